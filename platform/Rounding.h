@@ -1,0 +1,24 @@
+// Integer helpers with the system's rounding rules: halves go to the even
+// neighbour; div and rem truncate toward zero (C++'s own / and %).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Nearest integer, halves to the even neighbour (Round(2.5) = 2, Round(3.5) = 4).
+inline int64_t RoundHalfEven(double x) {
+    const double r = std::nearbyint(x);  // the default rounding mode is to nearest, ties to even
+    return int64_t(r);
+}
+inline int32_t Round32(double x) { return int32_t(uint32_t(uint64_t(RoundHalfEven(x)))); }
+
+// a * b / c with a 64-bit product and the quotient rounded to the nearest
+// integer (halves away from zero); -1 when c is 0.
+inline int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+    if (c == 0) return -1;
+    const int64_t p = int64_t(a) * int64_t(b);
+    const bool negative = (p < 0) != (c < 0);
+    const uint64_t up = uint64_t(p < 0 ? -p : p), uc = uint64_t(c < 0 ? -int64_t(c) : c);
+    const uint64_t q = (up + uc / 2) / uc;
+    return negative ? -int32_t(q) : int32_t(q);
+}

@@ -1,0 +1,109 @@
+#include "TBitmap32.h"
+
+#include "Resample.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+void TBitmap32::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    FWidth = width;
+    FHeight = height;
+    FPixels.assign(size_t(width) * size_t(height), 0);
+}
+
+void TBitmap32::Clear(TColor32 color) { std::fill(FPixels.begin(), FPixels.end(), color); }
+
+void TBitmap32::FillRect(const TRect& r, TColor32 color) {
+    const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
+    const int rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
+    for (int y = t; y < b; ++y) std::fill(ScanLine(y) + l, ScanLine(y) + std::max(l, rr), color);
+}
+
+void TBitmap32::Assign(const TBitmap32& source) {
+    if (&source == this) return;
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
+    FPixels = source.FPixels;
+}
+
+void TBitmap32::DrawTo(TBitmap32& dst, int x, int y) const {
+    const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    const int sx1 = std::min(FWidth, dst.FWidth - x), sy1 = std::min(FHeight, dst.FHeight - y);
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    const size_t n = size_t(sx1 - sx0) * sizeof(TColor32);
+    for (int sy = sy0; sy < sy1; ++sy) std::memcpy(dst.ScanLine(sy + y) + sx0 + x, ScanLine(sy) + sx0, n);
+}
+
+void TBitmap32::StretchNearestTo(TBitmap32& dst, const TRect& dstRect, const TRect& srcRect) const {
+    const int dw = dstRect.Width(), dh = dstRect.Height();
+    const int sw = srcRect.Width(), sh = srcRect.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || Empty() || dst.Empty()) return;
+    const int x0 = std::max(dstRect.Left, 0), x1 = std::min(dstRect.Right, dst.FWidth);
+    const int y0 = std::max(dstRect.Top, 0), y1 = std::min(dstRect.Bottom, dst.FHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    // Column map: the source column at the centre of each target column.
+    std::vector<int> cols(size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        const int64_t sx = (int64_t(x - dstRect.Left) * sw * 2 + sw) / (int64_t(dw) * 2);
+        cols[size_t(x - x0)] = std::clamp(srcRect.Left + int(sx), 0, FWidth - 1);
+    }
+    int lastSy = -1;
+    for (int y = y0; y < y1; ++y) {
+        const int64_t sy64 = (int64_t(y - dstRect.Top) * sh * 2 + sh) / (int64_t(dh) * 2);
+        const int sy = std::clamp(srcRect.Top + int(sy64), 0, FHeight - 1);
+        TColor32* out = dst.ScanLine(y);
+        if (sy == lastSy) {  // a repeated row: copy the one just made
+            std::memcpy(out + x0, dst.ScanLine(y - 1) + x0, size_t(x1 - x0) * sizeof(TColor32));
+            continue;
+        }
+        const TColor32* in = ScanLine(sy);
+        for (int x = x0; x < x1; ++x) out[x] = in[cols[size_t(x - x0)]];
+        lastSy = sy;
+    }
+}
+
+void TBitmap32::StretchSmoothTo(TBitmap32& dst, const TRect& dstRect) const {
+    if (Empty() || dstRect.Width() <= 0 || dstRect.Height() <= 0) return;
+    if (dstRect.Left == 0 && dstRect.Top == 0 && dstRect.Width() == dst.Width() && dstRect.Height() == dst.Height()) {
+        SmoothResample(*this, dst);
+        return;
+    }
+    TBitmap32 scaled(dstRect.Width(), dstRect.Height());
+    SmoothResample(*this, scaled);
+    scaled.DrawTo(dst, dstRect.Left, dstRect.Top);
+}
+
+TColor32 BlendColor32(TColor32 c, TColor32 dst) {
+    const uint32_t a = AlphaOf(c);
+    if (a == 0) return dst;
+    if (a == 255) return (c & 0x00FFFFFFu) | (dst & 0xFF000000u);
+    const uint32_t na = 255 - a;
+    auto mix = [&](int shift) {
+        const uint32_t s = (c >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        return ((s * a + d * na + 127) / 255) << shift;
+    };
+    return mix(0) | mix(8) | mix(16) | (dst & 0xFF000000u);
+}
+
+void TBitmap32::SetPixelTS(int x, int y, TColor32 color) {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return;
+    TColor32& p = ScanLine(y)[x];
+    p = BlendColor32(color, p);
+}
+
+void TBitmap32::LineTS(int x1, int y1, int x2, int y2, TColor32 color) {
+    // Bresenham's line; the end point itself is left out.
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx - dy;
+    int x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        SetPixelTS(x, y, color);
+        const int e2 = 2 * err;
+        if (e2 > -dy) { err -= dy; x += sx; }
+        if (e2 < dx) { err += dx; y += sy; }
+    }
+}

@@ -1,0 +1,70 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TTempDir::TTempDir(bool redirectSystemFolders) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path p = fs::temp_directory_path() / ("orvane-test-" + std::to_string(rd()));
+        if (fs::create_directory(p)) {
+            FPath = p;
+            break;
+        }
+    }
+    if (FPath.empty()) throw std::runtime_error("cannot make a temporary folder");
+    if (redirectSystemFolders) {
+        FRedirected = true;
+        const std::pair<const char*, std::string> vars[] = {
+            {"ORVANE_WINDOWS_DIR", (FPath / "windows").string()},
+            {"ORVANE_PROGRAM_FILES", (FPath / "programfiles").string()},
+            {"TMPDIR", (FPath / "tmp").string()},
+            {"XDG_RUNTIME_DIR", (FPath / "run").string()},
+        };
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            FSavedEnv.emplace_back(name, old ? std::string(old) : std::string("\x01"));
+            fs::create_directories(value);
+            fs::permissions(value, fs::perms::owner_all, fs::perm_options::replace);
+            setenv(name, value.c_str(), 1);
+        }
+    }
+}
+
+TTempDir::~TTempDir() {
+    for (const auto& [name, value] : FSavedEnv) {
+        if (value == "\x01")
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string SourceDir() {
+    const char* s = std::getenv("ORVANE_SOURCE_DIR");
+    return s ? s : ".";
+}
+
+std::string BinaryDir() {
+    const char* s = std::getenv("ORVANE_BINARY_DIR");
+    return s ? s : ".";
+}

@@ -1,0 +1,31 @@
+// Helpers shared by the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh temporary folder, removed with everything in it when the object
+// goes. It also points the system's folders (ORVANE_WINDOWS_DIR,
+// ORVANE_PROGRAM_FILES, TMPDIR) into itself while it lives, when asked.
+class TTempDir {
+public:
+    explicit TTempDir(bool redirectSystemFolders = false);
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+    std::string operator/(const std::string& name) const { return (FPath / name).string(); }
+
+private:
+    std::filesystem::path FPath;
+    bool FRedirected = false;
+    std::vector<std::pair<std::string, std::string>> FSavedEnv;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+// The source tree (for sample files) and the build tree (for built programs).
+std::string SourceDir();
+std::string BinaryDir();
