@@ -12,6 +12,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless display, screenshots, a General MIDI sound font for music
+  libx11-dev
   xvfb xauth x11-utils xdotool imagemagick timgm6mb-soundfont
 )
 

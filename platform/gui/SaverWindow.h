@@ -1,0 +1,16 @@
+// Window set-up shared by the full-screen playing windows: frameless, above
+// other windows, covering the screen, with a blank cursor and mouse tracking
+// so that every pointer move reaches the close rule.
+#pragma once
+
+class QWidget;
+
+void MakeSaverFullScreen(QWidget* window);
+// Restores the normal cursor (closing windows call it).
+void RestoreCursor(QWidget* window);
+// Size of the screen the window is on (the primary screen before it shows).
+struct TScreenSize {
+    int Width = 0;
+    int Height = 0;
+};
+TScreenSize ScreenSizeOf(const QWidget* window);
