@@ -1,0 +1,85 @@
+#include "PictureLoader.h"
+
+#include "Jpeg.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size) {
+    if (data == nullptr) return TPictureFormat::Unknown;
+    if (LooksLikeJpeg(data, size)) return TPictureFormat::Jpeg;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return TPictureFormat::Bmp;
+    if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) return TPictureFormat::Gif;
+    return TPictureFormat::Unknown;
+}
+
+void LoadPictureFromMemory(const uint8_t* data, size_t size, TBitmap32& out) {
+    switch (DetectPictureFormat(data, size)) {
+    case TPictureFormat::Jpeg:
+        try {
+            DecodeJpeg(data, size, out);
+        } catch (const EPictureFormatError&) {
+            throw;
+        } catch (const EOrvaneError& e) {  // a JPEG that does not decode is no picture to us
+            throw EPictureFormatError(e.what());
+        }
+        return;
+    case TPictureFormat::Bmp:
+        DecodeBmp(data, size, out);
+        return;
+    case TPictureFormat::Gif:
+        DecodeGif(data, size, out);
+        return;
+    case TPictureFormat::Unknown:
+        break;
+    }
+    out.SetSize(0, 0);
+    throw EPictureFormatError("Unknown picture format");
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO must not hang; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) RaiseLastOSError("Cannot open file", path);
+    struct TFd {
+        int Fd;
+        ~TFd() { ::close(Fd); }
+    } guard{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) RaiseLastOSError("Cannot read file", path);
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        RaiseLastOSError("Cannot read file", path);
+    }
+    if (uint64_t(st.st_size) > maxBytes) {
+        errno = EFBIG;
+        RaiseLastOSError("Cannot read file", path);
+    }
+    std::vector<uint8_t> bytes(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            RaiseLastOSError("Cannot read file", path);
+        }
+        if (n == 0) break;  // the file shrank while we read it
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+void LoadPictureFile(const std::string& path, TBitmap32& out) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadFileBytes(path);
+    } catch (...) {
+        out.SetSize(0, 0);
+        throw;
+    }
+    LoadPictureFromMemory(bytes.data(), bytes.size(), out);
+}

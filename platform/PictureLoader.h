@@ -1,0 +1,47 @@
+// Picture files by content: JPEG, Windows bitmap (BMP) and GIF (first
+// frame), whatever the file's name says. Decoded pixels get a fourth byte
+// of 0xFF. Writing: Windows bitmap files.
+#pragma once
+
+#include "Errors.h"
+#include "TBitmap32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The data is no picture this system reads: an unknown format, a damaged
+// file, or a picture larger than the picture limit (PictureLimits.h). A
+// caller tells it from an I/O error (EInOutError) or a lack of memory.
+class EPictureFormatError : public EOrvaneError {
+public:
+    using EOrvaneError::EOrvaneError;
+};
+
+enum class TPictureFormat { Unknown, Jpeg, Bmp, Gif };
+
+// The format the data starts like (magic bytes only).
+TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size);
+
+// Reads the whole file and decodes it. EInOutError when the file cannot be
+// read; EPictureFormatError when it is no (intact) picture. On failure out
+// is left empty.
+void LoadPictureFile(const std::string& path, TBitmap32& out);
+void LoadPictureFromMemory(const uint8_t* data, size_t size, TBitmap32& out);
+
+// Writes the bitmap as a 24-bit bottom-up Windows bitmap file (the fourth
+// byte is dropped), through a temporary file beside the target renamed into
+// place. EInOutError on failure; the old file then stays as it was.
+void SaveBmpFile(const TBitmap32& bmp, const std::string& path);
+
+// The file's bytes in memory, for callers that keep them.
+std::vector<uint8_t> EncodeBmp(const TBitmap32& bmp);
+
+// Format readers (BmpFile.cpp, GifFile.cpp); each raises EPictureFormatError.
+void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out);
+void DecodeGif(const uint8_t* data, size_t size, TBitmap32& out);
+
+// Reads a whole regular file (EInOutError on failure). Refuses files larger
+// than maxBytes with EInOutError.
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = uint64_t(1) << 31);

@@ -1,0 +1,41 @@
+// Writing a file the user may lose: the bytes go to a temporary file beside
+// the target, which replaces the target (rename) only when it is complete.
+// A failed or abandoned write leaves the old file as it was and removes the
+// temporary file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TSafeFileWriter {
+public:
+    // Creates the temporary file beside path (same folder, so the final
+    // rename stays on one file system). Raises EInOutError when it cannot.
+    explicit TSafeFileWriter(const std::string& path);
+    // Without Commit: the temporary file is removed, the target untouched.
+    ~TSafeFileWriter();
+    TSafeFileWriter(const TSafeFileWriter&) = delete;
+    TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
+
+    // Writes n bytes (buffered); EInOutError on failure.
+    void Write(const void* data, size_t n);
+    // Flushes, syncs and closes the temporary file and renames it over the
+    // target. EInOutError on failure (the target then stays as it was).
+    void Commit();
+    // Drops everything written: removes the temporary file.
+    void Abandon();
+
+    const std::string& TargetPath() const { return FTarget; }
+    const std::string& TempPath() const { return FTemp; }
+    uint64_t BytesWritten() const { return FWritten; }
+
+private:
+    void Flush();
+    std::string FTarget;  // the path renamed to (symbolic links resolved)
+    std::string FGiven;   // the path as given, for messages
+    std::string FTemp;
+    int FFd = -1;
+    uint64_t FWritten = 0;
+    std::string FBuffer;
+};
