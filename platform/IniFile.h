@@ -7,6 +7,9 @@
 // back whole on UpdateFile. TIniFile behaves like the Windows profile
 // functions: every read reads the file, every write goes to disk at once.
 // Both write through a temporary file renamed over the old one.
+//
+// A name or value holding a line break cannot be one line of the file: every
+// write refuses it with EOrvaneError.
 #pragma once
 
 #include <cstdint>
@@ -70,10 +73,17 @@ public:
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
     bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& key) const;
+    // Section names in file order.
+    std::vector<std::string> ReadSections() const;
+    // The keys of a section, in file order.
     std::vector<std::string> ReadSection(const std::string& section) const;
 
     // Each write reads the file, changes the one key and writes the file back
-    // (EInOutError when it cannot be written).
+    // (EInOutError when it cannot be written). Every other line of the file,
+    // comments and blank lines included, stays as it was. A changed key keeps
+    // its place; a new key follows the last key of its section; a new
+    // section goes to the end, after an empty line.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

@@ -1,0 +1,59 @@
+// File and file-name helpers shared by every program.
+//
+// Stored names come from files made on either system, so the name helpers
+// accept "\" as well as "/" as a folder separator. Paths handed to the file
+// functions are native "/" paths.
+#pragma once
+
+#include <string>
+
+// The part after the last "/" or "\" (the whole name when there is none).
+std::string ExtractFileName(const std::string& name);
+// The part up to and including the last "/" or "\" (empty when there is none).
+std::string ExtractFilePath(const std::string& name);
+// The extension of the file-name part, dot included ("" when it has no dot).
+std::string ExtractFileExt(const std::string& name);
+// The name with its extension replaced by ext (ext includes its dot; an
+// empty ext removes the extension). A name without extension gets ext added.
+std::string ChangeFileExt(const std::string& name, const std::string& ext);
+// The name with a "/" added when it does not end in one (empty stays empty).
+std::string IncludeTrailingPathDelimiter(const std::string& path);
+
+bool FileExists(const std::string& path);       // a regular file (links followed)
+bool DirectoryExists(const std::string& path);  // a folder (links followed)
+// Removes a file. True when the file is gone afterwards (also when it was
+// never there); false when it could not be removed.
+bool DeleteFile(const std::string& path);
+
+// A stored relative name ("sounds\Rain.wav", "Files/a.JPG") inside folder.
+// When folder + name exists as written, that path; otherwise each component
+// is looked up without regard to letter case in the folder above it. The
+// result is a native path; when nothing matches, folder + the name as written
+// (with "/" separators).
+std::string ResolveStoredName(const std::string& folder, const std::string& relativeName);
+
+// The whole file as bytes; EInOutError when it cannot be read.
+std::string ReadFileToString(const std::string& path);
+// Writes bytes to a temporary file beside path and renames it over path, so
+// the old file stays whole when anything fails (EInOutError then). A path
+// that is a symbolic link keeps the link: the file it points to is replaced.
+void WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// Creates a new, empty file in the private temporary folder (GetTempDir)
+// named prefix + a part unique to this call + extension, opened with
+// O_CREAT | O_EXCL | O_NOFOLLOW so an existing file or link is never reused.
+// Returns its path; EInOutError when it cannot.
+std::string CreateUniqueTempFile(const std::string& prefix, const std::string& extension);
+
+// Adds the execute bits wherever the file has read bits (EInOutError on failure).
+void SetExecutableBit(const std::string& path);
+
+// The running program's own file (/proc/self/exe).
+std::string ExecutablePath();
+
+// The settings file named after a program: the program's folder, its file
+// name cut before the last dot (the whole name when it has none), ".ini".
+// invokedPath is the name the program was started under (argv[0]); its
+// folder is used when it has one, else the folder of ExecutablePath().
+// "Sea.scr" -> "Sea.ini", "OVCSaver" -> "OVCSaver.ini".
+std::string IniNameBesideExecutable(const std::string& invokedPath);

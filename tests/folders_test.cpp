@@ -1,0 +1,211 @@
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or clears environment variables for one test and puts them back.
+class TEnvGuard {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        FSaved.push_back({name, old ? old : "", old != nullptr});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvGuard() {
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+            if (it->had)
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<Saved> FSaved;
+};
+
+}  // namespace
+
+TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
+    TEnvGuard env;
+    env.Set("ORVANE_WINDOWS_DIR", "/w");
+    env.Set("ORVANE_PROGRAM_FILES", "/pf/");
+    EXPECT_EQ(GetWindowsDir(), "/w/");
+    EXPECT_EQ(GetProgramFilesDir(), "/pf/");
+    EXPECT_EQ(GetCommonDir(), "/pf/Velmora/Common/");
+    EXPECT_EQ(GetPlayerDir(), "/pf/Velmora/Orvane/");
+    EXPECT_EQ(GetStudioDir(), "/pf/Velmora/GaldrinStudio/");
+
+    env.Set("ORVANE_WINDOWS_DIR", nullptr);
+    env.Set("ORVANE_PROGRAM_FILES", "");
+    env.Set("XDG_CONFIG_HOME", "/cfg");
+    env.Set("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(GetWindowsDir(), "/cfg/orvane/");
+    EXPECT_EQ(GetProgramFilesDir(), "/data/");
+
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    env.Set("XDG_DATA_HOME", "relative/ignored");
+    env.Set("HOME", "/home/someone");
+    EXPECT_EQ(GetWindowsDir(), "/home/someone/.config/orvane/");
+    EXPECT_EQ(GetProgramFilesDir(), "/home/someone/.local/share/");
+}
+
+TEST(Folders, PrivateTempFolderIsMadeAndGuarded) {
+    TTempDir base;
+    TEnvGuard env;
+    env.Set("TMPDIR", base.Path().c_str());
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    const std::string expected = (base.Path() / ("orvane-" + std::to_string(getuid()))).string() + "/";
+    EXPECT_EQ(GetTempDir(), expected);
+    struct stat st {};
+    ASSERT_EQ(lstat(expected.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(GetRuntimeDir(), expected);  // no runtime folder: the private one
+
+    // Too wide permissions are narrowed.
+    chmod(expected.c_str(), 0755);
+    GetTempDir();
+    lstat(expected.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A link planted in its place is refused, and so is a plain file.
+    fs::remove(expected.substr(0, expected.size() - 1));
+    fs::create_directory(base.Path() / "elsewhere");
+    fs::create_directory_symlink(base.Path() / "elsewhere", expected.substr(0, expected.size() - 1));
+    EXPECT_THROW(GetTempDir(), EInOutError);
+    fs::remove(expected.substr(0, expected.size() - 1));
+    WriteWholeFile(expected.substr(0, expected.size() - 1), "x");
+    EXPECT_THROW(GetTempDir(), EInOutError);
+    fs::remove(expected.substr(0, expected.size() - 1));
+
+    if (getuid() == 0) {  // only root can hand the folder to someone else
+        fs::create_directory(expected);
+        ASSERT_EQ(chown(expected.c_str(), 65534, 65534), 0);
+        EXPECT_THROW(GetTempDir(), EInOutError);
+    }
+}
+
+TEST(FileNames, BothSeparatorsAreAccepted) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* path;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"C:\\Sounds\\Rain.wav", "Rain.wav", "C:\\Sounds\\", ".wav"},
+        {"/a/b/c.tar.gz", "c.tar.gz", "/a/b/", ".gz"},
+        {"sounds\\sub/x", "x", "sounds\\sub/", ""},
+        {"dir.d/noext", "noext", "dir.d/", ""},
+        {"plain", "plain", "", ""},
+        {"trailing/", "", "trailing/", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+    }
+    EXPECT_EQ(ChangeFileExt("a/b.ovp", ".scr"), "a/b.scr");
+    EXPECT_EQ(ChangeFileExt("a.b\\noext", ".ini"), "a.b\\noext.ini");
+    EXPECT_EQ(ChangeFileExt("x.tmp", ""), "x");
+}
+
+TEST(FileNames, StoredNamesResolveWithoutRegardToCase) {
+    TTempDir dir;
+    fs::create_directories(dir.Path() / "Sounds" / "Birds");
+    WriteWholeFile((dir.Path() / "Sounds" / "Birds" / "Lark.WAV").string(), "w");
+    WriteWholeFile((dir.Path() / "Sounds" / "rain.wav").string(), "r");
+    const std::string folder = dir.Path().string();
+    EXPECT_EQ(ResolveStoredName(folder, "sounds\\birds\\lark.wav"), folder + "/Sounds/Birds/Lark.WAV");
+    EXPECT_EQ(ResolveStoredName(folder + "/", "SOUNDS/RAIN.WAV"), folder + "/Sounds/rain.wav");
+    EXPECT_EQ(ResolveStoredName(folder, "Sounds/rain.wav"), folder + "/Sounds/rain.wav");
+    // Nothing matches: the name as written, with native separators.
+    EXPECT_EQ(ResolveStoredName(folder, "sounds\\missing.wav"), folder + "/sounds/missing.wav");
+}
+
+TEST(Files, ExistDeleteReadWrite) {
+    TTempDir dir;
+    const std::string f = dir / "f.bin";
+    EXPECT_FALSE(FileExists(f));
+    EXPECT_TRUE(DeleteFile(f));  // missing is no error
+    WriteFileAtomic(f, std::string("a\0b", 3));
+    EXPECT_TRUE(FileExists(f));
+    EXPECT_FALSE(DirectoryExists(f));
+    EXPECT_TRUE(DirectoryExists(dir.Path().string()));
+    EXPECT_FALSE(FileExists(dir.Path().string()));
+    EXPECT_EQ(ReadFileToString(f), std::string("a\0b", 3));
+    EXPECT_TRUE(DeleteFile(f));
+    EXPECT_FALSE(FileExists(f));
+    EXPECT_THROW(ReadFileToString(f), EInOutError);
+
+    // Replacing a file keeps its permissions; a link stays a link.
+    WriteWholeFile(f, "old");
+    chmod(f.c_str(), 0640);
+    WriteFileAtomic(f, "new");
+    struct stat st {};
+    stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    const std::string link = dir / "link.ini";
+    fs::create_symlink(f, link);
+    WriteFileAtomic(link, "through");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(f), "through");
+}
+
+TEST(Files, UniqueTempFilesAreNewPrivateFiles) {
+    TTempDir dir(true);
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        const std::string p = CreateUniqueTempFile("ov", ".wav");
+        EXPECT_EQ(ExtractFilePath(p), GetTempDir());
+        EXPECT_EQ(ExtractFileExt(p), ".wav");
+        EXPECT_EQ(ExtractFileName(p).substr(0, 2), "ov");
+        EXPECT_TRUE(FileExists(p));
+        struct stat st {};
+        stat(p.c_str(), &st);
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        names.insert(p);
+    }
+    EXPECT_EQ(names.size(), 20u);
+}
+
+TEST(Files, ExecutableBitAndNamesBesideTheProgram) {
+    TTempDir dir;
+    const std::string f = dir / "Sea.scr";
+    WriteWholeFile(f, "x");
+    chmod(f.c_str(), 0640);
+    SetExecutableBit(f);
+    struct stat st {};
+    stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+    EXPECT_THROW(SetExecutableBit(dir / "missing"), EInOutError);
+
+    const std::string self = ExecutablePath();
+    EXPECT_TRUE(FileExists(self));
+    EXPECT_EQ(IniNameBesideExecutable("/opt/x/Sea.scr"), "/opt/x/Sea.ini");
+    EXPECT_EQ(IniNameBesideExecutable("/opt/x/OVCSaver"), "/opt/x/OVCSaver.ini");
+    EXPECT_EQ(IniNameBesideExecutable("/opt/x.d/My.Sea.exe"), "/opt/x.d/My.Sea.ini");
+    EXPECT_EQ(IniNameBesideExecutable("Sea.scr"), ExtractFilePath(self) + "Sea.ini");
+}

@@ -1,0 +1,211 @@
+#include "Errors.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kHandMade =
+    "stray=before any section\r\n"
+    "; a comment\r\n"
+    "[Config]\r\n"
+    "  Speed = 120  \r\n"
+    "\r\n"
+    "HexA=$1F\r\n"
+    "hexb=0x10\r\n"
+    "Neg=-5\r\n"
+    "Text=a=b = c\r\n"
+    "NoNumber=12abc\r\n"
+    "BoolTwo=2\r\n"
+    "BoolYes=yes\r\n"
+    "   ; indented comment\r\n"
+    "[other]\n"
+    "K=v\r"
+    "[CONFIG]\r\n"
+    "Late=7\r\n";
+
+}  // namespace
+
+TEST(MemIniFile, ReadsHandMadeTextByTheRules) {
+    TMemIniFile ini;
+    ini.SetText(kHandMade);
+    EXPECT_FALSE(ini.ValueExists("Config", "stray"));
+    EXPECT_EQ(ini.ReadInteger("CONFIG", "SPEED", 0), 120);
+    EXPECT_EQ(ini.ReadInteger("config", "hexa", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("Config", "HEXB", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("Config", "Neg", 0), -5);
+    EXPECT_EQ(ini.ReadString("Config", "Text", ""), "a=b = c");
+    EXPECT_EQ(ini.ReadInteger("Config", "NoNumber", 42), 42);
+    EXPECT_EQ(ini.ReadInteger("Config", "Missing", 42), 42);
+    EXPECT_TRUE(ini.ReadBool("Config", "BoolTwo", false));
+    EXPECT_FALSE(ini.ReadBool("Config", "BoolYes", false));
+    EXPECT_TRUE(ini.ReadBool("Config", "BoolYes", true));
+    EXPECT_EQ(ini.ReadString("OTHER", "k", ""), "v");
+    // A section named twice is one section; the second part's keys are found.
+    EXPECT_EQ(ini.ReadInteger("Config", "Late", 0), 7);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Config", "other"}));
+    EXPECT_EQ(ini.GetText(),
+              "[Config]\r\nSpeed=120\r\nHexA=$1F\r\nhexb=0x10\r\nNeg=-5\r\nText=a=b = c\r\nNoNumber=12abc\r\n"
+              "BoolTwo=2\r\nBoolYes=yes\r\nLate=7\r\n\r\n[other]\r\nK=v\r\n\r\n");
+}
+
+TEST(MemIniFile, WritesKeepPlaceTakeNewSpellingAndAppend) {
+    TMemIniFile ini;
+    ini.SetText("[A]\r\nOne=1\r\nTwo=2\r\n[B]\r\nX=x\r\n");
+    ini.WriteString("a", "ONE", "uno");  // existing section and key
+    ini.WriteInteger("A", "Three", -3);  // new key at the end of its section
+    ini.WriteBool("New", "Flag", true);  // new section at the end
+    ini.WriteBool("New", "Off", false);
+    EXPECT_EQ(ini.GetText(), "[A]\r\nONE=uno\r\nTwo=2\r\nThree=-3\r\n\r\n[B]\r\nX=x\r\n\r\n[New]\r\nFlag=1\r\nOff=0\r\n\r\n");
+    EXPECT_EQ(ini.ReadSection("A"), (std::vector<std::string>{"ONE", "Two", "Three"}));
+    EXPECT_EQ(ini.ReadSectionValues("a"), (std::vector<std::string>{"ONE=uno", "Two=2", "Three=-3"}));
+
+    ini.DeleteKey("A", "two");
+    ini.EraseSection("b");
+    EXPECT_EQ(ini.GetText(), "[A]\r\nONE=uno\r\nThree=-3\r\n\r\n[New]\r\nFlag=1\r\nOff=0\r\n\r\n");
+    // An existing key with an empty value reads as empty, not as the default.
+    ini.WriteString("A", "Empty", "");
+    EXPECT_EQ(ini.ReadString("A", "Empty", "def"), "");
+    ini.Clear();
+    EXPECT_EQ(ini.GetText(), "");
+}
+
+TEST(MemIniFile, RefusesLineBreaksThatWouldMakeNewLines) {
+    TMemIniFile ini;
+    EXPECT_THROW(ini.WriteString("S", "k", "v\r\n[CONFIG]\r\nRUN=x"), EOrvaneError);
+    EXPECT_THROW(ini.WriteString("S", "a\nb", ""), EOrvaneError);
+    EXPECT_THROW(ini.WriteString("S]\n[T", "k", ""), EOrvaneError);
+    EXPECT_EQ(ini.GetText(), "");
+}
+
+TEST(IniInteger, ParsesDecimalAndBothHexForms) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},           {"  42 ", true, 42},        {"-2147483648", true, INT32_MIN},
+        {"2147483647", true, INT32_MAX}, {"2147483648", false, 0}, {"$ff", true, 255},
+        {"0XfF", true, 255},      {"$FFFFFFFF", true, -1},    {"$100000000", false, 0},
+        {"-$10", true, -16},      {"+7", true, 7},            {"", false, 0},
+        {"$", false, 0},          {"0x", false, 0},           {"1.5", false, 0},
+        {"yes", false, 0},        {"12 3", false, 0},         {"0x1g", false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t v = 12345;
+        EXPECT_EQ(TryParseIniInteger(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(MemIniFile, UpdateFileWritesWholeTextAndKeepsOldFileOnFailure) {
+    TTempDir dir;
+    const std::string path = dir / "s.ini";
+    WriteWholeFile(path, "; old comment\r\n[x]\r\na=1\r\n");
+    TMemIniFile ini(path);
+    ini.WriteInteger("x", "b", 2);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadWholeFile(path), "[x]\r\na=1\r\nb=2\r\n\r\n");
+
+    // A missing file reads as an empty store.
+    TMemIniFile missing(dir / "none.ini");
+    EXPECT_TRUE(missing.ReadSections().empty());
+
+    // The target cannot be replaced (a folder stands there): EInOutError, the
+    // folder and its content stay, and no temporary file is left behind.
+    const std::string blocked = dir / "blocked.ini";
+    std::filesystem::create_directory(blocked);
+    WriteWholeFile(blocked + "/keep", "k");
+    TMemIniFile b(blocked);
+    b.WriteString("s", "k", "v");
+    EXPECT_THROW(b.UpdateFile(), EInOutError);
+    EXPECT_EQ(ReadWholeFile(blocked + "/keep"), "k");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);  // s.ini and blocked.ini only
+
+    TMemIniFile noFolder(dir / "no/such/folder.ini");
+    noFolder.WriteString("s", "k", "v");
+    EXPECT_THROW(noFolder.UpdateFile(), EInOutError);
+}
+
+TEST(IniFile, ReadsTheFileOnEveryCall) {
+    TTempDir dir;
+    const std::string path = dir / "p.ini";
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Config", "Speed", 100), 100);
+    EXPECT_FALSE(ini.SectionExists("Config"));
+    WriteWholeFile(path, "[config]\nspeed = $20\nStretch=0\n");
+    EXPECT_EQ(ini.ReadInteger("Config", "Speed", 100), 32);
+    EXPECT_FALSE(ini.ReadBool("Config", "Stretch", true));
+    EXPECT_TRUE(ini.ValueExists("CONFIG", "STRETCH"));
+    WriteWholeFile(path, "[Config]\r\nSpeed=50\r\n");
+    EXPECT_EQ(ini.ReadInteger("Config", "Speed", 100), 50);
+}
+
+TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
+    TTempDir dir;
+    const std::string path = dir / "p.ini";
+    WriteWholeFile(path,
+                   "; settings\n"
+                   "[Config]\n"
+                   "Speed=100   \n"
+                   "; the stretch option\n"
+                   "Stretch=1\n"
+                   "\n"
+                   "[Other]\r\n"
+                   "X=1");
+    TIniFile ini(path);
+    ini.WriteInteger("config", "SPEED", 200);
+    ini.WriteBool("Config", "Sound", false);
+    ini.WriteString("Other", "Y", "2");
+    ini.WriteString("Fresh", "Z", "3");
+    EXPECT_EQ(ReadWholeFile(path),
+              "; settings\n"
+              "[Config]\n"
+              "SPEED=200\n"
+              "; the stretch option\n"
+              "Stretch=1\n"
+              "Sound=0\n"
+              "\n"
+              "[Other]\r\n"
+              "X=1\r\n"
+              "Y=2\r\n"
+              "\r\n"
+              "[Fresh]\r\n"
+              "Z=3\r\n");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Config", "Other", "Fresh"}));
+    EXPECT_EQ(ini.ReadSection("config"), (std::vector<std::string>{"SPEED", "Stretch", "Sound"}));
+
+    ini.DeleteKey("Config", "stretch");
+    ini.EraseSection("other");
+    EXPECT_EQ(ReadWholeFile(path),
+              "; settings\n"
+              "[Config]\n"
+              "SPEED=200\n"
+              "; the stretch option\n"
+              "Sound=0\n"
+              "\n"
+              "[Fresh]\r\n"
+              "Z=3\r\n");
+}
+
+TEST(IniFile, FirstWriteCreatesTheFile) {
+    TTempDir dir;
+    TIniFile ini(dir / "new.ini");
+    ini.WriteBool("Config", "Stretch", true);
+    ini.WriteInteger("Config", "Speed", 45);
+    EXPECT_EQ(ReadWholeFile(dir / "new.ini"), "[Config]\r\nStretch=1\r\nSpeed=45\r\n");
+    EXPECT_THROW(ini.WriteString("Config", "k", "a\rb"), EOrvaneError);
+    TIniFile nowhere(dir / "missing/x.ini");
+    EXPECT_THROW(nowhere.WriteString("a", "b", "c"), EInOutError);
+}
