@@ -1,0 +1,11 @@
+// The names of the 169 picture-to-picture transitions. A transition's
+// number (1 to 169) is its place in this table plus one; the settings files
+// store these numbers, so the order is fixed.
+#pragma once
+
+#include <array>
+
+inline constexpr int kTransitionCount = 169;
+
+// TransitionNames[0] is effect 1, TransitionNames[168] effect 169.
+extern const std::array<const char*, kTransitionCount> TransitionNames;
