@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Folders.h"
+#include "SafeFile.h"
 #include "UniqueFd.h"
 
 #include <dirent.h>
@@ -79,32 +80,6 @@ std::string RandomSuffix() {
     std::string s;
     for (int i = 0; i < 12; ++i) s += digits[rd() % 36];
     return s;
-}
-
-void WriteAll(int fd, const char* data, size_t n, const std::string& path) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, data, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            RaiseLastOSError("Cannot write", path);
-        }
-        data += w;
-        n -= size_t(w);
-    }
-}
-
-// The file a write to path must replace: the target of a symbolic link,
-// else path itself.
-std::string ReplaceTarget(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            std::string r = real;
-            free(real);
-            return r;
-        }
-    }
-    return path;
 }
 
 }  // namespace
@@ -203,23 +178,9 @@ std::string ReadFileToString(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    const std::string target = ReplaceTarget(path);
-    const std::string dir = ExtractFilePath(target);
-    const std::string temp = dir + "." + ExtractFileName(target) + ".tmp-" + RandomSuffix();
-    TUniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd) RaiseLastOSError("Cannot create", path);
-    try {
-        struct stat old {};
-        if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd.Get(), old.st_mode & 07777);
-        WriteAll(fd.Get(), bytes.data(), bytes.size(), path);
-        if (::fsync(fd.Get()) != 0) RaiseLastOSError("Cannot write", path);
-        if (fd.Close() != 0) RaiseLastOSError("Cannot write", path);
-        if (::rename(temp.c_str(), target.c_str()) != 0) RaiseLastOSError("Cannot replace", path);
-    } catch (...) {
-        fd.Close();
-        ::unlink(temp.c_str());
-        throw;
-    }
+    TSafeFileWriter out(path);
+    out.Write(bytes.data(), bytes.size());
+    out.Commit();
 }
 
 std::string CreateUniqueTempFile(const std::string& prefix, const std::string& extension) {

@@ -1,0 +1,213 @@
+#include "uProjectExtractor.h"
+
+#include "Errors.h"
+#include "FileUtil.h"
+#include "SafeFile.h"
+#include "UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+
+namespace {
+
+using TMarkerBytes = std::array<uint8_t, kPayloadMarkerLength>;
+
+// The marker as it stands in a container: each character plus one. The
+// addend is read through a volatile so that the compiler cannot fold the
+// shifted text into a constant of the program (a program holding it would
+// be taken for a container).
+TMarkerBytes ShiftedMarker() {
+    volatile uint8_t shift = 1;
+    const uint8_t add = shift;
+    TMarkerBytes m{};
+    for (size_t i = 0; i < kPayloadMarkerLength; ++i) m[i] = uint8_t(uint8_t(PayloadMarker[i]) + add);
+    return m;
+}
+
+void PutInt32(uint8_t* out, int32_t v) {
+    const uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(u >> (8 * i));
+}
+
+int32_t GetInt32(const uint8_t* in) {
+    return int32_t(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24);
+}
+
+// read(2) that retries on interruption; -1 on error.
+ssize_t ReadSome(int fd, void* buf, size_t n) {
+    for (;;) {
+        const ssize_t r = ::read(fd, buf, n);
+        if (r >= 0 || errno != EINTR) return r;
+    }
+}
+
+// Reads exactly n bytes unless the file ends first; the number read.
+size_t ReadFull(int fd, uint8_t* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ReadSome(fd, buf + got, n - got);
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    return got;
+}
+
+TUniqueFd OpenForReading(const std::string& path) { return TUniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
+
+// Copies a whole file into out.
+void CopyWholeFile(const std::string& path, TSafeFileWriter& out, const char* what) {
+    TUniqueFd in = OpenForReading(path);
+    if (!in) RaiseLastOSError(what, path);
+    uint8_t buf[65536];
+    for (;;) {
+        const ssize_t r = ReadSome(in.Get(), buf, sizeof buf);
+        if (r < 0) RaiseLastOSError(what, path);
+        if (r == 0) break;
+        out.Write(buf, size_t(r));
+    }
+}
+
+// One record: the file's size, then its bytes in blocks of 1001.
+void AppendRecord(const std::string& path, TSafeFileWriter& out) {
+    TUniqueFd in = OpenForReading(path);
+    if (!in) RaiseLastOSError("Cannot open", path);
+    struct stat st {};
+    if (fstat(in.Get(), &st) != 0) RaiseLastOSError("Cannot read", path);
+    if (!S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        RaiseLastOSError("Cannot read", path);
+    }
+    if (st.st_size > INT32_MAX) throw EInOutError("The file \"" + path + "\" is too large to be packed (2 GB at most).");
+    const int32_t size = int32_t(st.st_size);
+    uint8_t head[4];
+    PutInt32(head, size);
+    out.Write(head, 4);
+    uint8_t buf[kPayloadBlockSize];
+    int64_t left = size;
+    while (left > 0) {
+        const ssize_t r = ReadSome(in.Get(), buf, size_t(std::min<int64_t>(left, kPayloadBlockSize)));
+        if (r < 0) RaiseLastOSError("Cannot read", path);
+        if (r == 0) throw EInOutError("The file \"" + path + "\" became shorter while it was being packed.");
+        out.Write(buf, size_t(r));
+        left -= r;
+    }
+}
+
+}  // namespace
+
+void AppendPayloadFiles(const std::string& templatePath, const std::string& target,
+                        const std::vector<std::string>& files) {
+    TSafeFileWriter out(target);
+    if (!templatePath.empty())
+        CopyWholeFile(templatePath, out, "Cannot copy the program template");
+    else if (FileExists(target))
+        CopyWholeFile(target, out, "Cannot read");
+
+    const TMarkerBytes marker = ShiftedMarker();
+    out.Write(marker.data(), marker.size());
+    uint8_t count[4];
+    PutInt32(count, int32_t(files.size()));
+    out.Write(count, 4);
+    for (const std::string& f : files) AppendRecord(f, out);
+    out.Commit();
+}
+
+bool FindPayloadMarker(const std::string& path, int64_t& offset, int32_t& count) {
+    TUniqueFd fd = OpenForReading(path);
+    if (!fd) return false;
+    const TMarkerBytes marker = ShiftedMarker();
+    uint8_t buf[kPayloadBlockSize];
+    int64_t position = 0;  // bytes seen
+    size_t k = 0;          // marker bytes matched so far
+    for (;;) {
+        const ssize_t r = ReadSome(fd.Get(), buf, sizeof buf);
+        if (r <= 0) return false;
+        for (ssize_t i = 0; i < r; ++i) {
+            ++position;
+            const uint8_t b = buf[i];
+            if (b == marker[k]) {
+                if (++k < kPayloadMarkerLength) continue;
+                uint8_t head[4];
+                if (::pread(fd.Get(), head, 4, position) != 4) return false;
+                offset = position;
+                count = GetInt32(head);
+                return true;
+            }
+            // The byte that broke a partial match may itself begin the marker.
+            k = (b == marker[0]) ? 1 : 0;
+        }
+    }
+}
+
+bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names) {
+    int64_t offset = 0;
+    int32_t count = 0;
+    if (!FindPayloadMarker(path, offset, count)) return false;
+    TUniqueFd in = OpenForReading(path);
+    if (!in) return false;
+    struct stat st {};
+    if (fstat(in.Get(), &st) != 0 || ::lseek(in.Get(), offset, SEEK_SET) != offset) return false;
+    uint8_t head[4];
+    if (ReadFull(in.Get(), head, 4) != 4) return false;
+    count = GetInt32(head);
+    if (count < 0) return false;
+    int64_t position = offset + 4;
+
+    const size_t records = std::min(size_t(count), names.size());
+    bool whole = true;
+    bool cutShort = false;  // the container ended: later records are empty
+    for (size_t i = 0; i < records; ++i) {
+        int64_t size = 0;
+        if (!cutShort) {
+            if (ReadFull(in.Get(), head, 4) != 4) {
+                cutShort = true;
+                whole = false;
+            } else {
+                position += 4;
+                size = GetInt32(head);
+                const int64_t left = int64_t(st.st_size) - position;
+                if (size < 0 || size > left) {
+                    size = size < 0 ? 0 : left;
+                    cutShort = true;
+                    whole = false;
+                }
+            }
+        }
+
+        TUniqueFd out(::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!out) whole = false;
+        uint8_t buf[kPayloadBlockSize];
+        int64_t left = size;
+        while (left > 0) {
+            const ssize_t r = ReadSome(in.Get(), buf, size_t(std::min<int64_t>(left, kPayloadBlockSize)));
+            if (r <= 0) {
+                cutShort = true;
+                whole = false;
+                break;
+            }
+            left -= r;
+            position += r;
+            if (out) {
+                size_t done = 0;
+                while (done < size_t(r)) {
+                    const ssize_t w = ::write(out.Get(), buf + done, size_t(r) - done);
+                    if (w < 0 && errno == EINTR) continue;
+                    if (w <= 0) {
+                        whole = false;
+                        out.Close();
+                        break;
+                    }
+                    done += size_t(w);
+                }
+            }
+        }
+        if (out && out.Close() != 0) whole = false;
+    }
+    return whole && !cutShort;
+}

@@ -1,0 +1,46 @@
+// The payload container: whole files packed behind a marker, appended to a
+// copy of a screensaver program or written as a file of its own.
+//
+// Layout (integers 32-bit signed, little-endian): the 13 marker bytes, each
+// a character of PayloadMarker plus one; the file count N; then N records of
+// a size S and the file's S bytes. Programs hold the marker only in its plain
+// form, so a program file is never taken for a container; the shifted form
+// is computed at run time and is never a constant of any program.
+//
+// Files are copied and scanned in blocks of 1001 bytes; no routine holds a
+// whole file in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr char PayloadMarker[] = "{OVRESROURCE}";
+inline constexpr size_t kPayloadMarkerLength = 13;
+inline constexpr size_t kPayloadBlockSize = 1001;
+
+// Writes templatePath's bytes (when it is not empty; else the target's own
+// bytes, when it exists) followed by a container of the files, in list
+// order, to target. The new content goes to a temporary file that replaces
+// target only when complete: on any failure (a template or file that cannot
+// be read, a target that cannot be written, a file too large for a record)
+// EInOutError is raised and target stays as it was.
+void AppendPayloadFiles(const std::string& templatePath, const std::string& target,
+                        const std::vector<std::string>& files);
+
+// Scans the file for the first complete marker. True with offset (the
+// position just behind the marker) and the count stored there; false for a
+// missing file, a file without a marker, or a marker without a whole count
+// behind it. Never raises.
+bool FindPayloadMarker(const std::string& path, int64_t& offset, int32_t& count);
+
+// Writes record i of the file's container to names[i], for the first
+// min(count, names.size()) records; later names are not touched, and nothing
+// is written when the file has no container. A container cut short, or a
+// record size that is negative or runs past the end of the file, ends the
+// copy of that record at the end of the file, and the later records come out
+// as empty files. An output that cannot be created is skipped. Never
+// raises; true when the container was found and every record copied was
+// written whole.
+bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names);
