@@ -1,12 +1,116 @@
 #include "uObject.h"
 
-// Placeholder so the project model links; the full persistence follows.
+#include "Rounding.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// X or Y as written: the nearest integer, halves to even; a value outside
+// the 32-bit range is held at its end.
+int32_t RoundPosition(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    return int32_t(RoundHalfEven(v));
+}
+
+}  // namespace
+
 TAnimObject::TAnimObject() = default;
+
 TAnimObject::~TAnimObject() = default;
+
 void TAnimObject::Restart() { FStepX = FStepY = 1; }
-void TAnimObject::SaveToText(std::string&) {}
-void TAnimObject::LoadFromText(const std::string&) {}
-int32_t TAnimObject::GetLeft() const { return 0; }
-int32_t TAnimObject::GetTop() const { return 0; }
+
+int32_t TAnimObject::GetLeft() const { return RoundPosition(X); }
+
+int32_t TAnimObject::GetTop() const { return RoundPosition(Y); }
+
 std::string TAnimObject::SectionName() const { return "Obj" + std::to_string(Index); }
-void TAnimObjects::SaveToText(std::string& text) const { text.clear(); }
+
+void TAnimObject::SaveToText(std::string& /*text*/) {
+    const std::string s = SectionName();
+    Store.Clear();
+    Store.WriteInteger(s, "Left", GetLeft());
+    Store.WriteInteger(s, "Top", GetTop());
+    Store.WriteInteger(s, "Width", Width);
+    Store.WriteInteger(s, "Height", Height);
+    Store.WriteBool(s, "Scaled", Scaled);
+    Store.WriteInteger(s, "OrgRectleft", OrgRect.Left);
+    Store.WriteInteger(s, "OrgRecttop", OrgRect.Top);
+    Store.WriteInteger(s, "OrgRectRight", OrgRect.Right);
+    Store.WriteInteger(s, "OrgRectBottom", OrgRect.Bottom);
+    Store.WriteInteger(s, "BoundRectleft", BoundRect.Left);
+    Store.WriteInteger(s, "BoundRecttop", BoundRect.Top);
+    Store.WriteInteger(s, "BoundRectright", BoundRect.Right);
+    Store.WriteInteger(s, "BoundRectbottom", BoundRect.Bottom);
+    Store.WriteInteger(s, "DisplayRectleft", DisplayRect.Left);
+    Store.WriteInteger(s, "DisplayRecttop", DisplayRect.Top);
+    Store.WriteInteger(s, "DisplayRectRight", DisplayRect.Right);
+    Store.WriteInteger(s, "DisplayRectbottom", DisplayRect.Bottom);
+    Store.WriteInteger(s, "Speed", Speed);
+    Store.WriteInteger(s, "InitialPos", InitialPos);
+    Store.WriteInteger(s, "InitialDir", InitialDir);
+    Store.WriteInteger(s, "PosLeft", PosLeft);
+    Store.WriteInteger(s, "PosTop", PosTop);
+    Store.WriteInteger(s, "ObjFacing", ObjFacing);
+    Store.WriteInteger(s, "Opacity", Opacity);
+    Store.WriteInteger(s, "DisplaySec", DisplaySec);
+    Store.WriteInteger(s, "DisplayDurationType", DisplayDurationType);
+    Store.WriteInteger(s, "DisplayDurationSec", DisplayDurationSec);
+    Store.WriteInteger(s, "DIsplayDurationCycle", DisplayDurationCycle);  // spelled so in every stored file
+    Store.WriteInteger(s, "Motion", Motion);
+    Store.WriteInteger(s, "MotionSpeed", MotionSpeed);
+    Store.WriteInteger(s, "MotionAreaType", MotionAreaType);
+    Store.WriteBool(s, "DirFlip", DirFlip);
+}
+
+void TAnimObject::LoadFromText(const std::string& text) {
+    const std::string s = SectionName();
+    Store.SetText(text);
+    auto readInt = [&](const char* key, int32_t& v) { v = Store.ReadInteger(s, key, v); };
+    auto readByte = [&](const char* key, uint8_t& v) { v = uint8_t(Store.ReadInteger(s, key, v)); };
+    auto readBool = [&](const char* key, bool& v) { v = Store.ReadBool(s, key, v); };
+    // "Left" and "Top" are not read back: the position stays as it is.
+    readInt("Width", Width);
+    readInt("Height", Height);
+    readBool("Scaled", Scaled);
+    readInt("OrgRectleft", OrgRect.Left);
+    readInt("OrgRecttop", OrgRect.Top);
+    readInt("OrgRectRight", OrgRect.Right);
+    readInt("OrgRectBottom", OrgRect.Bottom);
+    readInt("BoundRectleft", BoundRect.Left);
+    readInt("BoundRecttop", BoundRect.Top);
+    readInt("BoundRectright", BoundRect.Right);
+    readInt("BoundRectbottom", BoundRect.Bottom);
+    readInt("DisplayRectleft", DisplayRect.Left);
+    readInt("DisplayRecttop", DisplayRect.Top);
+    readInt("DisplayRectRight", DisplayRect.Right);
+    readInt("DisplayRectbottom", DisplayRect.Bottom);
+    readInt("Speed", Speed);
+    readByte("InitialPos", InitialPos);
+    readByte("InitialDir", InitialDir);
+    readInt("PosLeft", PosLeft);
+    readInt("PosTop", PosTop);
+    readByte("ObjFacing", ObjFacing);
+    readInt("Opacity", Opacity);
+    readInt("DisplaySec", DisplaySec);
+    readByte("DisplayDurationType", DisplayDurationType);
+    readInt("DisplayDurationSec", DisplayDurationSec);
+    readInt("DIsplayDurationCycle", DisplayDurationCycle);
+    readByte("Motion", Motion);
+    readInt("MotionSpeed", MotionSpeed);
+    readByte("MotionAreaType", MotionAreaType);
+    readBool("DirFlip", DirFlip);
+}
+
+void TAnimObjects::SaveToText(std::string& text) const {
+    text.clear();
+    for (const auto& object : Items) {
+        std::string objectText;
+        object->SaveToText(objectText);
+        text += "\r\n" + objectText;
+    }
+}
