@@ -22,3 +22,15 @@ inline int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     const uint64_t q = (up + uc / 2) / uc;
     return negative ? -int32_t(q) : int32_t(q);
 }
+
+// RoundHalfEven for values that may come from damaged files: NaN gives 0 and
+// values beyond the 64-bit range saturate instead of being undefined.
+inline int64_t RoundHalfEvenSat(double x) {
+    if (!(x == x)) return 0;
+    const double r = std::nearbyint(x);
+    if (r >= 9223372036854775807.0) return INT64_MAX;
+    if (r <= -9223372036854775808.0) return INT64_MIN;
+    return int64_t(r);
+}
+// The low 32 bits of RoundHalfEvenSat (a rounded value stored in a 32-bit field).
+inline int32_t Round32Sat(double x) { return int32_t(uint32_t(uint64_t(RoundHalfEvenSat(x)))); }

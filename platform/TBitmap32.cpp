@@ -95,15 +95,45 @@ void TBitmap32::SetPixelTS(int x, int y, TColor32 color) {
 }
 
 void TBitmap32::LineTS(int x1, int y1, int x2, int y2, TColor32 color) {
-    // Bresenham's line; the end point itself is left out.
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx - dy;
-    int x = x1, y = y1;
-    while (x != x2 || y != y2) {
-        SetPixelTS(x, y, color);
-        const int e2 = 2 * err;
-        if (e2 > -dy) { err -= dy; x += sx; }
-        if (e2 < dx) { err += dx; y += sy; }
+    // Steps along the longer axis: pixel i (0 <= i < n) sits at major + i
+    // steps and minor + (2 i m + n) div 2n steps, m and n the two extents;
+    // the end point itself (i = n) is left out. Only the steps whose major
+    // coordinate lies inside the bitmap are walked, so a long line costs no
+    // more than one across the bitmap.
+    if (Empty()) return;
+    const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t n = xMajor ? adx : ady, m = xMajor ? ady : adx;
+    if (n == 0) return;
+    const int64_t major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+    const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1, minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t extent = xMajor ? FWidth : FHeight;
+    int64_t iLo, iHi;
+    if (majorStep > 0) {
+        iLo = std::max<int64_t>(0, -major0);
+        iHi = std::min<int64_t>(n, extent - major0);
+    } else {
+        iLo = std::max<int64_t>(0, major0 - (extent - 1));
+        iHi = std::min<int64_t>(n, major0 + 1);
+    }
+    if (iLo >= iHi) return;
+    // Minor offset at iLo and the running remainder, exact in 128 bits.
+    const unsigned __int128 num = (unsigned __int128)(2 * uint64_t(iLo)) * uint64_t(m) + uint64_t(n);
+    const uint64_t twoN = 2 * uint64_t(n), twoM = 2 * uint64_t(m);
+    int64_t q = int64_t(num / twoN);
+    uint64_t rem = uint64_t(num % twoN);
+    for (int64_t i = iLo; i < iHi; ++i) {
+        const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * q;
+        if (xMajor) {
+            if (minor >= 0 && minor < FHeight) SetPixelTS(int(major), int(minor), color);
+        } else if (minor >= 0 && minor < FWidth) {
+            SetPixelTS(int(minor), int(major), color);
+        }
+        rem += twoM;
+        if (rem >= twoN) {
+            rem -= twoN;
+            ++q;
+        }
     }
 }

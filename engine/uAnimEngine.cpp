@@ -1,0 +1,494 @@
+#include "uAnimEngine.h"
+
+#include "Rounding.h"
+#include "TWorkerPool.h"
+#include "uOVProject.h"
+#include "uWaveUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+// Whole degrees whose cosine is kept in a table.
+constexpr int kCosRange = 720;
+// Frames at least this large are computed by the worker pool.
+constexpr int64_t kParallelPixels = 160 * 1024;
+// Output rows per band at least; more bands than workers balance the load.
+constexpr int kMinBandRows = 16;
+constexpr int kBandsPerParticipant = 3;
+
+double CosDeg(double a) { return std::cos(a * std::numbers::pi / 180); }
+
+// The phase period: a Ripple of 0 or below (never stored by the studio)
+// counts as a full turn.
+int32_t RippleOf(const TWaveParam& p) { return p.Ripple > 0 ? p.Ripple : 360; }
+
+int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
+int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
+
+}  // namespace
+
+TAnimEngine::TAnimEngine(TTickSource tick, TSeedSource seed) : FTick(std::move(tick)), FSeed(std::move(seed)) {
+    if (!FTick) FTick = GetTickCount64;
+    for (int i = 0; i < 4; ++i) FParams[size_t(i)] = &FUnbound[size_t(i)];
+    FCos.resize(2 * kCosRange + 1);
+    for (int a = -kCosRange; a <= kCosRange; ++a) FCos[size_t(a + kCosRange)] = CosDeg(double(a));
+}
+
+TAnimEngine::~TAnimEngine() = default;
+
+void TAnimEngine::SetProject(TProject& project) {
+    FProject = &project;
+    FPicture = &project.Picture;
+    FMask = &project.Mask;
+    for (int i = 0; i < 4; ++i) FParams[size_t(i)] = &project.WaveParams[size_t(i)];
+    FSpeedPercent = project.Speed;
+}
+
+const TBitmap32& TAnimEngine::GetOutput() const {
+    return FWeatherOn && FWeatherBitmap ? *FWeatherBitmap : FOutput;
+}
+
+int TAnimEngine::RegionAt(int x, int y) const {
+    if (!FMask || x < 0 || y < 0 || x >= FMask->Width() || y >= FMask->Height()) return 0;
+    return ColorToRegion(FMask->Pixel(x, y));
+}
+
+void TAnimEngine::BuildRows() {
+    const size_t h = size_t(FHeight);
+    FMaskRows.assign(h, nullptr);
+    FSourceRows.assign(h, nullptr);
+    FOutputRows.assign(h, nullptr);
+    FReflectionRows.assign(FHasReflection ? h : 0, nullptr);
+    for (int y = 0; y < FHeight; ++y) {
+        if (FMask && y < FMask->Height()) FMaskRows[size_t(y)] = FMask->ScanLine(y);
+        if (FPicture) FSourceRows[size_t(y)] = FPicture->ScanLine(y);
+        FOutputRows[size_t(y)] = FOutput.ScanLine(y);
+        if (FHasReflection) FReflectionRows[size_t(y)] = FReflection.ScanLine(y);
+    }
+    FSourceBase = FPicture ? FPicture->Bits() : nullptr;
+    FOffsets.assign(h * 4, TRowOffset{0, 0});
+}
+
+void TAnimEngine::Start() {
+    FLastTick = FTick();
+    FWidth = FPicture ? FPicture->Width() : 0;
+    FHeight = FPicture ? FPicture->Height() : 0;
+    FOutput.SetSize(FWidth, FHeight);
+    if (FSeed)
+        FRandom.Seed(FSeed());
+    else
+        FRandom.SeedFromClock();
+    FPhases.fill(0);
+    FHasReflection = false;
+    for (const TWaveParam* p : FParams) FHasReflection = FHasReflection || p->Reflection != 0;
+    if (FHasReflection) {
+        FReflection.SetSize(FWidth, FHeight);
+        if (FPicture) FPicture->DrawTo(FReflection, 0, 0);
+    }
+    BuildRows();
+    if (FHasReflection) BuildReflection();
+    BuildRegionMap();
+    UpdateDistortion();
+    NextFrame();
+    if (FPicture) FPicture->DrawTo(FOutput, 0, 0);
+}
+
+void TAnimEngine::ResetOutput() {
+    if (!FPicture) {
+        FOutput.SetSize(0, 0);
+        return;
+    }
+    if (FOutput.Width() == FPicture->Width() && FOutput.Height() == FPicture->Height())
+        FPicture->DrawTo(FOutput, 0, 0);
+    else
+        FOutput.Assign(*FPicture);
+    if (FHasReflection) BuildReflection();
+}
+
+void TAnimEngine::BuildRegionMap() {
+    const int w = FWidth, h = FHeight;
+    FRegionMap.assign(size_t(w) * size_t(h), int16_t(-1));
+    FFirstRow.fill(50000);
+    FLastRow.fill(0);
+    for (int y = 0; y < h; ++y) {
+        int16_t* map = FRegionMap.data() + size_t(y) * size_t(w);
+        const bool maskRow = FMask && y < FMask->Height();
+        const int mw = maskRow ? std::min(w, FMask->Width()) : 0;
+        const TColor32* mask = maskRow ? FMask->ScanLine(y) : nullptr;
+        for (int x = 0; x < mw; ++x) {
+            const int r = ColorToRegion(mask[x]);
+            if (r > 0) {
+                if (y <= FFirstRow[size_t(r - 1)]) FFirstRow[size_t(r - 1)] = y;
+                if (y >= FLastRow[size_t(r - 1)]) FLastRow[size_t(r - 1)] = y;
+            }
+            map[x] = int16_t(r - 1);
+        }
+    }
+    BuildRuns();
+}
+
+void TAnimEngine::BuildRuns() {
+    const int w = FWidth, h = FHeight;
+    for (int r = 0; r < 4; ++r) {
+        FRuns[size_t(r)].clear();
+        FRunStart[size_t(r)].assign(size_t(h) + 1, 0);
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int r = 0; r < 4; ++r) FRunStart[size_t(r)][size_t(y)] = int32_t(FRuns[size_t(r)].size());
+        const int16_t* map = FRegionMap.data() + size_t(y) * size_t(w);
+        int x = 0;
+        while (x < w) {
+            const int r = map[x];
+            int e = x + 1;
+            while (e < w && map[e] == r) ++e;
+            if (r >= 0) FRuns[size_t(r)].push_back({x, e});
+            x = e;
+        }
+    }
+    for (int r = 0; r < 4; ++r) FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
+}
+
+void TAnimEngine::UpdateDistortion() {
+    for (int i = 0; i < 4; ++i) BuildDistortion(i, FParams[size_t(i)]->Distortion);
+}
+
+void TAnimEngine::BuildDistortion(int region, int32_t range) {
+    if (region < 0 || region > 3) return;
+    std::vector<int32_t>& d = FDistortion[size_t(region)];
+    d.resize(size_t(FWidth));
+    int32_t most = 0;
+    for (int32_t& v : d) {
+        v = FRandom.Random(range);
+        most = std::max(most, v);
+    }
+    FMaxShift[size_t(region)] = most;
+}
+
+void TAnimEngine::BuildReflection() {
+    if (!FPicture || FPicture->Width() != FWidth || FPicture->Height() != FHeight) return;
+    // Pixels whose mirror source lies above the picture keep the picture, also
+    // when the reflection is built again after the mask changed.
+    if (FReflection.Width() != FWidth || FReflection.Height() != FHeight) FReflection.SetSize(FWidth, FHeight);
+    FPicture->DrawTo(FReflection, 0, 0);
+    FSourceRows.resize(size_t(FHeight));
+    FReflectionRows.resize(size_t(FHeight));
+    for (int y = 0; y < FHeight; ++y) FSourceRows[size_t(y)] = FPicture->ScanLine(y);
+    int top[4] = {-1, -1, -1, -1};
+    for (int y = 0; y < FHeight; ++y) {
+        const bool maskRow = FMask && y < FMask->Height();
+        const int mw = maskRow ? std::min(FWidth, FMask->Width()) : 0;
+        const TColor32* mask = maskRow ? FMask->ScanLine(y) : nullptr;
+        TColor32* out = FReflection.ScanLine(y);
+        for (int x = 0; x < mw; ++x) {
+            const int r = ColorToRegion(mask[x]);
+            if (r == 0 || FParams[size_t(r - 1)]->Reflection == 0) continue;
+            if (top[r - 1] == -1) top[r - 1] = y;
+            const int s = 2 * top[r - 1] - y - 1;
+            if (s >= 0) out[x] = FPicture->Pixel(x, s);
+        }
+    }
+    for (int y = 0; y < FHeight; ++y) {
+        FReflectionRows[size_t(y)] = FReflection.ScanLine(y);
+        FSourceRows[size_t(y)] = FReflection.ScanLine(y);
+    }
+}
+
+bool TAnimEngine::FrameGeometryValid() const {
+    if (!FPicture || FPicture->Width() != FWidth || FPicture->Height() != FHeight) return false;
+    if (FOutput.Width() != FWidth || FOutput.Height() != FHeight) return false;
+    if (FRegionMap.size() != size_t(FWidth) * size_t(FHeight)) return false;
+    if (FSourceRows.size() != size_t(FHeight) || FOutputRows.size() != size_t(FHeight)) return false;
+    if (FOffsets.size() != size_t(FHeight) * 4) return false;
+    for (int r = 0; r < 4; ++r)
+        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FRunStart[size_t(r)].size() != size_t(FHeight) + 1)
+            return false;
+    return true;
+}
+
+void TAnimEngine::ComputeOffsets() {
+    const int h = FHeight;
+    for (int i = 0; i < 4; ++i) {
+        const TWaveParam& p = *FParams[size_t(i)];
+        FAmp[size_t(i)] = p.Amplitude;
+        FFreq[size_t(i)] = p.Frequency / (360.0 / RippleOf(p));
+        if (p.Perspective) {
+            FAmp[size_t(i)] = 0;
+            const int32_t n = FLastRow[size_t(i)] - FFirstRow[size_t(i)];
+            if (n != 0) {
+                FAmpStep[size_t(i)] = p.Amplitude / double(n);
+                FFreqStep[size_t(i)] = FFreq[size_t(i)] / n;
+            } else {
+                FAmpStep[size_t(i)] = p.Amplitude;
+                FFreqStep[size_t(i)] = FFreq[size_t(i)];
+            }
+        }
+    }
+    const auto cosOf = [this](int32_t a) {
+        return a >= -kCosRange && a <= kCosRange ? FCos[size_t(a + kCosRange)] : CosDeg(double(a));
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TWaveParam& p = *FParams[size_t(i)];
+        const int32_t ripple = RippleOf(p);
+        const bool perspective = p.Perspective != 0;
+        const int first = std::max(FFirstRow[size_t(i)], 0), last = std::min(FLastRow[size_t(i)], h - 1);
+        double amp = FAmp[size_t(i)], freq = FFreq[size_t(i)];
+        const double ampStep = FAmpStep[size_t(i)], freqStep = FFreqStep[size_t(i)];
+        const double phase = FPhases[size_t(i)];
+        for (int y = first; y <= last; ++y) {
+            if (perspective) {
+                amp = amp + ampStep;
+                freq = freq - 0.8 * freqStep;
+            }
+            const int32_t theta = Round32Sat(double(h - y) * freq * 360 / h + phase);
+            TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(i)];
+            o.V = Round32Sat(cosOf(theta % ripple) * amp);
+            o.H = Round32Sat(cosOf(theta % 360) * amp);
+        }
+    }
+}
+
+void TAnimEngine::CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal) {
+    const int w = FWidth, h = FHeight;
+    const int s = ClampInt(int64_t(y) + voff, 0, h - 1);
+    const TRun* ya = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
+    const TRun* ye = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
+    const TRun* sa = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(s)];
+    const TRun* se = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(s) + 1];
+    TColor32* out = FOutputRows[size_t(y)];
+    const TColor32* src = FSourceRows[size_t(s)];
+    if (!horizontal || hoff == 0) {
+        // Written where the column is in the region in both the row and its
+        // source row.
+        while (ya < ye && sa < se) {
+            const int lo = std::max(ya->X0, sa->X0), hi = std::min(ya->X1, sa->X1);
+            if (lo < hi) std::memcpy(out + lo, src + lo, size_t(hi - lo) * sizeof(TColor32));
+            if (ya->X1 < sa->X1)
+                ++ya;
+            else
+                ++sa;
+        }
+        return;
+    }
+    // Shifted columns: x reads column x + hoff, clamped to the picture. Both
+    // region tests look at the shifted column.
+    const int64_t hs = hoff;
+    const int16_t* mapY = FRegionMap.data() + size_t(y) * size_t(w);
+    const int16_t* mapS = FRegionMap.data() + size_t(s) * size_t(w);
+    // Columns whose shifted column lies inside the picture: [lo, hi).
+    const int64_t lo = std::max<int64_t>(0, -hs), hi = std::min<int64_t>(w, int64_t(w) - hs);
+    if (lo < hi) {
+        // Shifted columns in the region in both rows, walked in order, then
+        // kept where the unshifted column is in the region too.
+        const TRun* a = ya;  // runs of row y in unshifted columns
+        const TRun* b = ya;  // runs of row y in shifted columns
+        const TRun* c = sa;  // runs of the source row in shifted columns
+        while (b < ye && c < se) {
+            const int64_t p0 = std::max<int64_t>(b->X0, c->X0) - hs, p1 = std::min<int64_t>(b->X1, c->X1) - hs;
+            const int64_t q0 = std::max(p0, lo), q1 = std::min(p1, hi);
+            while (q0 < q1 && a < ye && a->X1 <= q0) ++a;
+            for (const TRun* k = a; q0 < q1 && k < ye && k->X0 < q1; ++k) {
+                const int64_t x0 = std::max<int64_t>(q0, k->X0), x1 = std::min<int64_t>(q1, k->X1);
+                if (x0 < x1) std::memcpy(out + x0, src + x0 + hs, size_t(x1 - x0) * sizeof(TColor32));
+            }
+            if (b->X1 < c->X1)
+                ++b;
+            else
+                ++c;
+        }
+    }
+    // Columns clamped to the picture's first or last column.
+    const auto fill = [&](int64_t from, int64_t to, int sx) {
+        if (from >= to || mapY[sx] != r || mapS[sx] != r) return;
+        const TColor32 v = src[sx];
+        for (const TRun* k = ya; k < ye; ++k) {
+            const int64_t x0 = std::max<int64_t>(from, k->X0), x1 = std::min<int64_t>(to, k->X1);
+            for (int64_t x = x0; x < x1; ++x) out[x] = v;
+        }
+    };
+    if (hs < 0) fill(0, std::min<int64_t>(w, -hs), 0);
+    if (hs > 0) fill(std::max<int64_t>(0, int64_t(w) - hs), w, w - 1);
+}
+
+void TAnimEngine::DisplaceDistorted(int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical,
+                                    bool horizontal) {
+    const int w = FWidth, h = FHeight;
+    const int32_t* shift = FDistortion[size_t(r)].data();
+    const int16_t* map = FRegionMap.data();
+    const int16_t region = int16_t(r);
+    const int64_t v = vertical ? voff : 0;
+    const TRun* k = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
+    const TRun* ke = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
+    for (; k < ke; ++k) {
+        for (int x = k->X0; x < k->X1; ++x) {
+            const int64_t t = int64_t(y) - shift[x];
+            const int dst = t < 0 ? 0 : int(t);
+            if (dst < b0 || dst >= b1) continue;
+            const int src = ClampInt(t + v, 0, h - 1);
+            const int sx = horizontal ? ClampInt(int64_t(x) + hoff, 0, w - 1) : x;
+            if (map[size_t(dst) * size_t(w) + size_t(sx)] == region && map[size_t(src) * size_t(w) + size_t(sx)] == region)
+                FOutputRows[size_t(dst)][x] = FSourceRows[size_t(src)][sx];
+        }
+    }
+}
+
+void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
+    // Output rows b0 .. b1-1 are written by source rows b0 .. b1-1 and, with
+    // distortion, by the rows up to the largest shift below them; walking the
+    // source rows in order keeps the last writer of every pixel the same as
+    // in one pass over the whole picture.
+    int64_t shiftAll = 0;
+    bool vertical[4], horizontal[4];
+    for (int r = 0; r < 4; ++r) {
+        if (FFirstRow[size_t(r)] <= FLastRow[size_t(r)]) shiftAll = std::max<int64_t>(shiftAll, FMaxShift[size_t(r)]);
+        vertical[r] = FParams[size_t(r)]->Vertical != 0;
+        horizontal[r] = FParams[size_t(r)]->Horizontal != 0;
+    }
+    const int yEnd = int(std::min<int64_t>(FHeight - 1, int64_t(b1) - 1 + shiftAll));
+    int copied = b0;
+    const size_t rowBytes = size_t(FWidth) * sizeof(TColor32);
+    for (int y = b0; y <= yEnd; ++y) {
+        for (int r = 0; r < 4; ++r) {
+            if (y < FFirstRow[size_t(r)] || y > FLastRow[size_t(r)]) continue;
+            if (FRunStart[size_t(r)][size_t(y)] == FRunStart[size_t(r)][size_t(y) + 1]) continue;
+            const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
+            if (FMaxShift[size_t(r)] == 0) {
+                if (y < b1) CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
+            } else if (int64_t(y) <= int64_t(b1) - 1 + FMaxShift[size_t(r)]) {
+                DisplaceDistorted(y, r, b0, b1, o.V, o.H, vertical[r], horizontal[r]);
+            }
+        }
+        // Rows no later source row can reach are final: hand them to the overlay.
+        if (copyWeather) {
+            for (; copied < b1 && int64_t(copied) + shiftAll <= y; ++copied)
+                std::memcpy(FWeatherBitmap->ScanLine(copied), FOutputRows[size_t(copied)], rowBytes);
+        }
+    }
+    if (copyWeather)
+        for (; copied < b1; ++copied) std::memcpy(FWeatherBitmap->ScanLine(copied), FOutputRows[size_t(copied)], rowBytes);
+}
+
+bool TAnimEngine::Displace() {
+    if (!FrameGeometryValid() || FWidth == 0 || FHeight == 0) return false;
+    // The picture may have been given a new buffer of the same size.
+    if (!FHasReflection && FPicture->Bits() != FSourceBase) {
+        for (int y = 0; y < FHeight; ++y) FSourceRows[size_t(y)] = FPicture->ScanLine(y);
+        FSourceBase = FPicture->Bits();
+    }
+    if (FOutputRows[0] != FOutput.Bits())
+        for (int y = 0; y < FHeight; ++y) FOutputRows[size_t(y)] = FOutput.ScanLine(y);
+    ComputeOffsets();
+    const bool copyWeather =
+        FWeatherOn && FWeatherBitmap && FWeatherBitmap->Width() == FWidth && FWeatherBitmap->Height() == FHeight;
+    const int64_t pixels = int64_t(FWidth) * FHeight;
+    if (pixels >= kParallelPixels && !FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
+    if (pixels < kParallelPixels || FPool->Participants() == 1) {
+        DisplaceBand(0, FHeight, copyWeather);
+        return copyWeather;
+    }
+    int64_t shiftAll = 0;
+    for (int r = 0; r < 4; ++r)
+        if (FFirstRow[size_t(r)] <= FLastRow[size_t(r)]) shiftAll = std::max<int64_t>(shiftAll, FMaxShift[size_t(r)]);
+    // Bands overlap by the largest shift in the rows they walk: keep them
+    // tall enough for that overlap to stay small.
+    const int64_t bandRows = std::max<int64_t>(kMinBandRows, 2 * std::min<int64_t>(shiftAll, FHeight));
+    const int bands =
+        int(std::clamp<int64_t>(FHeight / bandRows, 1, int64_t(FPool->Participants()) * kBandsPerParticipant));
+    auto task = [this, bands, copyWeather](int i) {
+        const int b0 = int(int64_t(FHeight) * i / bands), b1 = int(int64_t(FHeight) * (i + 1) / bands);
+        DisplaceBand(b0, b1, copyWeather);
+    };
+    FPool->Run(bands, task);
+    return copyWeather;
+}
+
+void TAnimEngine::NextFrame() {
+    const int64_t elapsed64 = FTick() - FLastTick;
+    FLastTick = FTick();
+    const int32_t elapsed = int32_t(std::clamp<int64_t>(elapsed64, INT32_MIN, INT32_MAX));
+
+    // Every row of the picture ends with the fourth region's phase here.
+    FCyclePhase = FHeight > 0 ? std::abs(FPhases[3] % 360) : 0;
+    const bool weatherCopied = Displace();
+
+    for (int i = 0; i < 4; ++i) {
+        const TWaveParam& p = *FParams[size_t(i)];
+        const double step = FTimeBased ? double(int64_t(p.Speed) * elapsed) / 50 * FSpeedPercent / 100
+                                       : double(int64_t(p.Speed) * FSpeedPercent) / 100;
+        const int32_t s = Round32Sat(step);
+        FPhases[size_t(i)] = p.Direction != 0 ? WrapAdd(FPhases[size_t(i)], s) : WrapSub(FPhases[size_t(i)], s);
+    }
+    StepWeather(elapsed, weatherCopied);
+}
+
+void TAnimEngine::StepWeather(int32_t elapsed, bool frameCopied) {
+    if (!FWeatherOn || !FWeatherBitmap) return;
+    if (!frameCopied) FOutput.DrawTo(*FWeatherBitmap, 0, 0);
+    if (!FProject) return;
+    const TWeatherParam& w = FProject->WeatherParam;
+    const int32_t e = elapsed;
+    if (w.WeatherType == 1 && FSnow) {
+        FSnow->FElapsed = e;
+        FSnow->FSpeedPercent = FSpeedPercent;
+        FSnow->FSpeedIndex = w.Speed;
+        FSnow->FOpacity = w.Opacity;
+        FSnow->FTimeBased = FTimeBased;
+        FSnow->NextFrame();
+    } else if (w.WeatherType == 2 && FRain) {
+        FRain->FElapsed = e;
+        FRain->FSpeedPercent = FSpeedPercent;
+        FRain->FSpeedIndex = w.Speed;
+        FRain->FLengthFactor = w.Length;
+        FRain->FOpacity = w.Opacity;
+        FRain->FAngle = WrapSub(180, w.Wind);
+        FRain->FTimeBased = FTimeBased;
+        FRain->NextFrame();
+    }
+}
+
+void TAnimEngine::SetWeather(bool on) {
+    FWeatherBitmap.reset();
+    FSnow.reset();
+    FRain.reset();
+    FWeatherOn = on;
+    if (!on) return;
+    FWeatherBitmap = std::make_unique<TBitmap32>(FOutput.Width(), FOutput.Height());
+    const int32_t type = FProject ? FProject->WeatherParam.WeatherType : 0;
+    const int32_t count = FProject ? FProject->WeatherParam.ParticleCount : 0;
+    if (type == 1) {
+        FSnow = std::make_unique<TSnow>(FRandom);
+        FSnow->FTarget = FWeatherBitmap.get();
+        FSnow->SetCount(count);
+        FSnow->CreateFlakes();
+    } else if (type == 2) {
+        FRain = std::make_unique<TRain>(FRandom);
+        FRain->FLengthFactor = 10;
+        FRain->SetCount(100);
+        FRain->FTarget = FWeatherBitmap.get();
+        FRain->SetCount(count);
+        FRain->CreateDrops();
+    }
+}
+
+void TAnimEngine::SetSpeed(int32_t percent) {
+    FSpeedPercent = percent;
+    if (!FWeatherOn) return;
+    if (FSnow) FSnow->FSpeedPercent = percent;
+    if (FRain) FRain->FSpeedPercent = percent;
+}
+
+void TAnimEngine::ReseedWeather() {
+    const int32_t count = FProject ? FProject->WeatherParam.ParticleCount : 0;
+    if (FSnow) {
+        FSnow->SetCount(count);
+        FSnow->CreateFlakes();
+    } else if (FRain) {
+        FRain->SetCount(count);
+        FRain->CreateDrops();
+    }
+}

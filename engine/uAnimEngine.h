@@ -1,0 +1,135 @@
+// The animation engine: turns one project into a living picture, one frame
+// per NextFrame. Each row of each water region is displaced by a cosine wave
+// whose phase moves with time, regions can mirror the picture above them,
+// and snow or rain can be drawn over the whole frame. The engine owns no
+// window and no timer and never sleeps: the caller steps it at its own pace
+// and shows GetOutput.
+//
+// A frame is computed in bands of output rows spread over a small pool of
+// worker threads that the engine creates once; the result is the same, bit
+// for bit, as computing the rows one after another on the caller's thread.
+#pragma once
+
+#include "Random.h"
+#include "TBitmap32.h"
+#include "Tick.h"
+#include "uCommonConst.h"
+#include "uRain.h"
+#include "uSnow.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TProject;
+class TWorkerPool;
+
+class TAnimEngine {
+public:
+    // Where Start takes its random seed from (the clock by default).
+    using TSeedSource = std::function<uint64_t()>;
+
+    // tick: the millisecond clock the time base reads; seed: the seed of the
+    // engine's random generator at every Start. Both are injectable so that
+    // runs can be repeated exactly.
+    explicit TAnimEngine(TTickSource tick = GetTickCount64, TSeedSource seed = {});
+    ~TAnimEngine();
+    TAnimEngine(const TAnimEngine&) = delete;
+    TAnimEngine& operator=(const TAnimEngine&) = delete;
+
+    // Binds a project (borrowed; it must outlive its use here and keep its
+    // picture and mask sizes until the next Start). Computes nothing.
+    void SetProject(TProject& project);
+    // Prepares a run of the bound project and leaves the still picture in
+    // FOutput.
+    void Start();
+    // Computes the next frame into FOutput and, with the overlay on, into
+    // FWeatherBitmap.
+    void NextFrame();
+    // FWeatherBitmap when the overlay is on, else FOutput.
+    const TBitmap32& GetOutput() const;
+    // Drops any overlay; with on, creates the one the project's weather asks
+    // for (call after Start: the overlay takes FOutput's size).
+    void SetWeather(bool on);
+    void SetSpeed(int32_t percent);
+    // FOutput := the picture; the reflection is built again.
+    void ResetOutput();
+    void BuildRegionMap();
+    void UpdateDistortion();
+    void BuildDistortion(int region, int32_t range);
+    void BuildReflection();
+    // Seeds the running snow or rain again with the project's particle count.
+    void ReseedWeather();
+    // Called when a run of frames ends; there is nothing to release.
+    void Stop() {}
+
+    // Fields, open to the studio's exports and the tests.
+    int32_t FHeight = 0;
+    int32_t FWidth = 0;
+    std::array<int32_t, 4> FPhases{};  // degrees, never wrapped
+    const TBitmap32* FPicture = nullptr;  // borrowed
+    TBitmap32 FReflection;
+    const TBitmap32* FMask = nullptr;  // borrowed
+    TBitmap32 FOutput;
+    std::unique_ptr<TBitmap32> FWeatherBitmap;
+    int32_t FSpeedPercent = 100;
+    std::vector<const TColor32*> FMaskRows;  // null for rows the mask lacks
+    std::vector<int16_t> FRegionMap;         // FHeight rows of FWidth: region index, -1 none
+    std::vector<const TColor32*> FSourceRows;
+    std::vector<const TColor32*> FReflectionRows;
+    std::vector<TColor32*> FOutputRows;
+    std::array<std::vector<int32_t>, 4> FDistortion;
+    std::array<TWaveParam*, 4> FParams{};  // the project's records, read live
+    std::array<int32_t, 4> FFirstRow{50000, 50000, 50000, 50000};
+    std::array<int32_t, 4> FLastRow{};
+    TProject* FProject = nullptr;
+    std::unique_ptr<TSnow> FSnow;
+    std::unique_ptr<TRain> FRain;
+    bool FWeatherOn = false;
+    int32_t FCyclePhase = 0;
+    bool FHasReflection = false;
+    int64_t FLastTick = 0;
+    bool FTimeBased = true;
+
+private:
+    // One horizontal stretch of a region's pixels in a row: X0 <= x < X1.
+    struct TRun {
+        int32_t X0, X1;
+    };
+    // The wave offsets of one region in one row.
+    struct TRowOffset {
+        int32_t V, H;
+    };
+
+    void BuildRows();
+    int RegionAt(int x, int y) const;  // from the mask; 0 outside it
+    // Per-row runs of every region, rebuilt with the region map.
+    void BuildRuns();
+    void ComputeOffsets();
+    // Writes this frame's water pixels; true when it also copied the frame
+    // into the weather bitmap.
+    bool Displace();
+    void DisplaceBand(int b0, int b1, bool copyWeather);
+    void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
+    void DisplaceDistorted(int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical, bool horizontal);
+    void StepWeather(int32_t elapsed, bool frameCopied);
+    bool FrameGeometryValid() const;
+
+    TTickSource FTick;
+    TSeedSource FSeed;
+    TRandom FRandom;
+    std::array<TWaveParam, 4> FUnbound{};  // FParams before a project is bound
+
+    std::array<std::vector<TRun>, 4> FRuns;
+    std::array<std::vector<int32_t>, 4> FRunStart;  // FHeight + 1 offsets into FRuns[r]
+    std::array<int32_t, 4> FMaxShift{};             // largest distortion shift per region
+    std::vector<TRowOffset> FOffsets;               // FHeight x 4
+    std::array<double, 4> FAmp{}, FFreq{}, FAmpStep{}, FFreqStep{};
+    std::vector<double> FPerspAmp, FPerspFreq;  // FHeight x 4, perspective regions only
+    std::vector<double> FCos;                   // cosine of whole degrees -kCosRange..kCosRange
+    const TColor32* FSourceBase = nullptr;      // buffer the source rows point into
+
+    std::unique_ptr<TWorkerPool> FPool;
+};

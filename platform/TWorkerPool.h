@@ -1,0 +1,57 @@
+// A small set of persistent worker threads that run the parts of one job
+// side by side. The caller takes part in the job itself and gets control
+// back only when every part has finished, so to the caller a job is one
+// ordinary synchronous call. Nothing is allocated per job.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TWorkerPool {
+public:
+    // participants: the caller plus participants - 1 worker threads (at least
+    // the caller alone).
+    explicit TWorkerPool(int participants);
+    ~TWorkerPool();
+    TWorkerPool(const TWorkerPool&) = delete;
+    TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+    int Participants() const { return int(FThreads.size()) + 1; }
+
+    // Calls task(i) once for every i in 0 .. count-1, spread over the caller
+    // and the workers, in no fixed order; returns when all calls are done.
+    // The task must not throw.
+    template <class F>
+    void Run(int count, F& task) {
+        RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task);
+    }
+
+    // A participant count that suits this machine: its hardware threads,
+    // at most limit.
+    static int DefaultParticipants(int limit = 16);
+
+private:
+    using TTaskFn = void (*)(void*, int);
+
+    void RunRaw(int count, TTaskFn fn, void* ctx);
+    void WorkerLoop();
+    // Claims and runs parts of job generation gen until none is left.
+    void Drain(uint32_t gen, int count, TTaskFn fn, void* ctx);
+
+    std::vector<std::thread> FThreads;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    bool FQuit = false;
+    uint32_t FGeneration = 0;
+    int FCount = 0;
+    TTaskFn FFn = nullptr;
+    void* FCtx = nullptr;
+    // Job generation in the high 32 bits, next unclaimed part in the low 32:
+    // a worker that wakes late can never claim a part of a later job.
+    std::atomic<uint64_t> FTicket{0};
+    std::atomic<int> FDone{0};
+};
