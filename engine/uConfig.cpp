@@ -109,11 +109,7 @@ void TConfig::DeleteCatalog(const std::string& path) { FIniFile.DeleteKey(kCatal
 
 void TConfig::ClearCatalog() { FIniFile.EraseSection(kCatalog); }
 
-std::vector<std::string> TConfig::GetCatalog() const {
-    std::vector<std::string> lines = FIniFile.ReadSection(kCatalog);
-    for (std::string& line : lines) line += "=" + FIniFile.ReadString(kCatalog, line, "1");
-    return lines;
-}
+std::vector<std::string> TConfig::GetCatalog() const { return FIniFile.ReadSectionValues(kCatalog); }
 
 std::vector<std::string> TConfig::GetMusicList() const { return FIniFile.ReadSection(kMusicList); }
 

@@ -169,6 +169,20 @@ TEST(Payload, DamagedContainersNeverCrash) {
             EXPECT_FALSE(fs::exists(dir / "o1")) << c.what;
         }
     }
+    // Random tails behind a marker: whatever the sizes say, each output is
+    // at most what the file holds behind the count.
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        const std::string tail = Bytes(seed % 40, seed);
+        for (const char* o : {"o1", "o2", "o3"}) fs::remove(dir / o);
+        WriteWholeFile(dir / "f", m + Int32(int32_t(seed % 5)) + tail);
+        ExtractPayloadFiles(dir / "f", {dir / "o1", dir / "o2", dir / "o3"});
+        for (const char* o : {"o1", "o2", "o3"}) {
+            if (fs::exists(dir / o)) {
+                EXPECT_LE(fs::file_size(dir / o), tail.size());
+            }
+        }
+    }
+
     // A marker with no whole count behind it is no container.
     WriteWholeFile(dir / "f", m + "ab");
     int64_t offset = 0;
