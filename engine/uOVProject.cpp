@@ -1,6 +1,40 @@
 #include "uOVProject.h"
 
 #include "Errors.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "MessageHook.h"
+#include "PictureLoader.h"
+#include "ReloadMessage.h"
+#include "uConfig.h"
+#include "uFileIO.h"
+#include "uProjectExtractor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace {
+
+constexpr char kNoSound[] = "<NO SOUND>";
+
+std::string UpperCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+// Deletes a temporary file when the operation that made it ends, however.
+class TTempFileGuard {
+public:
+    explicit TTempFileGuard(std::string path) : FPath(std::move(path)) {}
+    ~TTempFileGuard() { DeleteFile(FPath); }
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+}  // namespace
 
 TProject::TProject() { CreateParts(); }
 
@@ -16,18 +50,136 @@ void TProject::CreateParts() {
 
 void TProject::FreeParts() { CreateParts(); }
 
+bool TProject::LoadFromFile(const std::string& path) {
+    TFileLoader loader;
+    FreeParts();
+    CreateParts();
+    try {
+        loader.LoadFromFile(path);
+        Saved = true;
+        loader.GetMask(Mask);
+        loader.GetPicture(Picture);
+        loader.GetThumbnail(Thumbnail);
+        loader.GetWaveParams(WaveParams);
+        loader.GetWeatherParam(WeatherParam);
+        loader.GetSoundSlots(Sounds);
+        FileName = path;
+        Title = loader.Title;
+        Description = loader.Description;
+        LegacySound = loader.LegacySound;
+
+        // Old files stored no opacity: give the kind's usual one.
+        if (WeatherParam.Opacity == 0 && WeatherParam.WeatherType == 1) WeatherParam.Opacity = 9;
+        if (WeatherParam.Opacity == 0 && WeatherParam.WeatherType == 2) WeatherParam.Opacity = 6;
+
+        // Old files carry one sound of their own: it moves into the first
+        // free slot (and is dropped when all eight are in use).
+        if (!LegacySound.empty() && UpperCase(LegacySound) != kNoSound) {
+            const int32_t free = GetSoundCount();
+            if (free < kSoundSlotCount) {
+                Sounds[size_t(free)].SetFileName(LegacySound);
+                Sounds[size_t(free)].PlayMode = spmLoop;
+            }
+        }
+        LegacySound.clear();
+
+        Loaded = true;
+        for (int i = 0; i < kRegionCount; ++i) LoadedSpeeds[size_t(i)] = WaveParams[size_t(i)].Speed;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TProject::LoadHeader(const std::string& path) {
+    TFileLoader loader;
+    FreeParts();
+    CreateParts();
+    try {
+        loader.LoadHeaderFromFile(path);
+        Saved = true;
+        loader.GetThumbnail(Thumbnail);
+        FileName = path;
+        Title = loader.Title;
+        Description = loader.Description;
+        Loaded = true;
+        return true;
+    } catch (const std::exception& e) {
+        ShowEngineMessage(TMsgKind::Error, "File: " + path + "\r\n" + e.what());
+        return false;
+    }
+}
+
+void TProject::Save() {
+    if (FileName.empty()) return;
+    SaveToFile(FileName);
+    Saved = true;
+    if (AutoCatalog) AddToCatalog();
+}
+
+void TProject::SaveToFile(const std::string& path) {
+    TFileSaver saver;
+    saver.SetPicture(Picture);  // first: a picture that gives no thumbnail fails before any file is touched
+    saver.SetMask(Mask);
+    saver.SetWaveParams(WaveParams);
+    saver.SetWeatherParam(WeatherParam);
+    saver.SetSoundSlots(Sounds);
+    saver.SetObjects(Objects);
+    saver.Title = Title;
+    saver.Description = Description;
+    saver.LegacySound = LegacySound;
+    saver.SaveToFile(path);
+}
+
+void TProject::AddToCatalog() {
+    if (!Saved) throw EOrvaneError("Not saved yet");
+    TConfig config;
+    config.AddCatalog(FileName);
+    config.UpdateFile();
+    // Only now that the file holds the entry may an open settings window
+    // read it; otherwise its older copy would overwrite the entry later.
+    PostAppMessage(kSettingsWindowClass, kReloadPlaylistMessage, kReloadPlaylistParam, kReloadPlaylistParam);
+}
+
 int32_t TProject::GetSoundCount() const {
     for (int i = 0; i < kSoundSlotCount; ++i)
         if (Sounds[size_t(i)].Empty()) return i;
     return kSoundSlotCount;
 }
 
-// File operations arrive with the project file reader and writer.
-bool TProject::LoadFromFile(const std::string&) { return false; }
-bool TProject::LoadHeader(const std::string&) { return false; }
-void TProject::Save() {}
-void TProject::SaveToFile(const std::string&) { throw EOrvaneError("not available yet"); }
-void TProject::AddToCatalog() { throw EOrvaneError("not available yet"); }
-std::string TProject::GetSoundFilePath(const std::string& name) { return name; }
-void TProject::BuildScreenSaver(const std::string&, bool) { throw EOrvaneError("not available yet"); }
-void TProject::LoadPicture(const std::string&, bool) { throw EOrvaneError("not available yet"); }
+std::string TProject::GetSoundFilePath(const std::string& name) {
+    if (name.find_first_of("/\\:") != std::string::npos) return name;
+    return ResolveStoredName(GetCommonDir(), "Sounds/" + name);
+}
+
+std::string TProject::ScreenSaverTemplatePath() { return ExtractFilePath(ExecutablePath()) + "GDScr.dat"; }
+
+void TProject::BuildScreenSaver(const std::string& target, bool includeSounds, const std::string& templatePath) {
+    const TTempFileGuard temp(CreateUniqueTempFile("OVTEMP", ".OVP"));
+    SaveToFile(temp.Path());
+
+    std::vector<std::string> files{temp.Path()};
+    if (includeSounds) {
+        for (int32_t i = 0; i < GetSoundCount(); ++i) {
+            const std::string sound = GetSoundFilePath(Sounds[size_t(i)].FileName());
+            if (!FileExists(sound)) {
+                ShowEngineMessage(TMsgKind::Information,
+                                  "Sound file \"" + sound + "\" not found. Sound effects aren't included.");
+                files.resize(1);
+                break;
+            }
+            files.push_back(sound);
+        }
+    }
+    AppendPayloadFiles(templatePath.empty() ? ScreenSaverTemplatePath() : templatePath, target, files);
+    SetExecutableBit(target);
+}
+
+void TProject::LoadPicture(const std::string& fileName, bool withMask) {
+    Saved = false;
+    TBitmap32 picture;
+    LoadPictureFile(fileName, picture);
+    Picture = std::move(picture);
+    if (withMask) Mask.SetSize(Picture.Width(), Picture.Height());  // all black: no water
+    Loaded = true;
+}

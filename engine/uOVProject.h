@@ -42,9 +42,12 @@ public:
     // A name with a folder part ("/", "\" or ":") comes back unchanged; a bare
     // name is looked up in the common data folder's "Sounds" folder.
     static std::string GetSoundFilePath(const std::string& name);
-    // Copies the screensaver template "GDScr.dat" beside the running program
-    // to target and appends the project file and (optionally) its sounds.
-    void BuildScreenSaver(const std::string& target, bool includeSounds);
+    // Copies the screensaver template (by default "GDScr.dat" beside the
+    // running program) to target and appends the project file and,
+    // optionally, its sounds; the result gets its run bit.
+    void BuildScreenSaver(const std::string& target, bool includeSounds, const std::string& templatePath = {});
+    // The template BuildScreenSaver uses by default.
+    static std::string ScreenSaverTemplatePath();
     // Loads a picture file (BMP, JPEG, GIF) into Picture; with withMask the
     // mask becomes an all-black bitmap of the picture's size.
     void LoadPicture(const std::string& fileName, bool withMask);

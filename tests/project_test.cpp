@@ -1,0 +1,282 @@
+// The project model: loading, saving, header reads, the playlist entry and
+// building a standalone screensaver.
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "MessageHook.h"
+#include "ReloadMessage.h"
+#include "TestSupport.h"
+#include "uConfig.h"
+#include "uFileIO.h"
+#include "uOVProject.h"
+#include "uProjectExtractor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <poll.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the project code would show the user.
+class TMessageCapture {
+public:
+    TMessageCapture() {
+        FOld = SetMessageHook([this](TMsgKind, const std::string& text) { Texts.push_back(text); });
+    }
+    ~TMessageCapture() { SetMessageHook(FOld); }
+    std::vector<std::string> Texts;
+
+private:
+    TMessageHook FOld;
+};
+
+void FillScene(TProject& p, int w = 40, int h = 30) {
+    p.Picture.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.Picture.SetPixel(x, y, Color32(uint8_t(x * 6), uint8_t(y * 8), 90));
+    p.Mask.SetSize(w, h);
+    for (int y = h / 2; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.Mask.SetPixel(x, y, RegionColors[x < w / 2 ? 0 : 2]);
+    p.Title = "Lake";
+    p.Description = "Evening\r\nCalm";
+    p.WaveParams[0] = TWaveParam{6, 17, 15, 1, 1, 1, 0, 0, 360, 3, 7, 1, {0, 0}};
+    p.WaveParams[2].Amplitude = 3;
+    p.WaveParams[2].Speed = 0;
+    p.WeatherParam = TWeatherParam{1, 300, 10, 0, 0, 9};
+    p.Sounds[0].SetFileName("brook.wav");
+    p.Sounds[0].PlayMode = spmRandom;
+    p.Sounds[0].MinDelay = 5;
+    p.Sounds[0].MaxDelay = 9;
+}
+
+// A project file whose legacy-sound and weather fields are given.
+void WriteOldProject(const std::string& path, const std::string& legacySound, TWeatherParam weather,
+                     int usedSlots) {
+    TProject p;
+    FillScene(p);
+    p.Sounds = {};
+    for (int i = 0; i < usedSlots; ++i) p.Sounds[size_t(i)].SetFileName("s" + std::to_string(i) + ".wav");
+    p.WeatherParam = weather;
+    p.LegacySound = legacySound;
+    p.SaveToFile(path);
+}
+
+}  // namespace
+
+TEST(Project, SaveAndLoadGiveTheSameRecordsStringsAndMask) {
+    TTempDir dir(true);
+    TProject a;
+    FillScene(a);
+    a.WaveParams[1].Reserved = 0x5A;  // kept as stored
+    a.SaveToFile(dir / "a.ovp");
+    EXPECT_FALSE(a.Saved);
+    EXPECT_TRUE(a.FileName.empty());
+
+    TProject b;
+    ASSERT_TRUE(b.LoadFromFile(dir / "a.ovp"));
+    EXPECT_TRUE(b.Loaded);
+    EXPECT_TRUE(b.Saved);
+    EXPECT_EQ(b.FileName, dir / "a.ovp");
+    EXPECT_EQ(b.Title, "Lake");
+    EXPECT_EQ(b.Description, "Evening\r\nCalm");
+    EXPECT_EQ(0, std::memcmp(a.WaveParams.data(), b.WaveParams.data(), sizeof(a.WaveParams)));
+    EXPECT_EQ(b.WeatherParam.ParticleCount, 300);
+    EXPECT_EQ(b.Sounds[0].FileName(), "brook.wav");
+    EXPECT_EQ(b.Sounds[0].PlayMode, spmRandom);
+    EXPECT_EQ(b.GetSoundCount(), 1);
+    EXPECT_EQ(b.LoadedSpeeds[0], 15);
+    EXPECT_EQ(b.Thumbnail.Width(), 80);
+    EXPECT_EQ(b.Thumbnail.Height(), 60);
+    ASSERT_EQ(b.Mask.Width(), 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(b.Mask.Pixel(x, y), a.Mask.Pixel(x, y));
+
+    // Saving the loaded project again gives the same records once more.
+    b.SaveToFile(dir / "b.ovp");
+    TProject c;
+    ASSERT_TRUE(c.LoadFromFile(dir / "b.ovp"));
+    EXPECT_EQ(0, std::memcmp(b.WaveParams.data(), c.WaveParams.data(), sizeof(b.WaveParams)));
+    EXPECT_EQ(c.Title, b.Title);
+}
+
+TEST(Project, LegacySoundMovesIntoTheFirstFreeSlotOrIsDropped) {
+    TTempDir dir(true);
+    struct Case { std::string legacy; int usedSlots; int expectedCount; } cases[] = {
+        {"<no sound>", 0, 0}, {"<No Sound>", 2, 2}, {"rain.wav", 2, 3}, {"rain.wav", 8, 8}, {"", 1, 1}};
+    for (const auto& c : cases) {
+        const std::string path = dir / "old.ovp";
+        WriteOldProject(path, c.legacy, TWeatherParam{}, c.usedSlots);
+        TProject p;
+        ASSERT_TRUE(p.LoadFromFile(path));
+        EXPECT_EQ(p.GetSoundCount(), c.expectedCount) << c.legacy << " " << c.usedSlots;
+        EXPECT_TRUE(p.LegacySound.empty());
+        if (c.expectedCount > c.usedSlots) {
+            EXPECT_EQ(p.Sounds[size_t(c.usedSlots)].FileName(), c.legacy);
+            EXPECT_EQ(p.Sounds[size_t(c.usedSlots)].PlayMode, spmLoop);
+        }
+    }
+}
+
+TEST(Project, StoredOpacityZeroGetsTheWeatherKindsDefault) {
+    TTempDir dir(true);
+    struct Case { int32_t kind; int32_t expected; } cases[] = {{1, 9}, {2, 6}, {0, 0}};
+    for (const auto& c : cases) {
+        WriteOldProject(dir / "w.ovp", "", TWeatherParam{c.kind, 100, 10, 70, 10, 0}, 0);
+        TProject p;
+        ASSERT_TRUE(p.LoadFromFile(dir / "w.ovp"));
+        EXPECT_EQ(p.WeatherParam.Opacity, c.expected) << c.kind;
+    }
+}
+
+TEST(Project, AFailedLoadReturnsFalseSilentlyAndKeepsTheFileName) {
+    TTempDir dir(true);
+    WriteWholeFile(dir / "bad.ovp", "OV060698 and then some more bytes");
+    TMessageCapture messages;
+    TProject p;
+    p.FileName = "before.ovp";
+    EXPECT_FALSE(p.LoadFromFile(dir / "bad.ovp"));
+    EXPECT_FALSE(p.LoadFromFile(dir / "missing.ovp"));
+    EXPECT_FALSE(p.Loaded);
+    EXPECT_EQ(p.FileName, "before.ovp");
+    EXPECT_TRUE(messages.Texts.empty());
+
+    EXPECT_FALSE(p.LoadHeader(dir / "bad.ovp"));
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0], "File: " + (dir / "bad.ovp") + "\r\nIncorrect Project File!");
+}
+
+TEST(Project, HeaderLoadReadsTitleDescriptionAndThumbnailOnly) {
+    TTempDir dir(true);
+    TProject a;
+    FillScene(a);
+    a.SaveToFile(dir / "a.ovp");
+    TProject p;
+    p.Sounds[3].SetFileName("kept.wav");
+    ASSERT_TRUE(p.LoadHeader(dir / "a.ovp"));
+    EXPECT_EQ(p.Title, "Lake");
+    EXPECT_EQ(p.Thumbnail.Width(), 80);
+    EXPECT_TRUE(p.Picture.Empty());
+    EXPECT_TRUE(p.Mask.Empty());
+    EXPECT_EQ(p.Sounds[3].FileName(), "kept.wav");
+    EXPECT_TRUE(p.Loaded);
+    EXPECT_TRUE(p.Saved);
+}
+
+TEST(Project, SaveWithoutFileNameWritesNothingAndAnEmptyPictureCannotBeSaved) {
+    TTempDir dir(true);
+    TProject p;
+    FillScene(p);
+    p.Save();
+    EXPECT_FALSE(p.Saved);
+    TProject empty;
+    EXPECT_THROW(empty.SaveToFile(dir / "e.ovp"), EOrvaneError);
+    EXPECT_FALSE(fs::exists(dir / "e.ovp"));
+}
+
+TEST(Project, SoundFilePathOfABareNameIsInTheCommonSoundsFolder) {
+    TTempDir dir(true);
+    EXPECT_EQ(TProject::GetSoundFilePath("bird.wav"), GetCommonDir() + "Sounds/bird.wav");
+    EXPECT_EQ(TProject::GetSoundFilePath("/x/bird.wav"), "/x/bird.wav");
+    EXPECT_EQ(TProject::GetSoundFilePath("C:\\x\\bird.wav"), "C:\\x\\bird.wav");
+    fs::create_directories(GetCommonDir() + "sounds");
+    WriteWholeFile(GetCommonDir() + "sounds/Bird.WAV", "x");
+    EXPECT_EQ(TProject::GetSoundFilePath("bird.wav"), GetCommonDir() + "sounds/Bird.WAV");
+}
+
+TEST(Project, AddToCatalogNeedsASavedProjectThenWritesTheEntryAndTellsTheSettingsWindow) {
+    TTempDir dir(true);
+    TProject p;
+    FillScene(p);
+    EXPECT_THROW(
+        {
+            try {
+                p.AddToCatalog();
+            } catch (const EOrvaneError& e) {
+                EXPECT_STREQ(e.what(), "Not saved yet");
+                throw;
+            }
+        },
+        EOrvaneError);
+
+    TAppMessageListener listener(kSettingsWindowClass);
+    p.FileName = dir / "lake.ovp";
+    p.AutoCatalog = true;
+    p.Save();
+    EXPECT_TRUE(p.Saved);
+
+    TConfig config;
+    const auto catalog = config.GetCatalog();
+    ASSERT_EQ(catalog.size(), 1u);
+    EXPECT_EQ(catalog[0], p.FileName + "=");
+
+    pollfd pfd{listener.Fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&pfd, 1, 2000), 1);
+    uint32_t msg = 0;
+    int64_t w = 0, l = 0;
+    ASSERT_TRUE(listener.ReadMessage(msg, w, l));
+    EXPECT_EQ(msg, 1123u);
+    EXPECT_EQ(w, 99);
+    EXPECT_EQ(l, 99);
+}
+
+TEST(Project, BuildScreenSaverAppendsTheProjectThenTheSoundsInSlotOrder) {
+    TTempDir dir(true);
+    WriteWholeFile(dir / "template", "TEMPLATE-BYTES");
+    WriteWholeFile(dir / "one.wav", "RIFF-one");
+    WriteWholeFile(dir / "two.wav", "RIFF-two-two");
+    TProject p;
+    FillScene(p);
+    p.Sounds = {};
+    p.Sounds[0].SetFileName(dir / "one.wav");
+    p.Sounds[1].SetFileName(dir / "two.wav");
+
+    const std::string target = dir / "Sea.scr";
+    p.BuildScreenSaver(target, true, dir / "template");
+    EXPECT_TRUE(fs::status(target).permissions() != fs::perms::none &&
+                (fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    const std::string bytes = ReadWholeFile(target);
+    EXPECT_EQ(bytes.substr(0, 14), "TEMPLATE-BYTES");
+    int64_t offset = 0;
+    int32_t count = 0;
+    ASSERT_TRUE(FindPayloadMarker(target, offset, count));
+    EXPECT_EQ(offset, 14 + 13);
+    EXPECT_EQ(count, 3);
+    const std::vector<std::string> out{dir / "p.ovp", dir / "1.wav", dir / "2.wav"};
+    ASSERT_TRUE(ExtractPayloadFiles(target, out));
+    TProject back;
+    EXPECT_TRUE(back.LoadFromFile(out[0]));
+    EXPECT_EQ(back.Title, "Lake");
+    EXPECT_EQ(ReadWholeFile(out[1]), "RIFF-one");
+    EXPECT_EQ(ReadWholeFile(out[2]), "RIFF-two-two");
+    // The temporary project file is gone.
+    for (const auto& e : fs::directory_iterator(GetTempDir())) ADD_FAILURE() << "left behind: " << e.path();
+}
+
+TEST(Project, BuildScreenSaverWithAMissingSoundSaysSoAndCarriesTheProjectOnly) {
+    TTempDir dir(true);
+    WriteWholeFile(dir / "template", "T");
+    WriteWholeFile(dir / "one.wav", "RIFF-one");
+    TProject p;
+    FillScene(p);
+    p.Sounds = {};
+    p.Sounds[0].SetFileName(dir / "one.wav");
+    p.Sounds[1].SetFileName(dir / "gone.wav");
+    TMessageCapture messages;
+    p.BuildScreenSaver(dir / "a.scr", true, dir / "template");
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0],
+              "Sound file \"" + (dir / "gone.wav") + "\" not found. Sound effects aren't included.");
+    int64_t offset = 0;
+    int32_t count = 0;
+    ASSERT_TRUE(FindPayloadMarker(dir / "a.scr", offset, count));
+    EXPECT_EQ(count, 1);
+
+    p.BuildScreenSaver(dir / "b.scr", false, dir / "template");
+    ASSERT_TRUE(FindPayloadMarker(dir / "b.scr", offset, count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(messages.Texts.size(), 1u);
+}
