@@ -10,8 +10,8 @@ PF=${ORVANE_PROGRAM_FILES:-${XDG_DATA_HOME:-$HOME/.local/share}}
 cmake --install "$BUILD_DIR" --prefix "$PF" >/dev/null
 
 # Sample projects, shared sounds and music, made by the project's own code.
-if [ -x "$BUILD_DIR/tools/make_samples" ]; then
-  "$BUILD_DIR/tools/make_samples" "$PF/Velmora/Common"
+if [ -x "$BUILD_DIR/samples/make_samples" ]; then
+  "$BUILD_DIR/samples/make_samples" "$PF/Velmora/Common"
 fi
 
 # The player's first-run setup: music entry and the sample playlist.
