@@ -158,6 +158,22 @@ TEST(SoundEffect, FallbackPlaysOnlyTheFirstSoundLoopedWhenAsked) {
     StopSimpleSound();
 }
 
+TEST(SoundEffect, NoSoundDeviceMeansFallbackWithoutAnError) {
+    StopSimpleSound();
+    TTempDir dir;
+    WriteWav(dir / "a.wav", 50);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        TSoundEffect sounds;
+        EXPECT_EQ(sounds.Mode(), TSoundEffect::kModeFallback);
+        EXPECT_NO_THROW(sounds.AddSound(dir / "a.wav"));
+        EXPECT_NO_THROW(sounds.Play(0, true));
+        EXPECT_FALSE(SimpleSoundPlaying());
+        EXPECT_NO_THROW(sounds.StopAll());
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST(SoundEffect, SimpleSoundRefusesWhatItCannotPlay) {
     TTempDir dir;
     WriteWholeFile(dir / "text.wav", "not a sound");

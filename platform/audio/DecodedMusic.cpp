@@ -58,12 +58,13 @@ TDecodedMusic::TDecodedMusic(const std::string& fileName, int frequency, int cha
     if (frequency <= 0 || channels <= 0) throw EOrvaneError(prefix + "no sound device.");
     TContexts& c = *FContexts;
 
+    const std::string unknown = "it is damaged or in a format this program does not know (";
     AVFormatContext* format = nullptr;
     int err = avformat_open_input(&format, fileName.c_str(), nullptr, nullptr);
-    if (err < 0) throw EOrvaneError(prefix + AvError(err) + ".");
+    if (err < 0) throw EOrvaneError(prefix + unknown + AvError(err) + ").");
     c.Format.reset(format);
     err = avformat_find_stream_info(format, nullptr);
-    if (err < 0) throw EOrvaneError(prefix + AvError(err) + ".");
+    if (err < 0) throw EOrvaneError(prefix + unknown + AvError(err) + ").");
 
     const AVCodec* codec = nullptr;
     c.Stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);

@@ -156,6 +156,7 @@ std::unique_ptr<TMusicPlayer::TSource> OpenSource(const std::string& fileName, c
     int64_t midiLength = 0;
     if (type == MUS_MID) {
         // Checked here: the synthesiser takes damaged MIDI data silently.
+        in.clear();
         in.seekg(0);
         std::string bytes;
         bytes.resize(size_t(kMaxMidiBytes) + 1);
