@@ -177,13 +177,14 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
 
     // RLE8 / RLE4: pixels no code reaches stay black. Rows run bottom-up in
     // the file (a top-down RLE file is taken top-down).
-    out.SetSize(w, hh);
-    out.Clear(Color32(0, 0, 0));
+    // Decoded into a bitmap of its own: codes that fail half-way leave out empty.
+    TBitmap32 rleOut(w, hh);
+    rleOut.Clear(Color32(0, 0, 0));
     const bool four = compression == kBiRle4;
     size_t i = 0;
     int x = 0, r = 0;  // r counts file rows
     auto put = [&](int index) {
-        if (x < w && r < hh) out.ScanLine(rowOf(r))[x] = palette[size_t(index)];
+        if (x < w && r < hh) rleOut.ScanLine(rowOf(r))[x] = palette[size_t(index)];
         ++x;
     };
     while (r < hh) {
@@ -215,6 +216,7 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
             i += (bytes + 1) & ~size_t(1);
         }
     }
+    out = std::move(rleOut);
 }
 
 std::vector<uint8_t> EncodeBmp(const TBitmap32& bmp) {

@@ -5,6 +5,8 @@
 // same memory.
 #pragma once
 
+#include "PixelAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -81,7 +83,7 @@ public:
 private:
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<TColor32> FPixels;
+    std::vector<TColor32, TPixelAllocator<TColor32>> FPixels;  // large buffers on huge pages
 };
 
 // Blends colour c (weighted by its alpha) over the pixel value dst; the

@@ -190,8 +190,11 @@ TEST(Bmp, Rle8) {
     EXPECT_EQ(b.Pixel(0, 0), kOpaqueGreen);
     EXPECT_EQ(b.Pixel(1, 0), kOpaqueRed);
     EXPECT_EQ(b.Pixel(2, 0), kOpaqueGreen);
-    // Codes cut short fail.
-    EXPECT_THROW(Load(MakeBmp(40, 3, 2, 8, 1, palette, {3, 0, 0, 0, 0, 9, 1}, 2)), EPictureFormatError);
+    // Codes cut short fail and leave the bitmap empty.
+    const std::vector<uint8_t> cut = MakeBmp(40, 3, 2, 8, 1, palette, {3, 0, 0, 0, 0, 9, 1}, 2);
+    TBitmap32 out(2, 2);
+    EXPECT_THROW(LoadPictureFromMemory(cut.data(), cut.size(), out), EPictureFormatError);
+    EXPECT_TRUE(out.Empty());
 }
 
 TEST(Bmp, DamagedFilesAreNoPictures) {
