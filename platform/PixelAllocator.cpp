@@ -11,6 +11,7 @@
 #endif
 #endif
 
+#ifndef ORVANE_PIXELS_FROM_HEAP
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
@@ -19,6 +20,7 @@ constexpr size_t kMappedFrom = kHugePage;  // buffers of this size and more are 
 size_t RoundUp(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
 }  // namespace
+#endif
 
 void* AllocatePixelMemory(size_t bytes) {
 #ifndef ORVANE_PIXELS_FROM_HEAP
@@ -44,6 +46,7 @@ void* AllocatePixelMemory(size_t bytes) {
 }
 
 void FreePixelMemory(void* p, size_t bytes) noexcept {
+    (void)bytes;
     if (p == nullptr) return;
 #ifndef ORVANE_PIXELS_FROM_HEAP
     if (bytes >= kMappedFrom) {

@@ -5,9 +5,9 @@
 
 #include "PictureLimits.h"
 
-inline void FuzzSetUp() {
-    static const bool done = [] {
-        SetMaxPicturePixels(int64_t(1) << 20);
+inline void FuzzSetUp(int64_t maxPixels = int64_t(1) << 20) {
+    static const bool done = [maxPixels] {
+        SetMaxPicturePixels(maxPixels);
         return true;
     }();
     (void)done;

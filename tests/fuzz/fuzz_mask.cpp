@@ -8,7 +8,7 @@
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetUp();
+    FuzzSetUp(int64_t(1) << 16);  // small masks: many inputs per second
     TDynIntArray codes(size / 4);
     if (!codes.empty()) std::memcpy(codes.data(), data, codes.size() * 4);
     TBitmap32 mask;
