@@ -5,6 +5,7 @@
 #include "Jpeg.h"
 #include "uCommonConst.h"
 #include "uFileIO.h"
+#include "uOVProject.h"
 #include "uWaveUtil.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +91,32 @@ void BM_BareLibjpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same into one buffer allocated once (no page faults at all): the
+// strictest baseline.
+void BM_BareLibjpegDecodeWarmBuffer(benchmark::State& state) {
+    const std::vector<uint8_t>& j = Fixture().PictureJpeg;
+    std::vector<uint8_t> buf(size_t(kW) * kH * 4);
+    for (auto _ : state) {
+        jpeg_decompress_struct c;
+        jpeg_error_mgr err;
+        c.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&c);
+        jpeg_mem_src(&c, j.data(), static_cast<unsigned long>(j.size()));
+        jpeg_read_header(&c, TRUE);
+        c.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress(&c);
+        const size_t stride = size_t(c.output_width) * 4;
+        while (c.output_scanline < c.output_height) {
+            JSAMPROW row = buf.data() + stride * c.output_scanline;
+            jpeg_read_scanlines(&c, &row, 1);
+        }
+        jpeg_finish_decompress(&c);
+        jpeg_destroy_decompress(&c);
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+BENCHMARK(BM_BareLibjpegDecodeWarmBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // DecodeJpeg into a TBitmap32.
 void BM_DecodeJpeg(benchmark::State& state) {
     const std::vector<uint8_t>& j = Fixture().PictureJpeg;
@@ -123,6 +150,43 @@ void BM_LoadProjectFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadProjectFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// TProject.LoadFromFile itself: a fresh project each time, and one project
+// loaded again and again (its bitmaps keep their memory).
+void BM_ProjectLoadFromFileFresh(benchmark::State& state) {
+    const std::string& path = Fixture().Path;
+    for (auto _ : state) {
+        TProject p;
+        if (!p.LoadFromFile(path)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(p.Picture.Bits());
+    }
+}
+BENCHMARK(BM_ProjectLoadFromFileFresh)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ProjectLoadFromFileReused(benchmark::State& state) {
+    const std::string& path = Fixture().Path;
+    TProject p;
+    for (auto _ : state) {
+        if (!p.LoadFromFile(path)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(p.Picture.Bits());
+    }
+}
+BENCHMARK(BM_ProjectLoadFromFileReused)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The loader with the mask decoded beside the picture.
+void BM_LoadProjectFileParallelMask(benchmark::State& state) {
+    const std::string& path = Fixture().Path;
+    for (auto _ : state) {
+        TFileLoader l;
+        l.LoadFromFile(path);
+        TBitmap32 picture, mask, thumbnail;
+        l.GetPictureAndMask(picture, mask);
+        l.GetThumbnail(thumbnail);
+        benchmark::DoNotOptimize(picture.Bits());
+        benchmark::DoNotOptimize(mask.Bits());
+    }
+}
+BENCHMARK(BM_LoadProjectFileParallelMask)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The mask alone.
 void BM_DecodeMask(benchmark::State& state) {

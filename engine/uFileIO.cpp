@@ -14,7 +14,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <exception>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -496,6 +498,39 @@ void TFileLoader::GetPicture(TBitmap32& bitmap) const { DecodeJpeg(FPictureJpeg,
 void TFileLoader::GetThumbnail(TBitmap32& bitmap) const { DecodeJpeg(FThumbnailJpeg, bitmap); }
 
 void TFileLoader::GetMask(TBitmap32& bitmap) const { DecodeMask(FMask, bitmap); }
+
+void TFileLoader::GetPictureAndMask(TBitmap32& picture, TBitmap32& mask) const {
+    const bool large = FMask.size() >= 2 && int64_t(FMask[0]) * int64_t(FMask[1]) >= (int64_t(1) << 20);
+    if (!large || &picture == &mask) {
+        GetMask(mask);
+        GetPicture(picture);
+        return;
+    }
+    std::exception_ptr maskError;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                GetMask(mask);
+            } catch (...) {
+                maskError = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {  // no thread to be had: one after the other
+        GetMask(mask);
+        GetPicture(picture);
+        return;
+    }
+    std::exception_ptr pictureError;
+    try {
+        GetPicture(picture);
+    } catch (...) {
+        pictureError = std::current_exception();
+    }
+    worker.join();
+    if (maskError) std::rethrow_exception(maskError);
+    if (pictureError) std::rethrow_exception(pictureError);
+}
 
 void TFileLoader::GetWaveParams(std::array<TWaveParam, kRegionCount>& params) const { params = FWaveParams; }
 

@@ -175,6 +175,10 @@ public:
     void GetThumbnail(TBitmap32& bitmap) const;
     // Decodes the mask codes (Part 1.104).
     void GetMask(TBitmap32& bitmap) const;
+    // GetMask and GetPicture at once: a large mask is decoded on a second
+    // thread (joined before returning) while the picture decodes on this
+    // one. Raises what they raise, the mask's error first.
+    void GetPictureAndMask(TBitmap32& picture, TBitmap32& mask) const;
     void GetWaveParams(std::array<TWaveParam, kRegionCount>& params) const;
     void GetWaveParams(TWaveParam* params) const;  // four records
     void GetWeatherParam(TWeatherParam& param) const;

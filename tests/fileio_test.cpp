@@ -770,3 +770,33 @@ TEST(MyStream, ReadsAndWritesExactly) {
     EXPECT_THROW(bound.WriteInteger(1), EInOutError);
     EXPECT_FALSE(fs::exists(dir / "other.bin"));
 }
+
+TEST(FileLoader, PictureAndMaskTogether) {
+    // 1024 x 1024: large enough for the mask to decode on a second thread.
+    TBitmap32 pic(1024, 1024), mask(1024, 1024);
+    pic.Clear(Color32(20, 120, 220));
+    mask.FillRect({0, 600, 1024, 1024}, kBlue);
+    mask.FillRect({100, 100, 200, 200}, kYellow);
+    TFileSaver saver = MakeSaver(pic, mask);
+    const std::vector<uint8_t> bytes = saver.SaveToMemory();
+    TFileLoader l;
+    l.LoadFromMemory(bytes.data(), bytes.size());
+    TBitmap32 p, m, m2;
+    l.GetPictureAndMask(p, m);
+    l.GetMask(m2);
+    ASSERT_EQ(p.Width(), 1024);
+    ASSERT_EQ(m.Height(), 1024);
+    EXPECT_EQ(std::memcmp(m.Bits(), m2.Bits(), m.ByteCount()), 0);
+    EXPECT_NEAR(BlueOf(p.Pixel(500, 500)), 220, 4);
+
+    // A damaged picture: its error comes out, the thread is joined.
+    std::vector<uint8_t> damaged = bytes;
+    const size_t picAt = bytes.size() - 8 * 268 - 4 - kObjects.size() - 24 - 4 - saver.LegacySound.size() - saver.PictureJpeg().size();
+    ASSERT_EQ(damaged[picAt], 0xFF);
+    ASSERT_EQ(damaged[picAt + 1], 0xD8);
+    for (size_t i = picAt + saver.PictureJpeg().size() / 2; i < picAt + saver.PictureJpeg().size(); ++i) damaged[i] = 0;
+    TFileLoader d;
+    d.LoadFromMemory(damaged.data(), damaged.size());
+    EXPECT_THROW(d.GetPictureAndMask(p, m), EOrvaneError);
+    EXPECT_TRUE(p.Empty());
+}
