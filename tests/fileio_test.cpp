@@ -157,7 +157,7 @@ TFileSaver MakeSaver(const TBitmap32& picture, const TBitmap32& mask) {
     s.SetSoundSlots(Slots());
     s.SetObjectsText(kObjects);
     s.Title = "Lake at dawn";
-    s.Description = std::string("Two lines\r\nand a byte \xE9", 25);
+    s.Description = "Two lines\r\nand a byte \xE9";
     s.LegacySound = "<NO SOUND>";
     return s;
 }
