@@ -1,0 +1,3 @@
+#include "SceneCanvas.h"
+
+void PaintCascadingWaterfall(TSceneCanvas& c) { PaintSunsetLake(c); }

@@ -1,0 +1,3 @@
+#include "SceneCanvas.h"
+
+void PaintSnowyMountainLake(TSceneCanvas& c) { PaintSunsetLake(c); }

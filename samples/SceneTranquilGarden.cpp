@@ -1,0 +1,3 @@
+#include "SceneCanvas.h"
+
+void PaintTranquilGarden(TSceneCanvas& c) { PaintSunsetLake(c); }

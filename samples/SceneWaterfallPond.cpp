@@ -1,0 +1,3 @@
+#include "SceneCanvas.h"
+
+void PaintWaterfallPond(TSceneCanvas& c) { PaintSunsetLake(c); }

@@ -1,0 +1,3 @@
+#include "SceneCanvas.h"
+
+void PaintWhiteSandyBeach(TSceneCanvas& c) { PaintSunsetLake(c); }

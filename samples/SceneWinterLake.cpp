@@ -1,0 +1,3 @@
+#include "SceneCanvas.h"
+
+void PaintWinterLake(TSceneCanvas& c) { PaintSunsetLake(c); }
