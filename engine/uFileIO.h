@@ -1,4 +1,4 @@
-// The project file (".ovp", Part 1.103): its block reader and writer
+// The project file (".ovp"): its block reader and writer
 // (TMyStream), the staging writer (TFileSaver) and the staging reader
 // (TFileLoader).
 //
@@ -6,7 +6,7 @@
 // many bytes; a JPEG is a count and a whole JPEG file):
 //   1 magic "OV060697"   2 title   3 description   4 thumbnail JPEG (80 x 60, q 50)
 //   5 wave count (4)     6 wave records (32 bytes each)
-//   7 mask length n      8 n mask integers (Part 1.104)
+//   7 mask length n      8 n mask integers (run codes)
 //   9 picture JPEG (q 90)   10 legacy sound   11 weather (24 bytes)
 //   12 eight 268-byte sound slots (optional)   13 objects text (optional)
 //
@@ -92,7 +92,7 @@ private:
     size_t FBufPos = 0, FBufLen = 0;
 };
 
-// The 80 x 60 thumbnail's image rectangle for a W x H picture (Part 1.103):
+// The 80 x 60 thumbnail's image rectangle for a W x H picture:
 // W > (H x 4) div 3: 80 wide, Round(80 / ratio) high, centred vertically;
 // else 60 high, Round(60 x ratio) wide, centred horizontally. Raises
 // EOrvaneError for H = 0 (no ratio can be formed).
@@ -112,7 +112,7 @@ public:
     TFileSaver();
     ~TFileSaver();
 
-    // Encodes the mask (Part 1.104).
+    // Encodes the mask (run codes of uWaveUtil).
     void SetMask(const TBitmap32& mask);
     // The picture JPEG (quality 90) and the thumbnail JPEG (80 x 60, quality
     // 50). Raises EOrvaneError for a picture of height 0 (or width 0: no JPEG
@@ -122,7 +122,7 @@ public:
     void SetWaveParams(const TWaveParam* params);  // four records
     void SetWeatherParam(const TWeatherParam& param);
     void SetSoundSlots(const std::array<TSoundSlot, kSoundSlotCount>& slots);
-    // The objects text (TAnimObjects::SaveToText, Part 1.107).
+    // The objects text (TAnimObjects::SaveToText).
     void SetObjects(const TAnimObjects& objects);
     void SetObjectsText(const std::string& text) { FObjectsText = text; }
 
@@ -173,7 +173,7 @@ public:
     // EOrvaneError when the JPEG does not decode (the bitmap is then empty).
     void GetPicture(TBitmap32& bitmap) const;
     void GetThumbnail(TBitmap32& bitmap) const;
-    // Decodes the mask codes (Part 1.104).
+    // Decodes the mask codes.
     void GetMask(TBitmap32& bitmap) const;
     // GetMask and GetPicture at once: a large mask is decoded on a second
     // thread (joined before returning) while the picture decodes on this

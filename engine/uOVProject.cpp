@@ -57,8 +57,7 @@ bool TProject::LoadFromFile(const std::string& path) {
     try {
         loader.LoadFromFile(path);
         Saved = true;
-        loader.GetMask(Mask);
-        loader.GetPicture(Picture);
+        loader.GetPictureAndMask(Picture, Mask);
         loader.GetThumbnail(Thumbnail);
         loader.GetWaveParams(WaveParams);
         loader.GetWeatherParam(WeatherParam);

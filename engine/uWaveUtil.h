@@ -1,4 +1,4 @@
-// The region-mask codec (Part 1.104): a 32-bit mask bitmap whose pixels are
+// The region-mask codec: a 32-bit mask bitmap whose pixels are
 // the four RegionColors (water regions 1 to 4) or anything else (no water),
 // stored as a run-length code: [width, height, code, code, ...], each code
 // region + 10 x run length, runs in pixel order (rows top to bottom, each

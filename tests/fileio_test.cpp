@@ -1,4 +1,4 @@
-// The project file of Part 1.103: the writer's layout byte for byte, the
+// The project file: the writer's layout byte for byte, the
 // reader on saved files and on files made by hand from the layout, damaged
 // files, the thumbnail geometry and the safe replacement of an old file.
 #include "Errors.h"

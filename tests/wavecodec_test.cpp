@@ -1,4 +1,4 @@
-// The region-mask codec of Part 1.104 and its edge cases.
+// The region-mask codec and its edge cases.
 #include "Errors.h"
 #include "PictureLimits.h"
 #include "uWaveUtil.h"
