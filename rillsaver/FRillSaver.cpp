@@ -1,0 +1,312 @@
+// The saver window: creation, show (settings, payload, project, engine),
+// input and closing. The frame loop and the sound slots are in
+// FRillSaverFrame.cpp.
+#include "FRillSaver.h"
+
+#include "BitmapImage.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "FrameLoop.h"
+#include "FrameWidget.h"
+#include "IniFile.h"
+#include "MessageBoxes.h"
+#include "RillSaverSettings.h"
+#include "SaverWindow.h"
+#include "uAnimEngine.h"
+#include "uOVProject.h"
+#include "uSoundEffect.h"
+
+#if __has_include("uResizer.h")
+#include "uResizer.h"
+#else
+// Until the resizer lands the picture keeps its size.
+inline void ResizeProject(bool, TProject&, int32_t, int32_t) {}
+#endif
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+std::string UpperCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+}  // namespace
+
+TfmRillSaver::TfmRillSaver(TOptions options, QWidget* parent) : QWidget(parent), FOptions(std::move(options)) {
+    ProcessMessages = [] { QCoreApplication::processEvents(); };
+    FView = new TFrameWidget(this);
+    // Input goes to the window itself, which holds the close rules.
+    FView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FView->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FView);
+    FLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FOptions.Clock, 32), this);
+    FormCreate();
+}
+
+TfmRillSaver::~TfmRillSaver() {
+    FLoop->Stop();
+    FView->SetFrame(nullptr);
+    FormDestroy();
+    Engine.reset();
+    Project.reset();
+    if (Sounds) Sounds->StopAll();
+    // FPayload deletes whatever is still unpacked.
+}
+
+void TfmRillSaver::FormCreate() {
+    Windowed = UpperCase(ExtractFileExt(ExtractFileName(FOptions.StartedAs))) == ".EXE";
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    if (Windowed) {
+        // An ordinary window; centred until the picture gives it its size.
+        const TScreenSize s = ScreenSizeOf(this);
+        setGeometry((s.Width - 640) / 2, (s.Height - 480) / 2, 640, 480);
+    } else {
+        MakeSaverFullScreen(this);
+    }
+}
+
+void TfmRillSaver::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (FShowQueued) return;
+    FShowQueued = true;
+    // Run once the window is shown, from the event loop: the show handler
+    // processes events while sounds start, which must not happen inside
+    // the show itself.
+    QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+}
+
+void TfmRillSaver::FormShow() {
+    if (Tag == -1) return;
+    FInFormShow = true;
+    bool damaged = false;
+    try {
+        // 1. Random generator and sound channels.
+        if (FOptions.Seed)
+            FRandom.Seed(*FOptions.Seed);
+        else
+            FRandom.SeedFromClock();
+        Sounds = std::make_unique<TSoundEffect>(FOptions.OpenSoundDevice);
+        // 3. Settings beside the program.
+        const TRillSaverSettings s = ReadRillSaverSettings(TIniFile(RillSaverIniPath(FOptions.StartedAs)));
+        Stretch = s.Stretch;
+        Proportional = s.Proportional;
+        Sound = s.Sound;
+        Speed = s.Speed;
+        // 2, 4. The payload, unpacked into the private temporary folder.
+        UnpackPayload();
+        // 5. The project; one that cannot be read leaves the window black.
+        Project = std::make_unique<TProject>();
+        FProjectLoaded = !ProjectTempFile.empty() && Project->LoadFromFile(ProjectTempFile);
+        damaged = FPayload.Count() > 0 && !FProjectLoaded;
+        // 6. Sound slots on the unpacked sounds.
+        PointSlotsAtSounds();
+        // 7. Engine.
+        std::function<uint64_t()> seed;
+        if (FOptions.Seed) seed = [s = *FOptions.Seed] { return s; };
+        Engine = std::make_unique<TAnimEngine>(FOptions.Clock, seed);
+        // 8, 9. Window size, and the picture fitted to it.
+        SizeWindow();
+        // 10, 11. Speed, engine start.
+        Project->SetSpeed(Speed);
+        if (FProjectLoaded) {
+            StartEngine();
+            // 12, 13. Close rule reference point, frame loop.
+            CloseRule.ForgetPosition();
+            FLoop->Start();
+        }
+        // 15. A looping slot starts with the picture.
+        if (FPayload.Count() > 1 && Sound && Tag != -1) {
+            StartSlotSounds();
+            UpdateSlotSounds();
+        }
+        // 16. Caption.
+        if (Tag != -1) setWindowTitle(FromStored(Project->Title));
+    } catch (const std::exception& e) {
+        // The window stays black and still closes; unpacked files are
+        // deleted on close as always.
+        std::fprintf(stderr, "RillSaver: %s\n", e.what());
+        damaged = FPayload.Count() > 0 && !FProjectLoaded;
+    }
+    FInFormShow = false;
+    if (damaged) {
+        std::fprintf(stderr, "RillSaver: the picture this program carries cannot be read; the file is damaged.\n");
+        // The windowed viewer says so; a full-screen saver stays silent.
+        if (Windowed && Tag != -1)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    MessageDlg("The picture this program carries cannot be read: the program file is damaged.",
+                               TDlgKind::Error, QMessageBox::Ok, this);
+                },
+                Qt::QueuedConnection);
+    }
+    if (FFreePending) FreeObjectsWhenIdle();
+}
+
+void TfmRillSaver::UnpackPayload() {
+    TempDir = GetTempDir();
+    FPayload.Find(FOptions.ProgramFile.empty() ? ExecutablePath() : FOptions.ProgramFile);
+    const int32_t n = FPayload.Count();
+    if (n <= 0) return;
+    // Record 0 is the project; records 1.. the sounds of the used slots in
+    // slot order. More records than slots are never used.
+    std::vector<TPayloadRecordName> names{{"~OVTemp", ".OVP"}};
+    for (int32_t k = 1; k < n && k <= kSoundSlotCount; ++k) names.push_back({"~OVSnd" + std::to_string(k), ".wav"});
+    FPayload.Extract(names);
+    ProjectTempFile = FPayload.PathOf(0);
+}
+
+void TfmRillSaver::PointSlotsAtSounds() {
+    const int32_t used = Project->GetSoundCount();
+    FSlotFiles.assign(size_t(std::max(used, 0)), std::string());
+    for (int32_t i = 0; i < used && i < kSoundSlotCount; ++i) {
+        // A slot without a sound record (none carried, or fewer records
+        // than used slots) is emptied and stays silent.
+        const std::string file = FPayload.Count() < 2 ? std::string() : FPayload.PathOf(size_t(i) + 1);
+        Project->Sounds[size_t(i)].SetFileName(file);
+        FSlotFiles[size_t(i)] = file;
+    }
+}
+
+void TfmRillSaver::SizeWindow() {
+    const TScreenSize screen = ScreenSizeOf(this);
+    int clientWidth = screen.Width;
+    int clientHeight = screen.Height;
+    if (Windowed) {
+        const int w = Project->Picture.Width();
+        const int h = Project->Picture.Height();
+        clientWidth = width();
+        clientHeight = height();
+        if (w > 0 && h > 0) {
+            setGeometry((screen.Width - w) / 2, (screen.Height - h) / 2, w, h);
+            clientWidth = w;
+            clientHeight = h;
+        }
+        BackBuffer.SetSize(clientWidth, clientHeight);
+    } else {
+        setGeometry(0, 0, screen.Width, screen.Height);
+    }
+    if (Stretch && FProjectLoaded && !Project->Picture.Empty() && clientWidth > 0 && clientHeight > 0)
+        ResizeProject(Proportional, *Project, clientWidth, clientHeight);
+}
+
+void TfmRillSaver::StartEngine() {
+    Engine->SetProject(*Project);
+    Engine->Start();
+    Engine->SetWeather(Project->WeatherParam.WeatherType > 0);
+}
+
+
+// Input: a key, a click or a real mouse move closes the full-screen saver;
+// the windowed viewer closes only through its own close command.
+
+void TfmRillSaver::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    FormKeyDown();
+}
+
+void TfmRillSaver::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    FormMouseDown();
+}
+
+void TfmRillSaver::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    const QPoint p = event->position().toPoint();
+    FormMouseMove(p.x(), p.y());
+}
+
+void TfmRillSaver::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TfmRillSaver::FormMouseMove(int x, int y) {
+    if (Windowed) return;
+    if (CloseRule.MouseMoved(x, y)) close();
+}
+
+void TfmRillSaver::FormMouseDown() {
+    if (!Windowed) close();
+}
+
+void TfmRillSaver::FormKeyDown() {
+    if (!Windowed) close();
+}
+
+void TfmRillSaver::closeEvent(QCloseEvent* event) {
+    if (Tag != -1 && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+// The desktop locks the session itself: the saver never asks for a
+// password, so a close is always allowed.
+bool TfmRillSaver::FormCloseQuery() { return true; }
+
+void TfmRillSaver::FormClose() {
+    if (Tag == -1) return;
+    // 1. No further frame.
+    FLoop->Stop();
+    // 2. Every file the payload was unpacked to.
+    FPayload.DeleteAll();
+    // 3. Closed: a frame still running notices it after processing events.
+    Tag = -1;
+    FView->SetFrame(nullptr);
+    // 5. The cursor back.
+    if (!Windowed) RestoreCursor(this);
+    // 6. Silence now.
+    if (Sounds) Sounds->StopAll();
+    // 4, 6. The engine, project and channels go once no frame runs.
+    FreeObjectsWhenIdle();
+}
+
+void TfmRillSaver::FormResize() {
+    if (Windowed && !BackBuffer.Empty()) BackBuffer.SetSize(std::max(width(), 1), std::max(height(), 1));
+}
+
+void TfmRillSaver::FormDestroy() { BackBuffer.SetSize(0, 0); }
+
+void TfmRillSaver::FreeObjectsWhenIdle() {
+    if (FLoop->InFrame() || FInFormShow) {
+        FFreePending = true;  // the frame or the show handler queues it when it ends
+        return;
+    }
+    FFreePending = false;
+    QMetaObject::invokeMethod(this, [this] { FreeObjects(); }, Qt::QueuedConnection);
+}
+
+void TfmRillSaver::FreeObjects() {
+    if (FLoop->InFrame() || FInFormShow) {
+        FFreePending = true;
+        return;
+    }
+    FFreePending = false;
+    FView->SetFrame(nullptr);
+    Engine.reset();
+    Project.reset();
+    if (Sounds) {
+        Sounds->StopAll();
+        Sounds.reset();
+    }
+}

@@ -1,0 +1,50 @@
+// The files a built screensaver carries behind its program, unpacked into
+// the private temporary folder for the time they are needed. Each record
+// goes to a new file whose name is unique to this process and that is
+// created so that an existing file or link is never reused; every file made
+// is deleted again by DeleteAll (and by the destructor).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A record's file name: prefix, a part unique to the process, extension.
+struct TPayloadRecordName {
+    std::string Prefix;
+    std::string Extension;
+};
+
+class TPayloadFiles {
+public:
+    TPayloadFiles() = default;
+    ~TPayloadFiles() { DeleteAll(); }
+    TPayloadFiles(const TPayloadFiles&) = delete;
+    TPayloadFiles& operator=(const TPayloadFiles&) = delete;
+
+    // Looks for the payload behind programFile. Count() is then its record
+    // count, 0 when the file carries none (or a count below zero).
+    void Find(const std::string& programFile);
+    int32_t Count() const { return FCount; }
+
+    // Unpacks the first records, one per name (never more than Count()).
+    // Creating a file in the temporary folder may fail (EInOutError); the
+    // files made until then stay known and are deleted with the rest. True
+    // when every record unpacked was copied whole.
+    bool Extract(const std::vector<TPayloadRecordName>& names);
+
+    // The unpacked files, record 0 first.
+    const std::vector<std::string>& Paths() const { return FPaths; }
+    std::string PathOf(size_t record) const { return record < FPaths.size() ? FPaths[record] : std::string(); }
+
+    // Deletes one unpacked file early (the dialog drops its project file
+    // once loaded).
+    void DeleteRecord(size_t record);
+    // Deletes every unpacked file; true when none is left.
+    bool DeleteAll();
+
+private:
+    std::string FProgramFile;
+    int32_t FCount = 0;
+    std::vector<std::string> FPaths;
+};

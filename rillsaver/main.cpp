@@ -1,0 +1,3 @@
+#include "RillSaverEntry.h"
+
+int main(int argc, char** argv) { return RunRillSaver(argc, argv); }
