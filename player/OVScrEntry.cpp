@@ -1,0 +1,148 @@
+#include "OVScrEntry.h"
+
+#include "BitmapImage.h"
+#include "FAbout.h"
+#include "FInstallProject.h"
+#include "FScrConfig.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "ForeignWindowPreview.h"
+#include "IniFile.h"
+#include "OrvaneApplication.h"
+#include "SingleInstance.h"
+#include "uConfig.h"
+
+#if __has_include("FScrSvr.h")
+#include "FScrSvr.h"
+#define ORVANE_HAVE_PLAYER_WINDOW 1
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kGuardName = "OVScreenSaverSemaphore";
+constexpr int kPreviewWaitMs = 5000;
+
+std::string UpperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+// "/S" plays the playlist full screen.
+int RunScreenSaver() {
+#ifdef ORVANE_HAVE_PLAYER_WINDOW
+    return RunScreenSaverWindow();
+#else
+    return 0;
+#endif
+}
+
+// "/P id": the about box's still picture stretched over the host window,
+// drawn once. Only on X11; the wait for the window is limited.
+int RunStillPreview(int argc, char** argv) {
+    uint64_t windowId = 0;
+    if (argc < 3 || !ParseWindowId(argv[2], windowId)) return 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return 0;
+    TOrvaneApplication app(argc, argv);
+    TBitmap32 picture;
+    {
+        TfmAbout about;
+        ImageToBitmap(about.PreviewImage(), picture);
+    }
+    DrawIntoForeignWindow(windowId, picture, kPreviewWaitMs);
+    return 0;
+}
+
+}  // namespace
+
+TOVScrAction DecideOVScrAction(const std::vector<std::string>& args, const std::string& invokedName) {
+    const std::string arg = args.empty() ? std::string() : UpperAscii(args.front());
+    if (arg == "/INSTALL") return TOVScrAction::FirstRunSetup;
+    if (ExtractFileExt(arg) == ".OVI") return TOVScrAction::InstallPackage;
+
+    const std::string two = arg.substr(0, 2);
+    if (two == "/A" || two == "-A" || two == "A") return TOVScrAction::ChangePassword;
+    if (two == "/P" || two == "-P" || two == "P") return TOVScrAction::StillPreview;
+    if (two == "/S" || two == "-S" || two == "S") return TOVScrAction::ScreenSaver;
+    const bool exeName = UpperAscii(ExtractFileExt(ExtractFileName(invokedName))) == ".EXE";
+    if (exeName || arg.empty() || two == "/C" || two == "-C" || two == "C") return TOVScrAction::Settings;
+    return TOVScrAction::End;
+}
+
+const char* OVScrApplicationTitle(TOVScrAction action) {
+    switch (action) {
+        case TOVScrAction::InstallPackage: return "Orvane Screen Saver";
+        case TOVScrAction::StillPreview:
+        case TOVScrAction::ScreenSaver:
+        case TOVScrAction::Settings: return "Orvane Screensaver";
+        default: return "";
+    }
+}
+
+const std::vector<std::string>& SampleProjectNames() {
+    static const std::vector<std::string> names = {
+        "sunsetlake.ovp",    "cascadingwaterfall.ovp", "whitesandybeach.ovp", "snowymountainlake.ovp",
+        "waterfallpond.ovp", "winterlake.ovp",         "tranquilgarden.ovp",
+    };
+    return names;
+}
+
+void RunFirstRunSetup() {
+    // The music entry is written key by key, straight to the file.
+    std::error_code ec;
+    std::filesystem::create_directories(GetWindowsDir(), ec);
+    TIniFile ini(GetWindowsDir() + "Orvane.ini");
+    if (ini.ReadSection("MUSICLIST").empty()) ini.WriteString("MUSICLIST", GetCommonDir() + "music.mp3", "");
+
+    // The store reads the file as it is now, music entry included.
+    TConfig config;
+    for (const std::string& name : SampleProjectNames())
+        config.AddCatalog(ResolveStoredName(GetCommonDir(), "files/" + name));
+    config.UpdateFile();
+}
+
+int RunOVScr(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const TOVScrAction action = DecideOVScrAction(args, argc > 0 ? argv[0] : "");
+
+    switch (action) {
+        case TOVScrAction::FirstRunSetup:
+            try {
+                RunFirstRunSetup();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "OVScr: first-run setup failed: %s\n", e.what());
+                return 1;
+            }
+            return 0;
+        case TOVScrAction::InstallPackage: {
+            TOrvaneApplication app(argc, argv);
+            QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
+            TfmProjectInstall form(args.front());
+            form.show();
+            return QApplication::exec();
+        }
+        case TOVScrAction::ChangePassword:
+        case TOVScrAction::End:
+            return 0;
+        default:
+            break;
+    }
+
+    // One running copy: a second start ends without a word.
+    const TSingleInstanceGuard guard(kGuardName);
+    if (guard.AlreadyRunning()) return 0;
+
+    if (action == TOVScrAction::StillPreview) return RunStillPreview(argc, argv);
+
+    TOrvaneApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
+    if (action == TOVScrAction::ScreenSaver) return RunScreenSaver();
+    return RunSettingsWindow();
+}
