@@ -19,6 +19,9 @@ constexpr int64_t kParallelPixels = 160 * 1024;
 // Output rows per band at least; more bands than workers balance the load.
 constexpr int kMinBandRows = 16;
 constexpr int kBandsPerParticipant = 3;
+// Distorted regions are walked in tiles of this many columns, so that the
+// rows a tile reads and writes stay in the nearest cache.
+constexpr int kTileWidth = 256;
 
 double CosDeg(double a) { return std::cos(a * std::numbers::pi / 180); }
 
@@ -151,7 +154,14 @@ void TAnimEngine::BuildRuns() {
             x = e;
         }
     }
-    for (int r = 0; r < 4; ++r) FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
+    for (int r = 0; r < 4; ++r) {
+        FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
+        // A row held by one run is remembered whole; others get an empty span.
+        FRowSpan[size_t(r)].assign(size_t(h), TRun{0, 0});
+        for (int y = 0; y < h; ++y)
+            if (FRunStart[size_t(r)][size_t(y) + 1] - FRunStart[size_t(r)][size_t(y)] == 1)
+                FRowSpan[size_t(r)][size_t(y)] = FRuns[size_t(r)][size_t(FRunStart[size_t(r)][size_t(y)])];
+    }
 }
 
 void TAnimEngine::UpdateDistortion() {
@@ -168,6 +178,30 @@ void TAnimEngine::BuildDistortion(int region, int32_t range) {
         most = std::max(most, v);
     }
     FMaxShift[size_t(region)] = most;
+    // Per column tile, the columns grouped by their shift, each group in
+    // column order.
+    std::vector<int32_t>& columns = FShiftColumns[size_t(region)];
+    std::vector<TShiftGroup>& groups = FShiftGroups[size_t(region)];
+    std::vector<int32_t>& tileStart = FTileGroupStart[size_t(region)];
+    columns.resize(d.size());
+    groups.clear();
+    const int tiles = (FWidth + kTileWidth - 1) / kTileWidth;
+    tileStart.assign(size_t(tiles) + 1, 0);
+    for (int t = 0; t < tiles; ++t) {
+        tileStart[size_t(t)] = int32_t(groups.size());
+        const int c0 = t * kTileWidth, c1 = std::min(FWidth, c0 + kTileWidth);
+        for (int x = c0; x < c1; ++x) columns[size_t(x)] = x;
+        std::stable_sort(columns.begin() + c0, columns.begin() + c1,
+                         [&d](int32_t a, int32_t b) { return d[size_t(a)] < d[size_t(b)]; });
+        for (int i = c0; i < c1;) {
+            int e = i + 1;
+            const int32_t shiftOf = d[size_t(columns[size_t(i)])];
+            while (e < c1 && d[size_t(columns[size_t(e)])] == shiftOf) ++e;
+            groups.push_back({shiftOf, i, e});
+            i = e;
+        }
+    }
+    tileStart[size_t(tiles)] = int32_t(groups.size());
 }
 
 void TAnimEngine::BuildReflection() {
@@ -315,62 +349,115 @@ void TAnimEngine::CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool 
     if (hs > 0) fill(std::max<int64_t>(0, int64_t(w) - hs), w, w - 1);
 }
 
-void TAnimEngine::DisplaceDistorted(int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical,
-                                    bool horizontal) {
+void TAnimEngine::DisplaceTile(int tile, int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical,
+                               bool horizontal) {
     const int w = FWidth, h = FHeight;
-    const int32_t* shift = FDistortion[size_t(r)].data();
-    const int16_t* map = FRegionMap.data();
+    const int c0 = tile * kTileWidth, c1 = std::min(w, c0 + kTileWidth);
+    // The runs of the row that reach into the tile.
+    const TRun* runs = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
+    const TRun* runsEnd = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
+    runs = std::lower_bound(runs, runsEnd, c0, [](const TRun& k, int c) { return k.X1 <= c; });
+    if (runs == runsEnd || runs->X0 >= c1) return;
+    const bool wholeTile = runs->X0 <= c0 && runs->X1 >= c1;
+
     const int16_t region = int16_t(r);
     const int64_t v = vertical ? voff : 0;
-    const TRun* k = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
-    const TRun* ke = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
-    for (; k < ke; ++k) {
-        for (int x = k->X0; x < k->X1; ++x) {
-            const int64_t t = int64_t(y) - shift[x];
-            const int dst = t < 0 ? 0 : int(t);
-            if (dst < b0 || dst >= b1) continue;
-            const int src = ClampInt(t + v, 0, h - 1);
-            const int sx = horizontal ? ClampInt(int64_t(x) + hoff, 0, w - 1) : x;
-            if (map[size_t(dst) * size_t(w) + size_t(sx)] == region && map[size_t(src) * size_t(w) + size_t(sx)] == region)
-                FOutputRows[size_t(dst)][x] = FSourceRows[size_t(src)][sx];
+    const int64_t hs = horizontal ? hoff : 0;
+    const int32_t* columns = FShiftColumns[size_t(r)].data();
+    const TShiftGroup* g = FShiftGroups[size_t(r)].data() + FTileGroupStart[size_t(r)][size_t(tile)];
+    const TShiftGroup* gEnd = FShiftGroups[size_t(r)].data() + FTileGroupStart[size_t(r)][size_t(tile) + 1];
+    for (; g < gEnd; ++g) {
+        const int64_t t = int64_t(y) - g->Shift;
+        const int dst = t < 0 ? 0 : int(t);
+        if (dst < b0 || dst >= b1) continue;
+        const int src = ClampInt(t + v, 0, h - 1);
+        TColor32* out = FOutputRows[size_t(dst)];
+        const TColor32* in = FSourceRows[size_t(src)];
+        const TRun& spanDst = FRowSpan[size_t(r)][size_t(dst)];
+        const TRun& spanSrc = FRowSpan[size_t(r)][size_t(src)];
+        const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
+        const int16_t* mapSrc = FRegionMap.data() + size_t(src) * size_t(w);
+        // Columns xa .. xb-1 of one run inside the tile.
+        const auto copy = [&](const int32_t* c, const int32_t* e, int xa, int xb) {
+            // Both region tests pass for all of them when the target and the
+            // source row hold the region in one run over every column read.
+            const int64_t sxFirst = int64_t(xa) + hs, sxLast = int64_t(xb) - 1 + hs;
+            const int sxLo = ClampInt(sxFirst, 0, w - 1), sxHi = ClampInt(sxLast, 0, w - 1);
+            const bool pass = spanDst.X0 <= sxLo && sxHi < spanDst.X1 && spanSrc.X0 <= sxLo && sxHi < spanSrc.X1;
+            if (pass && sxFirst >= 0 && sxLast <= w - 1) {
+                const TColor32* shifted = in + hs;
+                for (; c < e; ++c) out[*c] = shifted[*c];
+            } else if (pass) {
+                for (; c < e; ++c) out[*c] = in[ClampInt(int64_t(*c) + hs, 0, w - 1)];
+            } else {
+                for (; c < e; ++c) {
+                    const int x = *c;
+                    const int sx = ClampInt(int64_t(x) + hs, 0, w - 1);
+                    if (mapDst[sx] == region && mapSrc[sx] == region) out[x] = in[sx];
+                }
+            }
+        };
+        const int32_t* first = columns + g->Begin;
+        const int32_t* last = columns + g->End;
+        if (wholeTile) {
+            copy(first, last, c0, c1);
+            continue;
+        }
+        for (const TRun* k = runs; k < runsEnd && k->X0 < c1 && first < last; ++k) {
+            const int xa = std::max(k->X0, c0), xb = std::min(k->X1, c1);
+            const int32_t* c = std::lower_bound(first, last, xa);
+            const int32_t* e = std::lower_bound(c, last, xb);
+            copy(c, e, xa, xb);
+            first = e;
         }
     }
 }
 
 void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
     // Output rows b0 .. b1-1 are written by source rows b0 .. b1-1 and, with
-    // distortion, by the rows up to the largest shift below them; walking the
-    // source rows in order keeps the last writer of every pixel the same as
-    // in one pass over the whole picture.
+    // distortion, by the rows up to the largest shift below them. Of two
+    // source rows that write the same pixel the later one must win:
+    // - a region without distortion writes only its own row, so every other
+    //   writer of that pixel is a later row of a distorted region; these
+    //   regions go first;
+    // - the distorted regions go tile by tile (a pixel keeps its column), and
+    //   inside a tile row by row in order.
     int64_t shiftAll = 0;
-    bool vertical[4], horizontal[4];
+    bool vertical[4], horizontal[4], present[4];
     for (int r = 0; r < 4; ++r) {
-        if (FFirstRow[size_t(r)] <= FLastRow[size_t(r)]) shiftAll = std::max<int64_t>(shiftAll, FMaxShift[size_t(r)]);
+        present[r] = FFirstRow[size_t(r)] <= FLastRow[size_t(r)];
+        if (present[r] && FMaxShift[size_t(r)] > 0) shiftAll = std::max<int64_t>(shiftAll, FMaxShift[size_t(r)]);
         vertical[r] = FParams[size_t(r)]->Vertical != 0;
         horizontal[r] = FParams[size_t(r)]->Horizontal != 0;
     }
-    const int yEnd = int(std::min<int64_t>(FHeight - 1, int64_t(b1) - 1 + shiftAll));
-    int copied = b0;
-    const size_t rowBytes = size_t(FWidth) * sizeof(TColor32);
-    for (int y = b0; y <= yEnd; ++y) {
-        for (int r = 0; r < 4; ++r) {
-            if (y < FFirstRow[size_t(r)] || y > FLastRow[size_t(r)]) continue;
-            if (FRunStart[size_t(r)][size_t(y)] == FRunStart[size_t(r)][size_t(y) + 1]) continue;
-            const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
-            if (FMaxShift[size_t(r)] == 0) {
-                if (y < b1) CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
-            } else if (int64_t(y) <= int64_t(b1) - 1 + FMaxShift[size_t(r)]) {
-                DisplaceDistorted(y, r, b0, b1, o.V, o.H, vertical[r], horizontal[r]);
+    const auto hasRuns = [this](int r, int y) {
+        return y >= FFirstRow[size_t(r)] && y <= FLastRow[size_t(r)] &&
+               FRunStart[size_t(r)][size_t(y)] != FRunStart[size_t(r)][size_t(y) + 1];
+    };
+    for (int y = b0; y < b1; ++y)
+        for (int r = 0; r < 4; ++r)
+            if (present[r] && FMaxShift[size_t(r)] == 0 && hasRuns(r, y)) {
+                const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
+                CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
             }
-        }
-        // Rows no later source row can reach are final: hand them to the overlay.
-        if (copyWeather) {
-            for (; copied < b1 && int64_t(copied) + shiftAll <= y; ++copied)
-                std::memcpy(FWeatherBitmap->ScanLine(copied), FOutputRows[size_t(copied)], rowBytes);
-        }
+    if (shiftAll > 0) {
+        const int yEnd = int(std::min<int64_t>(FHeight - 1, int64_t(b1) - 1 + shiftAll));
+        const int tiles = (FWidth + kTileWidth - 1) / kTileWidth;
+        for (int tile = 0; tile < tiles; ++tile)
+            for (int y = b0; y <= yEnd; ++y)
+                for (int r = 0; r < 4; ++r) {
+                    if (!present[r] || FMaxShift[size_t(r)] == 0 || int64_t(y) > int64_t(b1) - 1 + FMaxShift[size_t(r)] ||
+                        !hasRuns(r, y))
+                        continue;
+                    const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
+                    DisplaceTile(tile, y, r, b0, b1, o.V, o.H, vertical[r], horizontal[r]);
+                }
     }
-    if (copyWeather)
-        for (; copied < b1; ++copied) std::memcpy(FWeatherBitmap->ScanLine(copied), FOutputRows[size_t(copied)], rowBytes);
+    if (copyWeather) {
+        const size_t rowBytes = size_t(FWidth) * sizeof(TColor32);
+        for (int y = b0; y < b1; ++y) std::memcpy(FWeatherBitmap->ScanLine(y), FOutputRows[size_t(y)], rowBytes);
+        DrawWeather(b0, b1);
+    }
 }
 
 bool TAnimEngine::Displace() {
@@ -414,7 +501,10 @@ void TAnimEngine::NextFrame() {
 
     // Every row of the picture ends with the fourth region's phase here.
     FCyclePhase = FHeight > 0 ? std::abs(FPhases[3] % 360) : 0;
-    const bool weatherCopied = Displace();
+    // The particles move before the water: nothing in between draws on the
+    // random generator, and their drawing can then go with the rows.
+    MoveWeather(elapsed);
+    const bool weatherDrawn = Displace();
 
     for (int i = 0; i < 4; ++i) {
         const TWaveParam& p = *FParams[size_t(i)];
@@ -423,32 +513,40 @@ void TAnimEngine::NextFrame() {
         const int32_t s = Round32Sat(step);
         FPhases[size_t(i)] = p.Direction != 0 ? WrapAdd(FPhases[size_t(i)], s) : WrapSub(FPhases[size_t(i)], s);
     }
-    StepWeather(elapsed, weatherCopied);
+    if (FWeatherOn && FWeatherBitmap && !weatherDrawn) {
+        FOutput.DrawTo(*FWeatherBitmap, 0, 0);
+        DrawWeather(0, FWeatherBitmap->Height());
+    }
 }
 
-void TAnimEngine::StepWeather(int32_t elapsed, bool frameCopied) {
-    if (!FWeatherOn || !FWeatherBitmap) return;
-    if (!frameCopied) FOutput.DrawTo(*FWeatherBitmap, 0, 0);
-    if (!FProject) return;
+void TAnimEngine::MoveWeather(int32_t elapsed) {
+    FMovedSnow = FMovedRain = false;
+    if (!FWeatherOn || !FWeatherBitmap || !FProject) return;
     const TWeatherParam& w = FProject->WeatherParam;
-    const int32_t e = elapsed;
     if (w.WeatherType == 1 && FSnow) {
-        FSnow->FElapsed = e;
+        FSnow->FElapsed = elapsed;
         FSnow->FSpeedPercent = FSpeedPercent;
         FSnow->FSpeedIndex = w.Speed;
         FSnow->FOpacity = w.Opacity;
         FSnow->FTimeBased = FTimeBased;
-        FSnow->NextFrame();
+        FSnow->Move();
+        FMovedSnow = true;
     } else if (w.WeatherType == 2 && FRain) {
-        FRain->FElapsed = e;
+        FRain->FElapsed = elapsed;
         FRain->FSpeedPercent = FSpeedPercent;
         FRain->FSpeedIndex = w.Speed;
         FRain->FLengthFactor = w.Length;
         FRain->FOpacity = w.Opacity;
         FRain->FAngle = WrapSub(180, w.Wind);
         FRain->FTimeBased = FTimeBased;
-        FRain->NextFrame();
+        FRain->Move();
+        FMovedRain = true;
     }
+}
+
+void TAnimEngine::DrawWeather(int rowFrom, int rowTo) const {
+    if (FMovedSnow) FSnow->Draw(rowFrom, rowTo);
+    if (FMovedRain) FRain->Draw(rowFrom, rowTo);
 }
 
 void TAnimEngine::SetWeather(bool on) {

@@ -98,6 +98,11 @@ private:
     struct TRun {
         int32_t X0, X1;
     };
+    // The columns of one tile of a region that share one distortion shift:
+    // FShiftColumns[r][Begin .. End-1], in column order.
+    struct TShiftGroup {
+        int32_t Shift, Begin, End;
+    };
     // The wave offsets of one region in one row.
     struct TRowOffset {
         int32_t V, H;
@@ -109,12 +114,17 @@ private:
     void BuildRuns();
     void ComputeOffsets();
     // Writes this frame's water pixels; true when it also copied the frame
-    // into the weather bitmap.
+    // into the weather bitmap and drew the particles there.
     bool Displace();
     void DisplaceBand(int b0, int b1, bool copyWeather);
     void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
-    void DisplaceDistorted(int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical, bool horizontal);
-    void StepWeather(int32_t elapsed, bool frameCopied);
+    // Source row y of distorted region r, in the columns of one tile, into
+    // output rows b0 .. b1-1.
+    void DisplaceTile(int tile, int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical, bool horizontal);
+    // Hands the frame's inputs to the running overlay and moves its particles.
+    void MoveWeather(int32_t elapsed);
+    // Draws the moved particles into rows rowFrom .. rowTo-1 of the weather bitmap.
+    void DrawWeather(int rowFrom, int rowTo) const;
     bool FrameGeometryValid() const;
 
     TTickSource FTick;
@@ -125,11 +135,17 @@ private:
     std::array<std::vector<TRun>, 4> FRuns;
     std::array<std::vector<int32_t>, 4> FRunStart;  // FHeight + 1 offsets into FRuns[r]
     std::array<int32_t, 4> FMaxShift{};             // largest distortion shift per region
+    std::array<std::vector<int32_t>, 4> FShiftColumns;
+    std::array<std::vector<TShiftGroup>, 4> FShiftGroups;
+    std::array<std::vector<int32_t>, 4> FTileGroupStart;  // tiles + 1 offsets into FShiftGroups[r]
+    std::array<std::vector<TRun>, 4> FRowSpan;            // per row: its one run, else empty
     std::vector<TRowOffset> FOffsets;               // FHeight x 4
     std::array<double, 4> FAmp{}, FFreq{}, FAmpStep{}, FFreqStep{};
     std::vector<double> FPerspAmp, FPerspFreq;  // FHeight x 4, perspective regions only
     std::vector<double> FCos;                   // cosine of whole degrees -kCosRange..kCosRange
     const TColor32* FSourceBase = nullptr;      // buffer the source rows point into
+
+    bool FMovedSnow = false, FMovedRain = false;  // this frame's particles await drawing
 
     std::unique_ptr<TWorkerPool> FPool;
 };

@@ -25,6 +25,7 @@ void TRain::SetCount(int32_t count) { FCount = std::clamp(count, 0, kMaxParticle
 void TRain::CreateDrops() {
     const int32_t w = FTarget ? FTarget->Width() : 0, h = FTarget ? FTarget->Height() : 0;
     FDrops.assign(size_t(std::clamp(FCount, 0, kMaxParticles)), TRainDrop{});
+    FDrawList.reserve(FDrops.size());
     for (TRainDrop& d : FDrops) {
         d.X = FRandom.Random(w);
         d.Y = FRandom.Random(h);
@@ -40,9 +41,16 @@ double TRain::Step() const {
     return t / 100 * s / 100;
 }
 
-void TRain::Move(double step) {
+void TRain::Move() {
+    FDrawList.clear();
+    if (!FTarget) return;
+    const double step = Step();
     const int32_t w = FTarget->Width(), h = FTarget->Height();
     const double c = CosDeg(FAngle);
+    const int32_t op = std::clamp(FOpacity, 0, 10);
+    const auto alpha = [op](int32_t v) {
+        return uint8_t(std::clamp<int64_t>(RoundHalfEvenSat(double(v * op) / 10), 0, 255));
+    };
     for (TRainDrop& d : FDrops) {
         const double dy = d.Depth * step * 3;
         d.Y = d.Y + dy;
@@ -51,31 +59,34 @@ void TRain::Move(double step) {
         if (d.X > w + 20) d.X = -FRandom.Random(100);
         d.Depth = std::clamp(d.Depth, 2, 4);
         if (d.Y > h + 20) d.Y = -FRandom.Random(100);
-    }
-}
 
-void TRain::Draw() {
-    TBitmap32& t = *FTarget;
-    const int32_t op = std::clamp(FOpacity, 0, 10);
-    const double c = CosDeg(FAngle);
-    for (const TRainDrop& d : FDrops) {
+        // The streak: head, end point along the fall, and the point three
+        // quarters of the way; the leading quarter is the brighter one.
         const int x = Coord(d.X), y = Coord(d.Y);
-        const int32_t depth = std::clamp(d.Depth, 2, 4);
-        const int g = 200 + 55 / (5 - depth);
+        const int32_t depth = d.Depth;
+        const uint8_t g = uint8_t(200 + 55 / (5 - depth));
         const int y2 = Coord(d.Length * depth * (FLengthFactor / 10.0) + y);
         const int x2 = Coord(c * (double(y2) - y) + x);
         const int xm = Coord(x + (double(x2) - x) * 6 / 8);
         const int ym = Coord(y + (double(y2) - y) * 6 / 8);
-        const auto alpha = [op](int32_t v) {
-            return uint8_t(std::clamp<int64_t>(RoundHalfEvenSat(double(v * op) / 10), 0, 255));
-        };
-        t.LineTS(x, y, xm, ym, Color32(uint8_t(g), uint8_t(g), uint8_t(g), alpha(150 - 20 * (5 - depth))));
-        t.LineTS(xm, ym, x2, y2, Color32(uint8_t(g), uint8_t(g), uint8_t(g), alpha(255 - 20 * (5 - depth))));
+        FDrawList.push_back({x, y, xm, ym, x2, y2, Color32(g, g, g, alpha(150 - 20 * (5 - depth))),
+                             Color32(g, g, g, alpha(255 - 20 * (5 - depth))), std::min({y, ym, y2}),
+                             std::max({y, ym, y2})});
+    }
+}
+
+void TRain::Draw(int rowFrom, int rowTo) const {
+    if (!FTarget) return;
+    const TRect band{0, rowFrom, FTarget->Width(), rowTo};
+    for (const TDrawDrop& d : FDrawList) {
+        if (d.Bottom < rowFrom || d.Top >= rowTo) continue;
+        FTarget->LineTS(d.X, d.Y, d.XM, d.YM, d.Tail, band);
+        FTarget->LineTS(d.XM, d.YM, d.X2, d.Y2, d.Lead, band);
     }
 }
 
 void TRain::NextFrame() {
     if (!FTarget) return;
-    Move(Step());
-    Draw();
+    Move();
+    Draw(0, FTarget->Height());
 }

@@ -30,6 +30,12 @@ public:
     void CreateDrops();
     // Moves every drop, then draws them all into the target.
     void NextFrame();
+    // The two halves of NextFrame, for a caller that draws the target in
+    // bands of rows: Move, then Draw over bands that together cover the
+    // target. Drawn band by band, every pixel gets the same blends in the
+    // same order as in one Draw of the whole target.
+    void Move();
+    void Draw(int rowFrom, int rowTo) const;
 
     // Fields open to the engine.
     int32_t FCount = 0;
@@ -44,9 +50,16 @@ public:
     bool FTimeBased = true;
 
 private:
+    // A drop's streak as Move left it: head, three-quarter point and end,
+    // and the colours of its two segments.
+    struct TDrawDrop {
+        int32_t X, Y, XM, YM, X2, Y2;
+        TColor32 Tail, Lead;
+        int32_t Top, Bottom;  // rows the streak spans
+    };
+
     double Step() const;
-    void Move(double step);
-    void Draw();
 
     TRandom& FRandom;
+    std::vector<TDrawDrop> FDrawList;
 };

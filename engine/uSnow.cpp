@@ -18,6 +18,7 @@ void TSnow::SetCount(int32_t count) { FCount = std::clamp(count, 0, kMaxParticle
 void TSnow::CreateFlakes() {
     const int32_t w = FTarget ? FTarget->Width() : 0, h = FTarget ? FTarget->Height() : 0;
     FFlakes.assign(size_t(std::clamp(FCount, 0, kMaxParticles)), TSnowFlake{});
+    FDrawList.reserve(FFlakes.size());
     for (TSnowFlake& f : FFlakes) {
         f.X = FRandom.Random(w);
         f.Y = FRandom.Random(h);
@@ -33,7 +34,10 @@ double TSnow::Step() const {
     return t / 100 * s / 100;
 }
 
-void TSnow::Move(double step) {
+void TSnow::Move() {
+    FDrawList.clear();
+    if (!FTarget) return;
+    const double step = Step();
     const int32_t w = FTarget->Width(), h = FTarget->Height();
     for (TSnowFlake& f : FFlakes) {
         f.Y = f.Y + f.Size * step;
@@ -45,47 +49,54 @@ void TSnow::Move(double step) {
         if (f.X > w) f.X = -FRandom.Random(50);
         f.Size = std::clamp(f.Size, 2, 4);
         if (f.Y > h - 1) f.Y = -FRandom.Random(100);
+        FDrawList.push_back({Round32Sat(f.X), Round32Sat(f.Y), f.Size});
     }
 }
 
-void TSnow::Draw() {
-    TBitmap32& t = *FTarget;
+void TSnow::Draw(int rowFrom, int rowTo) const {
+    if (!FTarget) return;
+    TBitmap32& target = *FTarget;
+    rowFrom = std::max(rowFrom, 0);
+    rowTo = std::min(rowTo, target.Height());
     const int32_t op = std::clamp(FOpacity, 0, 10);
     // Round(v x Opacity / 10) with halves to even.
     auto alpha = [op](int32_t v) { return White(RoundHalfEvenSat(double(v * op) / 10)); };
-    for (const TSnowFlake& f : FFlakes) {
-        const int x = Round32Sat(f.X), y = Round32Sat(f.Y);
-        const int32_t s = f.Size;
-        switch (s) {
-            case 2: {
-                const TColor32 a = alpha(240 - 40 * (4 - s)), b = alpha(140 - 40 * (4 - s));
-                t.SetPixelTS(x, y, a);
-                t.SetPixelTS(x + 1, y, b);
-                t.SetPixelTS(x, y + 1, b);
+    const TColor32 a2 = alpha(160), b2 = alpha(60), a3 = alpha(200), cross3 = alpha(160), corner3 = alpha(60),
+                   a4 = alpha(240);
+    struct TBand {
+        TBitmap32& T;
+        int From, To;
+        void Put(int x, int y, TColor32 c) const {
+            if (y >= From && y < To) T.SetPixelTS(x, y, c);
+        }
+    } t{target, rowFrom, rowTo};
+    for (const TDrawFlake& f : FDrawList) {
+        const int x = f.X, y = f.Y;
+        if (y + 2 < rowFrom || y - 1 >= rowTo) continue;  // no row of the flake in the band
+        switch (f.Size) {
+            case 2:  // A = (240 - 80) x Opacity / 10, B = (140 - 80) x Opacity / 10
+                t.Put(x, y, a2);
+                t.Put(x + 1, y, b2);
+                t.Put(x, y + 1, b2);
                 break;
-            }
-            case 3: {
-                const TColor32 centre = alpha(240 - 40 * (4 - s)), cross = alpha(160), corner = alpha(60);
-                t.SetPixelTS(x, y, centre);
-                t.SetPixelTS(x - 1, y, cross);
-                t.SetPixelTS(x, y - 1, cross);
-                t.SetPixelTS(x + 1, y, cross);
-                t.SetPixelTS(x, y + 1, cross);
-                t.SetPixelTS(x - 1, y - 1, corner);
-                t.SetPixelTS(x + 1, y - 1, corner);
-                t.SetPixelTS(x - 1, y + 1, corner);
-                t.SetPixelTS(x + 1, y + 1, corner);
+            case 3:  // a 3 x 3 patch
+                t.Put(x, y, a3);
+                t.Put(x - 1, y, cross3);
+                t.Put(x, y - 1, cross3);
+                t.Put(x + 1, y, cross3);
+                t.Put(x, y + 1, cross3);
+                t.Put(x - 1, y - 1, corner3);
+                t.Put(x + 1, y - 1, corner3);
+                t.Put(x - 1, y + 1, corner3);
+                t.Put(x + 1, y + 1, corner3);
                 break;
-            }
-            case 4: {
-                const TColor32 a = alpha(240 - 40 * (4 - s));
+            case 4:  // the 4 x 4 square without its corners
                 for (int dy = -1; dy <= 2; ++dy)
                     for (int dx = -1; dx <= 2; ++dx) {
                         const bool corner = (dx == -1 || dx == 2) && (dy == -1 || dy == 2);
-                        if (!corner) t.SetPixelTS(x + dx, y + dy, a);
+                        if (!corner) t.Put(x + dx, y + dy, a4);
                     }
                 break;
-            }
             default:
                 break;
         }
@@ -94,6 +105,6 @@ void TSnow::Draw() {
 
 void TSnow::NextFrame() {
     if (!FTarget) return;
-    Move(Step());
-    Draw();
+    Move();
+    Draw(0, FTarget->Height());
 }

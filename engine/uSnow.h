@@ -29,6 +29,12 @@ public:
     void CreateFlakes();
     // Moves every flake, then draws them all into the target.
     void NextFrame();
+    // The two halves of NextFrame, for a caller that draws the target in
+    // bands of rows: Move, then Draw over bands that together cover the
+    // target. Drawn band by band, every pixel gets the same blends in the
+    // same order as in one Draw of the whole target.
+    void Move();
+    void Draw(int rowFrom, int rowTo) const;
 
     // Fields open to the engine.
     int32_t FCount = 0;
@@ -41,10 +47,14 @@ public:
     bool FTimeBased = true;
 
 private:
+    // Where Move left a flake, rounded for drawing.
+    struct TDrawFlake {
+        int32_t X, Y, Size;
+    };
+
     // Pixels the flake moves per unit of Size (vertically) or Drift.
     double Step() const;
-    void Move(double step);
-    void Draw();
 
     TRandom& FRandom;
+    std::vector<TDrawFlake> FDrawList;
 };

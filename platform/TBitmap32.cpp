@@ -76,31 +76,15 @@ void TBitmap32::StretchSmoothTo(TBitmap32& dst, const TRect& dstRect) const {
     scaled.DrawTo(dst, dstRect.Left, dstRect.Top);
 }
 
-TColor32 BlendColor32(TColor32 c, TColor32 dst) {
-    const uint32_t a = AlphaOf(c);
-    if (a == 0) return dst;
-    if (a == 255) return (c & 0x00FFFFFFu) | (dst & 0xFF000000u);
-    const uint32_t na = 255 - a;
-    auto mix = [&](int shift) {
-        const uint32_t s = (c >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        return ((s * a + d * na + 127) / 255) << shift;
-    };
-    return mix(0) | mix(8) | mix(16) | (dst & 0xFF000000u);
-}
-
-void TBitmap32::SetPixelTS(int x, int y, TColor32 color) {
-    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return;
-    TColor32& p = ScanLine(y)[x];
-    p = BlendColor32(color, p);
-}
-
-void TBitmap32::LineTS(int x1, int y1, int x2, int y2, TColor32 color) {
+void TBitmap32::LineTS(int x1, int y1, int x2, int y2, TColor32 color, const TRect& clip) {
     // Steps along the longer axis: pixel i (0 <= i < n) sits at major + i
     // steps and minor + (2 i m + n) div 2n steps, m and n the two extents;
     // the end point itself (i = n) is left out. Only the steps whose major
-    // coordinate lies inside the bitmap are walked, so a long line costs no
-    // more than one across the bitmap.
-    if (Empty()) return;
+    // coordinate lies inside the clip are walked, so a long line costs no
+    // more than one across the clip.
+    const int64_t left = std::max(clip.Left, 0), top = std::max(clip.Top, 0);
+    const int64_t right = std::min(clip.Right, FWidth), bottom = std::min(clip.Bottom, FHeight);
+    if (left >= right || top >= bottom) return;
     const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
@@ -108,14 +92,15 @@ void TBitmap32::LineTS(int x1, int y1, int x2, int y2, TColor32 color) {
     if (n == 0) return;
     const int64_t major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
     const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1, minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const int64_t extent = xMajor ? FWidth : FHeight;
+    const int64_t lo = xMajor ? left : top, hi = xMajor ? right : bottom;  // major range inside the clip
+    const int64_t minorLo = xMajor ? top : left, minorHi = xMajor ? bottom : right;
     int64_t iLo, iHi;
     if (majorStep > 0) {
-        iLo = std::max<int64_t>(0, -major0);
-        iHi = std::min<int64_t>(n, extent - major0);
+        iLo = std::max<int64_t>(0, lo - major0);
+        iHi = std::min<int64_t>(n, hi - major0);
     } else {
-        iLo = std::max<int64_t>(0, major0 - (extent - 1));
-        iHi = std::min<int64_t>(n, major0 + 1);
+        iLo = std::max<int64_t>(0, major0 - (hi - 1));
+        iHi = std::min<int64_t>(n, major0 - lo + 1);
     }
     if (iLo >= iHi) return;
     // Minor offset at iLo and the running remainder, exact in 128 bits.
@@ -125,10 +110,10 @@ void TBitmap32::LineTS(int x1, int y1, int x2, int y2, TColor32 color) {
     uint64_t rem = uint64_t(num % twoN);
     for (int64_t i = iLo; i < iHi; ++i) {
         const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * q;
-        if (xMajor) {
-            if (minor >= 0 && minor < FHeight) SetPixelTS(int(major), int(minor), color);
-        } else if (minor >= 0 && minor < FWidth) {
-            SetPixelTS(int(minor), int(major), color);
+        if (minor >= minorLo && minor < minorHi) {
+            TColor32& p = xMajor ? FPixels[size_t(minor) * size_t(FWidth) + size_t(major)]
+                                 : FPixels[size_t(major) * size_t(FWidth) + size_t(minor)];
+            p = BlendColor32(color, p);
         }
         rem += twoM;
         if (rem >= twoN) {

@@ -74,11 +74,14 @@ public:
 
     // Alpha-blended pixel write, clipped to the bitmap: the colour's own
     // alpha weighs it over the pixel; the pixel's fourth byte is kept.
-    void SetPixelTS(int x, int y, TColor32 color);
+    inline void SetPixelTS(int x, int y, TColor32 color);
 
     // Alpha-blended line from (x1, y1) towards (x2, y2), clipped; the last
     // point is not drawn.
-    void LineTS(int x1, int y1, int x2, int y2, TColor32 color);
+    void LineTS(int x1, int y1, int x2, int y2, TColor32 color) { LineTS(x1, y1, x2, y2, color, BoundsRect()); }
+    // The same line, drawn only where it lies inside clip (and the bitmap):
+    // a line drawn in several clip bands gives the same pixels as drawn whole.
+    void LineTS(int x1, int y1, int x2, int y2, TColor32 color, const TRect& clip);
 
 private:
     int FWidth = 0;
@@ -88,4 +91,20 @@ private:
 
 // Blends colour c (weighted by its alpha) over the pixel value dst; the
 // result keeps dst's fourth byte.
-TColor32 BlendColor32(TColor32 c, TColor32 dst);
+inline TColor32 BlendColor32(TColor32 c, TColor32 dst) {
+    const uint32_t a = AlphaOf(c);
+    if (a == 0) return dst;
+    if (a == 255) return (c & 0x00FFFFFFu) | (dst & 0xFF000000u);
+    const uint32_t na = 255 - a;
+    const auto mix = [&](int shift) {
+        const uint32_t s = (c >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        return ((s * a + d * na + 127) / 255) << shift;
+    };
+    return mix(0) | mix(8) | mix(16) | (dst & 0xFF000000u);
+}
+
+inline void TBitmap32::SetPixelTS(int x, int y, TColor32 color) {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return;
+    TColor32& p = FPixels[size_t(y) * size_t(FWidth) + size_t(x)];
+    p = BlendColor32(color, p);
+}

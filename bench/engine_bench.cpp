@@ -1,0 +1,187 @@
+// One animation frame (NextFrame, then GetOutput) against one memcpy of a
+// frame of the same size, in the same binary and run. Each scene reports
+// its time per frame and, as the counter "x_memcpy_near", that time divided
+// by the median of memcpy times taken just before and after it; at the end a
+// summary divides each scene's time by the memcpy benchmark's time of the
+// same size (medians when run with --benchmark_repetitions) and checks the
+// goal of at most 2.0.
+//
+// Scenes, at 1920 x 1080 and 3840 x 2160:
+//   calm:  one region over the lower half, vertical waves;
+//   heavy: four regions covering the picture, vertical and horizontal waves,
+//          perspective, distortion 10, reflection;
+//   heavy + snow (1000 flakes), heavy + rain (1000 drops).
+#include "uAnimEngine.h"
+#include "uOVProject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+enum class TScene { Calm, Heavy, HeavySnow, HeavyRain };
+
+using TClock = std::chrono::steady_clock;
+
+double MedianMemcpySeconds(size_t pixels, int reps) {
+    std::vector<uint32_t> a(pixels, 0x01020304u), b(pixels);
+    std::vector<double> t;
+    for (int i = 0; i < reps; ++i) {
+        const auto t0 = TClock::now();
+        std::memcpy(b.data(), a.data(), pixels * 4);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+        t.push_back(std::chrono::duration<double>(TClock::now() - t0).count());
+    }
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    return t[t.size() / 2];
+}
+
+void Fill(TBitmap32& b, int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y < y1; ++y) std::fill(b.ScanLine(y) + x0, b.ScanLine(y) + x1, c);
+}
+
+std::unique_ptr<TProject> MakeProject(TScene scene, int w, int h) {
+    auto p = std::make_unique<TProject>();
+    p->Picture.SetSize(w, h);
+    for (int y = 0; y < h; ++y) {
+        TColor32* row = p->Picture.ScanLine(y);
+        for (int x = 0; x < w; ++x) row[x] = Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y));
+    }
+    p->Mask.SetSize(w, h);
+    TWaveParam wave;
+    wave.Amplitude = 8;
+    wave.Frequency = 20;
+    wave.Speed = 10;
+    wave.Direction = 1;
+    wave.Vertical = 1;
+    wave.Ripple = 360;
+    if (scene == TScene::Calm) {
+        Fill(p->Mask, 0, h / 2, w, h, RegionColors[0]);
+        p->WaveParams[0] = wave;
+        return p;
+    }
+    Fill(p->Mask, 0, 0, w / 2, h / 2, RegionColors[0]);
+    Fill(p->Mask, w / 2, 0, w, h / 2, RegionColors[1]);
+    Fill(p->Mask, 0, h / 2, w / 2, h, RegionColors[2]);
+    Fill(p->Mask, w / 2, h / 2, w, h, RegionColors[3]);
+    wave.Horizontal = 1;
+    wave.Perspective = 1;
+    wave.Distortion = 10;
+    wave.Reflection = 1;
+    for (TWaveParam& r : p->WaveParams) r = wave;
+    if (scene == TScene::HeavySnow) p->WeatherParam = {1, 1000, 10, 0, 0, 9};
+    if (scene == TScene::HeavyRain) p->WeatherParam = {2, 1000, 10, 70, 10, 6};
+    return p;
+}
+
+void BM_Frame(benchmark::State& state, TScene scene) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    auto project = MakeProject(scene, w, h);
+    TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
+    engine.SetProject(*project);
+    engine.FTimeBased = false;
+    engine.Start();
+    engine.SetWeather(project->WeatherParam.WeatherType > 0);
+    for (int i = 0; i < 3; ++i) engine.NextFrame();  // workers up, caches warm
+
+    const double memcpyBefore = MedianMemcpySeconds(size_t(w) * size_t(h), 15);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = TClock::now();
+        engine.NextFrame();
+        benchmark::DoNotOptimize(engine.GetOutput().Bits());
+        seconds += std::chrono::duration<double>(TClock::now() - t0).count();
+    }
+    const double memcpyAfter = MedianMemcpySeconds(size_t(w) * size_t(h), 15);
+    const double memcpySeconds = std::min(memcpyBefore, memcpyAfter) * 0.5 + std::max(memcpyBefore, memcpyAfter) * 0.5;
+    state.counters["x_memcpy_near"] = seconds / double(state.iterations()) / memcpySeconds;
+}
+
+void BM_FrameMemcpy(benchmark::State& state) {
+    const size_t n = size_t(state.range(0)) * size_t(state.range(1));
+    std::vector<uint32_t> a(n, 1), b(n);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), n * 4);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameMemcpy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, calm, TScene::Calm)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heavy, TScene::Heavy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heavy_snow, TScene::HeavySnow)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, heavy_rain, TScene::HeavyRain)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The console output as usual, plus the time of every run kept by name for
+// the summary.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    TRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            std::string name = run.run_name.str();
+            // Plain runs of a repeated benchmark are kept only until the median comes.
+            if (median || !FMedian.count(name)) FTimes[name] = run.GetAdjustedRealTime();
+            if (median) FMedian[name] = true;
+        }
+    }
+
+    // Scene time / memcpy time of the same size; returns false when a scene misses the goal.
+    bool PrintSummary(double goal) const {
+        bool met = true;
+        std::printf("\nFrame time / memcpy of the same frame (goal: at most %.1f)\n", goal);
+        for (const auto& [name, time] : FTimes) {
+            if (name.rfind("BM_Frame/", 0) != 0) continue;
+            const size_t sizeAt = name.find('/', std::string("BM_Frame/").size());
+            const auto ref = FTimes.find("BM_FrameMemcpy" + name.substr(sizeAt));
+            if (ref == FTimes.end() || ref->second <= 0) continue;
+            const double ratio = time / ref->second;
+            met = met && ratio <= goal;
+            std::printf("  %-32s %8.3f  %s\n", name.c_str() + 9, ratio, ratio <= goal ? "ok" : "MISSED");
+        }
+        return met;
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+    std::map<std::string, bool> FMedian;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary(2.0);
+    benchmark::Shutdown();
+    return 0;
+}
