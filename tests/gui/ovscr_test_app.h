@@ -1,0 +1,87 @@
+// Shared pieces of the player's GUI tests: one application object for the
+// test program, message boxes answered by the test, and a way to act on a
+// modal dialog once its own event loop runs.
+#pragma once
+
+#include "MessageBoxes.h"
+#include "OrvaneApplication.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+inline void EnsureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "ovscr_test";
+    static char* argv[] = {name, nullptr};
+    new TOrvaneApplication(argc, argv);  // lives as long as the test program
+}
+
+// Records every message box and answers from a queue (Yes, then OK, when it
+// runs dry: the first button offered of those two).
+class TMessageRecorder {
+public:
+    struct TMessage {
+        TDlgKind Kind;
+        QString Text;
+    };
+
+    TMessageRecorder() {
+        FPrevious = SetMessageBoxHandler([this](TDlgKind kind, const QString& text, QMessageBox::StandardButtons b) {
+            Messages.push_back({kind, text});
+            if (!Answers.empty()) {
+                const auto answer = Answers.front();
+                Answers.pop_front();
+                return answer;
+            }
+            return b.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    ~TMessageRecorder() { SetMessageBoxHandler(std::move(FPrevious)); }
+    TMessageRecorder(const TMessageRecorder&) = delete;
+    TMessageRecorder& operator=(const TMessageRecorder&) = delete;
+
+    // The last message's text (empty when none was shown).
+    QString Last() const { return Messages.empty() ? QString() : Messages.back().Text; }
+    TDlgKind LastKind() const { return Messages.empty() ? TDlgKind::Plain : Messages.back().Kind; }
+
+    std::vector<TMessage> Messages;
+    std::deque<QMessageBox::StandardButton> Answers;
+
+private:
+    TMessageBoxHandler FPrevious;
+};
+
+// Runs action on the modal dialog of class T once it is shown (from inside
+// its exec loop). When none shows up in time the test fails and every modal
+// dialog is closed, so the test never hangs.
+template <class T>
+void WhenModal(std::function<void(T*)> action) {
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
+        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        const bool found = dlg && dlg->isVisible();
+        if (!found && clock->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (found) {
+            action(dlg);
+        } else {
+            ADD_FAILURE() << "no modal dialog appeared";
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+        }
+    });
+    timer->start(10);
+}
