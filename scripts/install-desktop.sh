@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Registers the installed player with the user's desktop: a desktop entry
+# for OVScr and the file type of project packages (".ovi"), so that opening
+# a package in a file manager starts OVScr with its path.
+#
+# Usage: scripts/install-desktop.sh PROGRAM_FILES_FOLDER
+# Writes into $XDG_DATA_HOME (else ~/.local/share): applications/ and
+# mime/packages/; refreshes the desktop's caches when their tools exist.
+set -euo pipefail
+shopt -u patsub_replacement 2>/dev/null || true
+
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+  echo "usage: $0 PROGRAM_FILES_FOLDER" >&2
+  exit 2
+fi
+PF=$(cd "$1" && pwd)
+PLAYER_DIR="$PF/Velmora/Orvane"
+PLAYER="$PLAYER_DIR/OVScr"
+if [ ! -x "$PLAYER" ]; then
+  echo "install-desktop: $PLAYER is not installed; nothing registered" >&2
+  exit 0
+fi
+DATA="$PLAYER_DIR/desktop"
+[ -f "$DATA/orvane-ovscr.desktop" ] || DATA="$(cd "$(dirname "$0")/.." && pwd)/player/desktop"
+
+case "$PLAYER" in
+  *$'\n'* | *$'\r'*) echo "install-desktop: the program path holds a line break" >&2; exit 1 ;;
+esac
+
+# The program path as one quoted argument of the Exec key: inside the quotes
+# '"', '`', '$' and '\' take a backslash, '%' is doubled, and the value's own
+# escaping then doubles every backslash.
+quote_exec() {
+  local s=$1
+  s=${s//\\/\\\\}
+  s=${s//\"/\\\"}
+  s=${s//\`/\\\`}
+  s=${s//\$/\\\$}
+  s=${s//%/%%}
+  s=${s//\\/\\\\}
+  printf '"%s"' "$s"
+}
+
+XDG_DATA=${XDG_DATA_HOME:-$HOME/.local/share}
+APPS="$XDG_DATA/applications"
+MIME="$XDG_DATA/mime"
+mkdir -p "$APPS" "$MIME/packages"
+
+# Each file is written beside its place and renamed into it.
+install_text() {
+  local target=$1 text=$2 tmp
+  tmp=$(mktemp "$target.XXXXXX")
+  printf '%s\n' "$text" >"$tmp"
+  chmod 644 "$tmp"
+  mv -f "$tmp" "$target"
+}
+
+entry=$(<"$DATA/orvane-ovscr.desktop")
+install_text "$APPS/orvane-ovscr.desktop" "${entry//@OVSCR@/$(quote_exec "$PLAYER")}"
+install_text "$MIME/packages/orvane-package.xml" "$(<"$DATA/orvane-package.xml")"
+
+if command -v update-mime-database >/dev/null 2>&1; then
+  update-mime-database "$MIME" >/dev/null 2>&1 || true
+fi
+if command -v update-desktop-database >/dev/null 2>&1; then
+  update-desktop-database "$APPS" >/dev/null 2>&1 || true
+fi
