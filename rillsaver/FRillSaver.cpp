@@ -14,14 +14,8 @@
 #include "SaverWindow.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
-#include "uSoundEffect.h"
-
-#if __has_include("uResizer.h")
 #include "uResizer.h"
-#else
-// Until the resizer lands the picture keeps its size.
-inline void ResizeProject(bool, TProject&, int32_t, int32_t) {}
-#endif
+#include "uSoundEffect.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,0 +1,112 @@
+// Helpers for the standalone screensaver's window and dialog tests: a Qt
+// application for widget tests, a small project with moving water, WAV
+// files, and "program files" that carry a payload as a built screensaver
+// does.
+#pragma once
+
+#include "Folders.h"
+#include "MessageBoxes.h"
+#include "TestSupport.h"
+#include "uOVProject.h"
+#include "uProjectExtractor.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rstest {
+
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "rillsaver_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A textured picture whose lower half is water region 1 with waves that
+// move every frame.
+inline void FillWaterScene(TProject& p, int w = 96, int h = 64) {
+    p.Picture.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.Picture.SetPixel(x, y, Color32(uint8_t(x * 11), uint8_t(y * 13), uint8_t(((x / 4 + y / 4) % 2) * 200)));
+    p.Mask.SetSize(w, h);
+    for (int y = h / 2; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.Mask.SetPixel(x, y, RegionColors[0]);
+    p.Title = "Evening Lake";
+    p.Description = "Calm water";
+    p.WaveParams[0] = TWaveParam{};
+    p.WaveParams[0].Amplitude = 4;
+    p.WaveParams[0].Frequency = 6;
+    p.WaveParams[0].Speed = 40;
+    p.WaveParams[0].Horizontal = 1;
+    p.WaveParams[0].Vertical = 1;
+    p.WaveParams[0].Ripple = 360;
+}
+
+// A short 16-bit PCM WAV.
+inline void WriteWav(const std::string& path, int ms = 200) {
+    const uint32_t rate = 22050, frames = rate * uint32_t(ms) / 1000, bytes = frames * 2;
+    std::string s = "RIFF";
+    auto put32 = [&s](uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&s](uint32_t v) { for (int i = 0; i < 2; ++i) s += char((v >> (8 * i)) & 0xFF); };
+    put32(36 + bytes);
+    s += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    s += "data";
+    put32(bytes);
+    for (uint32_t i = 0; i < frames; ++i) put16((i / 50) % 2 ? 0x3000 : 0xD000);
+    WriteWholeFile(path, s);
+}
+
+// A program file: some bytes standing for the program, then a payload of
+// the given files (project first, then sounds).
+inline std::string MakeProgram(const TTempDir& dir, const std::string& name, const std::vector<std::string>& files) {
+    const std::string program = dir / (name + ".bin");
+    WriteWholeFile(program, std::string(3000, '\x7f') + "ELF stand-in");
+    AppendPayloadFiles("", program, files);
+    return program;
+}
+
+// Saves the project into dir and returns its path.
+inline std::string SaveProject(const TTempDir& dir, TProject& p, const std::string& name = "scene.ovp") {
+    const std::string path = dir / name;
+    p.SaveToFile(path);
+    return path;
+}
+
+// Names of the files in the private temporary folder.
+inline std::vector<std::string> TempFolderContent() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(GetTempDir())) names.push_back(e.path().filename().string());
+    return names;
+}
+
+// Records message boxes instead of showing them.
+class TMessageRecorder {
+public:
+    TMessageRecorder() {
+        FOld = SetMessageBoxHandler([this](TDlgKind, const QString& text, QMessageBox::StandardButtons) {
+            Texts.push_back(text.toStdString());
+            return QMessageBox::Ok;
+        });
+    }
+    ~TMessageRecorder() { SetMessageBoxHandler(FOld); }
+    std::vector<std::string> Texts;
+
+private:
+    TMessageBoxHandler FOld;
+};
+
+}  // namespace rstest

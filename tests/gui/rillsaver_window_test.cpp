@@ -1,0 +1,344 @@
+// The standalone saver window, driven headless: settings beside the
+// program, the payload unpacked into the private temporary folder and
+// deleted on close, the sound slots on the unpacked sounds, the close rules,
+// the windowed back buffer, and a close that arrives inside a frame.
+#include "BitmapImage.h"
+#include "FRillSaver.h"
+#include "FrameLoop.h"
+#include "RillSaverTestKit.h"
+#include "SaverWindow.h"
+#include "uAnimEngine.h"
+#include "uSoundEffect.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace rstest;
+
+namespace {
+
+class RillSaverWindow : public ::testing::Test {
+protected:
+    void SetUp() override { App(); }
+
+    // A program carrying the water scene and, when asked, sounds for its
+    // first slots (slot 0 loops, slot 1 plays every frame).
+    std::string Program(int sounds, const std::string& name = "Sea") {
+        TProject p;
+        FillWaterScene(p);
+        std::vector<std::string> files{""};
+        for (int i = 0; i < sounds; ++i) {
+            const std::string wav = Dir / ("s" + std::to_string(i) + ".wav");
+            WriteWav(wav);
+            p.Sounds[size_t(i)].SetFileName(wav);
+            p.Sounds[size_t(i)].PlayMode = i == 0 ? spmLoop : spmFixed;
+            p.Sounds[size_t(i)].MinDelay = 0;
+            files.push_back(wav);
+        }
+        files[0] = SaveProject(Dir, p);
+        return MakeProgram(Dir, name, files);
+    }
+
+    std::unique_ptr<TfmRillSaver> Open(const std::string& startedAs, const std::string& program) {
+        TfmRillSaver::TOptions o;
+        o.StartedAs = Dir / startedAs;
+        o.ProgramFile = program;
+        o.Seed = 7;
+        auto w = std::make_unique<TfmRillSaver>(o);
+        w->show();
+        QCoreApplication::processEvents();  // the show handler runs from the event loop
+        return w;
+    }
+
+    TTempDir Dir{true};
+};
+
+void SendMove(QWidget& w, int x, int y) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+}  // namespace
+
+TEST_F(RillSaverWindow, ReadsSettingsUnpacksPayloadAndDeletesEverythingOnClose) {
+    WriteWholeFile(Dir / "Sea.ini", "[Config]\r\nSpeed=200\r\nStretch=0\r\nProportional=1\r\nSound=1\r\n");
+    auto w = Open("Sea.scr", Program(2));
+    EXPECT_FALSE(w->Stretch);
+    EXPECT_TRUE(w->Proportional);
+    EXPECT_TRUE(w->Sound);
+    ASSERT_TRUE(w->ProjectLoaded());
+    EXPECT_EQ(w->Project->Speed, 200);
+    EXPECT_EQ(w->Engine->FSpeedPercent, 200);
+    EXPECT_EQ(FromStored(w->Project->Title), QString("Evening Lake"));
+    EXPECT_EQ(w->windowTitle(), QString("Evening Lake"));
+    // Stretch off: the picture keeps its size.
+    EXPECT_EQ(w->Project->Picture.Width(), 96);
+
+    // Project and both sounds unpacked into the private temporary folder.
+    ASSERT_EQ(w->UnpackedFiles().size(), 3u);
+    EXPECT_EQ(w->ProjectTempFile, w->UnpackedFiles()[0]);
+    EXPECT_EQ(w->ProjectTempFile.rfind(GetTempDir() + "~OVTemp", 0), 0u) << w->ProjectTempFile;
+    for (int i = 0; i < 2; ++i) {
+        const std::string sound = w->UnpackedFiles()[size_t(i) + 1];
+        EXPECT_EQ(sound.rfind(GetTempDir() + "~OVSnd" + std::to_string(i + 1), 0), 0u) << sound;
+        EXPECT_EQ(ReadWholeFile(sound), ReadWholeFile(Dir / ("s" + std::to_string(i) + ".wav")));
+        EXPECT_EQ(w->Project->Sounds[size_t(i)].FileName(), sound);
+        EXPECT_TRUE(w->SlotStates[size_t(i)].Active);
+    }
+    EXPECT_TRUE(w->SlotStates[0].Played);  // the looping slot starts with the picture
+    EXPECT_EQ(w->Sounds->FileNames().size(), 2u);
+    EXPECT_EQ(TempFolderContent().size(), 3u);
+
+    QTest::qWait(100);
+    EXPECT_TRUE(w->FrameLoop().Running());
+    w->close();
+    EXPECT_EQ(w->Tag, -1);
+    EXPECT_FALSE(w->FrameLoop().Running());
+    EXPECT_TRUE(TempFolderContent().empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Engine, nullptr);
+    EXPECT_EQ(w->Project, nullptr);
+    EXPECT_EQ(w->Sounds, nullptr);
+}
+
+TEST_F(RillSaverWindow, DefaultsWithoutSettingsAndNoSoundWhenSwitchedOff) {
+    // No settings file: speed 100, Stretch on, Sound on.
+    {
+        auto w = Open("Sea.scr", Program(1));
+        EXPECT_TRUE(w->Stretch);
+        EXPECT_FALSE(w->Proportional);
+        EXPECT_TRUE(w->Sound);
+        EXPECT_EQ(w->Project->Speed, 100);
+        EXPECT_TRUE(w->SlotStates[0].Active);
+        w->close();
+    }
+    EXPECT_TRUE(TempFolderContent().empty());
+    // "Sound" off: no slot is ever started.
+    WriteWholeFile(Dir / "Sea.ini", "[Config]\r\nSound=0\r\n");
+    auto w = Open("Sea.scr", Program(2));
+    QTest::qWait(80);
+    for (const TSlotState& s : w->SlotStates) EXPECT_FALSE(s.Active);
+    EXPECT_TRUE(w->Sounds->FileNames().empty());
+    w->close();
+    EXPECT_TRUE(TempFolderContent().empty());
+}
+
+TEST_F(RillSaverWindow, OnlyTheProjectRecordPlaysWithoutSound) {
+    // The project names sounds, but the payload carries none of them.
+    TProject p;
+    FillWaterScene(p);
+    p.Sounds[0].SetFileName("/nowhere/brook.wav");
+    p.Sounds[1].SetFileName("/nowhere/bird.wav");
+    auto w = Open("Sea.scr", MakeProgram(Dir, "NoSound", {SaveProject(Dir, p)}));
+    ASSERT_TRUE(w->ProjectLoaded());
+    EXPECT_EQ(w->Project->GetSoundCount(), 0);
+    EXPECT_EQ(w->UnpackedFiles().size(), 1u);
+    for (const TSlotState& s : w->SlotStates) EXPECT_FALSE(s.Active);
+    w->close();
+    EXPECT_TRUE(TempFolderContent().empty());
+}
+
+TEST_F(RillSaverWindow, DamagedOrMissingPayloadGivesABlackWindowThatStillCloses) {
+    const std::string garbage = Dir / "garbage.ovp";
+    WriteWholeFile(garbage, "not a project at all");
+    const std::string wav = Dir / "a.wav";
+    WriteWav(wav);
+    struct TCase {
+        std::string Name;
+        std::vector<std::string> Files;  // empty: no payload at all
+        std::string StartedAs;
+        size_t Messages;
+    } cases[] = {
+        {"damaged-saver", {garbage, wav}, "Sea.scr", 0},  // a full-screen saver stays silent
+        {"damaged-viewer", {garbage, wav}, "Sea.exe", 1},
+        {"no-payload", {}, "Sea.scr", 0},
+        {"no-payload-viewer", {}, "Sea.exe", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMessageRecorder messages;
+        std::string program = Dir / (c.Name + ".bin");
+        if (c.Files.empty())
+            WriteWholeFile(program, "a program without anything behind it");
+        else
+            program = MakeProgram(Dir, c.Name, c.Files);
+        auto w = Open(c.StartedAs, program);
+        QTest::qWait(50);
+        EXPECT_FALSE(w->ProjectLoaded());
+        EXPECT_FALSE(w->FrameLoop().Running());
+        EXPECT_EQ(messages.Texts.size(), c.Messages);
+        if (!messages.Texts.empty()) {
+            EXPECT_NE(messages.Texts[0].find("cannot be read"), std::string::npos);
+        }
+        if (c.Files.empty()) {
+            EXPECT_TRUE(w->UnpackedFiles().empty());
+        }
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(TempFolderContent().empty());
+    }
+}
+
+TEST_F(RillSaverWindow, CloseRules) {
+    const std::string program = Program(0);
+    enum TInput { Key, Click, SixthMoveThenThreePixels, SixthMoveThenTwoPixels, FiveWildMoves };
+    struct TCase {
+        const char* StartedAs;
+        TInput Input;
+        bool Closes;
+    } cases[] = {
+        {"Sea.scr", Key, true},
+        {"Sea.scr", Click, true},
+        {"Sea.scr", SixthMoveThenThreePixels, true},
+        {"Sea.scr", SixthMoveThenTwoPixels, false},
+        {"Sea.scr", FiveWildMoves, false},
+        {"Sea.exe", Key, false},
+        {"Sea.exe", Click, false},
+        {"Sea.exe", SixthMoveThenThreePixels, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.StartedAs) + " input " + std::to_string(int(c.Input)));
+        auto w = Open(c.StartedAs, program);
+        switch (c.Input) {
+            case Key: QTest::keyClick(w.get(), Qt::Key_Space); break;
+            case Click: QTest::mouseClick(w.get(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5)); break;
+            case FiveWildMoves:
+                for (int i = 0; i < 5; ++i) SendMove(*w, 300 * i, 7 * i);
+                break;
+            case SixthMoveThenThreePixels:
+            case SixthMoveThenTwoPixels:
+                for (int i = 0; i < 5; ++i) SendMove(*w, 300 * i, 7 * i);
+                SendMove(*w, 100, 100);
+                EXPECT_TRUE(w->isVisible());
+                SendMove(*w, c.Input == SixthMoveThenThreePixels ? 103 : 102, 98);
+                break;
+        }
+        EXPECT_EQ(!w->isVisible(), c.Closes);
+        EXPECT_EQ(w->Tag == -1, c.Closes);
+        w->close();
+        EXPECT_TRUE(TempFolderContent().empty());
+    }
+}
+
+TEST_F(RillSaverWindow, WindowedFrameFillsTheResizableClientArea) {
+    auto w = Open("Sea.exe", Program(0));
+    ASSERT_TRUE(w->Windowed);
+    ASSERT_TRUE(w->ProjectLoaded());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    // The window takes the picture's size; the back buffer the client's.
+    EXPECT_EQ(w->width(), 96);
+    EXPECT_EQ(w->height(), 64);
+    EXPECT_EQ(w->BackBuffer.Width(), 96);
+    EXPECT_EQ(w->BackBuffer.Height(), 64);
+
+    w->resize(150, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->BackBuffer.Width(), 150);
+    EXPECT_EQ(w->BackBuffer.Height(), 100);
+    w->PaintFrame();
+    // The engine's frame stretched over the whole back buffer.
+    const TBitmap32& frame = w->Engine->GetOutput();
+    TBitmap32 expected(150, 100);
+    frame.StretchNearestTo(expected, expected.BoundsRect(), frame.BoundsRect());
+    EXPECT_EQ(std::memcmp(expected.Bits(), w->BackBuffer.Bits(), expected.ByteCount()), 0);
+    w->close();
+}
+
+TEST_F(RillSaverWindow, WaterMovesFromFrameToFrame) {
+    WriteWholeFile(Dir / "Sea.ini", "[Config]\r\nStretch=0\r\n");
+    auto w = Open("Sea.scr", Program(0));
+    ASSERT_TRUE(w->ProjectLoaded());
+    QTest::qWait(80);
+    TBitmap32 first;
+    first.Assign(w->Engine->GetOutput());
+    QTest::qWait(150);
+    const TBitmap32& second = w->Engine->GetOutput();
+    bool skySame = true, waterDiffers = false;
+    for (int y = 0; y < first.Height(); ++y)
+        for (int x = 0; x < first.Width(); ++x) {
+            const bool same = first.Pixel(x, y) == second.Pixel(x, y);
+            if (y < first.Height() / 2) {
+                skySame = skySame && same;
+            } else {
+                waterDiffers = waterDiffers || !same;
+            }
+        }
+    EXPECT_TRUE(skySame);
+    EXPECT_TRUE(waterDiffers);
+    w->close();
+}
+
+TEST_F(RillSaverWindow, CloseInsideAFrameFreesNothingUntilTheFrameEnds) {
+    auto w = Open("Sea.scr", Program(2));
+    ASSERT_TRUE(w->ProjectLoaded());
+    int closesInFrame = 0;
+    // The second slot plays on every frame; while the schedule processes
+    // events after it, a key arrives and closes the window.
+    w->ProcessMessages = [&] {
+        if (!w->FrameLoop().InFrame() || w->Tag == -1) return;
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        ++closesInFrame;
+        EXPECT_EQ(w->Tag, -1);
+        EXPECT_NE(w->Engine, nullptr);
+        EXPECT_NE(w->Project, nullptr);
+        EXPECT_NE(w->Sounds, nullptr);
+    };
+    QTest::qWait(100);
+    EXPECT_EQ(closesInFrame, 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->FrameLoop().Running());
+    EXPECT_EQ(w->Engine, nullptr);
+    EXPECT_EQ(w->Sounds, nullptr);
+    EXPECT_TRUE(TempFolderContent().empty());
+}
+
+TEST_F(RillSaverWindow, FullScreenLayouts) {
+    struct TCase {
+        const char* Settings;
+        int PictureWidth, PictureHeight;
+    } cases[] = {
+        {"Stretch=1\r\nProportional=1", 96, 64},  // largest size of its shape, centred
+        {"Stretch=1\r\nProportional=0", 96, 64},  // the screen's size
+        {"Stretch=0", 96, 64},                    // own size, centred
+        {"Stretch=0", 1000, 900},                 // larger than the screen: centred and cut
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Settings) + " " + std::to_string(c.PictureWidth));
+        WriteWholeFile(Dir / "Sea.ini", std::string("[Config]\r\n") + c.Settings + "\r\n");
+        TProject p;
+        FillWaterScene(p, c.PictureWidth, c.PictureHeight);
+        auto w = Open("Sea.scr", MakeProgram(Dir, "Layout", {SaveProject(Dir, p)}));
+        ASSERT_TRUE(w->ProjectLoaded());
+        const TScreenSize screen = ScreenSizeOf(w.get());
+        int pw = c.PictureWidth, ph = c.PictureHeight;
+        if (w->Stretch && w->Proportional) {
+            pw = screen.Width;  // the picture is relatively wider than 4:3 screens
+            ph = int(std::nearbyint(screen.Width / (double(c.PictureWidth) / c.PictureHeight)));
+        } else if (w->Stretch) {
+            pw = screen.Width;
+            ph = screen.Height;
+        }
+        EXPECT_EQ(w->Project->Picture.Width(), pw);
+        EXPECT_EQ(w->Project->Picture.Height(), ph);
+        const int x = w->Stretch && !w->Proportional ? 0 : (screen.Width - pw) / 2;
+        const int y = w->Stretch && !w->Proportional ? 0 : (screen.Height - ph) / 2;
+        QTest::qWait(60);
+        w->PaintFrame();
+        const QImage shown = w->grab().toImage();
+        const TBitmap32& frame = w->Engine->GetOutput();
+        // A sky pixel (never moves) lands at the offset; outside is black.
+        const int fx = std::max(0, -x) + 3, fy = std::max(0, -y) + 3;
+        EXPECT_EQ(shown.pixel(x + fx, y + fy) & 0xFFFFFFu, frame.Pixel(fx, fy) & 0xFFFFFFu);
+        if (x > 0) {
+            EXPECT_EQ(shown.pixel(x - 1, y + fy) & 0xFFFFFFu, 0u);
+        }
+        if (y > 0) {
+            EXPECT_EQ(shown.pixel(x + fx, y - 1) & 0xFFFFFFu, 0u);
+        }
+        w->close();
+    }
+}
