@@ -1,0 +1,402 @@
+// The player window's life: creation, showing, the frame loop, input that
+// closes the window, the error log and closing; and the three entries.
+#include "FScrSvr.h"
+
+#include "FileUtil.h"
+#include "Folders.h"
+#include "FrameLoop.h"
+#include "MessageBoxes.h"
+#include "MusicPlayer.h"
+#include "uAnimEngine.h"
+#include "uConfig.h"
+#include "uGraphicUtil.h"
+#include "uOVProject.h"
+#include "uSoundEffect.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+
+namespace {
+
+// Shows the window and runs a local event loop until it has closed.
+void RunUntilClosed(TfmScrSvr& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &TfmScrSvr::Closed, &loop, &QEventLoop::quit);
+    window.Open();
+    if (!window.IsClosed()) loop.exec();
+}
+
+}  // namespace
+
+int RunScreenSaverWindow() {
+    auto window = std::make_unique<TfmScrSvr>();
+    window->SetupScreenSaver();
+    RunUntilClosed(*window);
+    return window->StartFailed() ? 1 : 0;
+}
+
+void PreviewProjectFile(const std::string& fileName, TConfig& config, int32_t speed, bool music, bool sound,
+                        bool stretch, bool proportional) {
+    auto window = std::make_unique<TfmScrSvr>();
+    window->SetupFilePreview(fileName, config, speed, music, sound, stretch, proportional);
+    RunUntilClosed(*window);
+}
+
+void PreviewProject(TProject& project, bool stretch, bool proportional) {
+    auto window = std::make_unique<TfmScrSvr>();
+    window->SetupProjectPreview(project, stretch, proportional);
+    RunUntilClosed(*window);
+}
+
+// ------------------------------------------------------------------ creation
+
+TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent) : QWidget(parent), FServices(std::move(services)) {
+    if (!FServices.Clock) FServices.Clock = GetTickCount64;
+    if (!FServices.MakeSounds) FServices.MakeSounds = [] { return std::make_unique<TSoundEffect>(); };
+    setObjectName("fmScrSvr");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    FFrame = new TFrameWidget(this);
+    FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FFrame->setFocusPolicy(Qt::NoFocus);
+    FFrame->SetFrame(&FBackBuffer);
+    FFrame->setGeometry(rect());
+
+    FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, 32), this);
+    FTransitionTimer.setSingleShot(true);
+    connect(&FTransitionTimer, &QTimer::timeout, this, &TfmScrSvr::NextTransitionStep);
+    FormCreate();
+}
+
+TfmScrSvr::~TfmScrSvr() {
+    if (FTag != -1) FreeResources();
+}
+
+void TfmScrSvr::FormCreate() {
+    FSpeed = 100;
+    FProportional = true;
+}
+
+void TfmScrSvr::SetupScreenSaver() { FTag = 0; }
+
+void TfmScrSvr::SetupFilePreview(const std::string& fileName, TConfig& config, int32_t speed, bool music, bool sound,
+                                 bool stretch, bool proportional) {
+    FTag = 1;
+    FSpeed = speed;
+    FStretch = stretch;
+    FCurrentFile = fileName;
+    FProportional = proportional;
+    FSound = sound;
+    FMusic = music;
+    FConfig = &config;
+}
+
+void TfmScrSvr::SetupProjectPreview(TProject& project, bool stretch, bool proportional) {
+    FTag = 2;
+    FProject = &project;
+    FStretch = stretch;
+    FProportional = proportional;
+}
+
+uint64_t TfmScrSvr::NextSeed() {
+    if (FServices.Seed) return FServices.Seed();
+    return uint64_t(GetTickCount64()) * 0x9E3779B97F4A7C15ull ^ uint64_t(reinterpret_cast<uintptr_t>(this));
+}
+
+TScreenSize TfmScrSvr::ScreenSize() const {
+    if (FServices.Screen.Width > 0 && FServices.Screen.Height > 0) return FServices.Screen;
+    return ScreenSizeOf(this);
+}
+
+// ------------------------------------------------------------------ showing
+
+void TfmScrSvr::Open() {
+    TWork work(*this);
+    MakeSaverFullScreen(this);
+    if (FTag != 0) {
+        // The previews are modal and keep the pointer; the screensaver hides it.
+        setWindowModality(Qt::ApplicationModal);
+        RestoreCursor(this);
+    }
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+    try {
+        FormShow();
+    } catch (const std::exception& e) {
+        FailAndClose(e.what(), TDlgKind::Error);
+        return;
+    }
+    if (!FClosing && FTag != -1 && FServices.RunFrameLoop) StartFrameLoop();
+}
+
+void TfmScrSvr::FormShow() {
+    TWork work(*this);
+    // 1. Lists, flags and the sound channels.
+    FTransitionList.clear();
+    FMusicList.clear();
+    FBusy = false;
+    FMusicIndex = -1;
+    FUnit.HelpShown = false;
+    FUnit.ChangeRequested = false;
+    FSounds = FServices.MakeSounds();
+    // 2. No pointer position yet.
+    FUnit.Mouse.ForgetPosition();
+    // 3. Settings (mode 0) and the empty playlist.
+    if (FTag == 0) {
+        FOwnedConfig = std::make_unique<TConfig>();
+        FConfig = FOwnedConfig.get();
+    }
+    FPlaylist.clear();
+    FPlaylistIndex = -1;
+    // 4-7. The drawing path.
+    FDirectX = FTag != 2 && FConfig && FConfig->GetDirectX();
+    FFrame->SetStretched(FDirectX);
+    // 8. The screensaver's playlist and settings.
+    if (FTag == 0) {
+        static const char* kCannotStart = "Unable to start screensaver.\r\nPlease run Orvane Player to configure!";
+        bool built = true;
+        try {
+            BuildPlaylist();
+        } catch (const std::exception&) {
+            built = false;
+        }
+        if (!built || FPlaylist.empty()) {
+            FailAndClose(kCannotStart, TDlgKind::Error);
+            return;
+        }
+        FStretch = FConfig->GetStretch();
+        FRandom = FConfig->GetRandom();
+        FDuration = std::max<int32_t>(1, FConfig->GetDuration());
+        FSpeed = FConfig->GetSpeed();
+        FTransitionEffect = FConfig->GetTransitionEffect();
+        FSound = FConfig->GetSound();
+        FSounds->SetVolume(FConfig->GetSoundVolume());
+        if (FRandom) {
+            FCurrentFile = NextPlaylistFile();
+        } else {
+            FCurrentFile = FConfig->GetRun();
+            if (!FileExists(FCurrentFile)) FCurrentFile = NextPlaylistFile();
+        }
+        if (FCurrentFile == kNoFile) {
+            FailAndClose(kCannotStart, TDlgKind::Error);
+            return;
+        }
+        FProportional = FConfig->GetProportional();
+    }
+    // 9. The studio preview plays as it is.
+    if (FTag == 2) {
+        FSound = true;
+        FSpeed = 100;
+        FRandom = false;
+    }
+    // 10. The one-file preview's music.
+    if (FTag == 1 && FMusic) {
+        FMusicIndex = -1;
+        FSounds->SetVolume(FConfig->GetSoundVolume());
+        StartMusicList(*FConfig);
+    }
+    // 11. Project and engine, then the first load.
+    if (FTag != 2) {
+        FOwnedProject = std::make_unique<TProject>();
+        FProject = FOwnedProject.get();
+    }
+    FEngine = std::make_unique<TAnimEngine>(FServices.Clock, [this] { return NextSeed(); });
+    if (!LoadCurrentProject()) return;
+    // 12. The first picture starts now.
+    FUnit.LastChange = Now();
+    // 13. The screensaver's music and transitions.
+    if (FTag == 0) {
+        if (FConfig->GetMusic()) {
+            FMusicIndex = -1;
+            StartMusicList(*FConfig);
+        }
+        LoadTransitionSettings();
+    }
+    // 14. The frame loop marks the last frame end when it starts.
+}
+
+void TfmScrSvr::StartFrameLoop() {
+    FLoopWanted = true;
+    FFrameLoop->Start();
+}
+
+// ------------------------------------------------------------------ frame loop
+
+void TfmScrSvr::AppIdle() {
+    if (FTag == -1 || FClosing || FBusy) return;
+    TWork work(*this);
+    try {
+        if (FSound) UpdateSoundSlots();
+        if (FRandom && PictureChangeDue() && !ChangePicture()) return;
+        if (FEngineReady) {
+            FEngine->NextFrame();
+            DrawFrame();
+        }
+    } catch (const std::exception& e) {
+        LogFrameError(e.what());
+    } catch (...) {
+        LogFrameError("unknown error");
+    }
+}
+
+void TfmScrSvr::LogFrameError(const std::string& message) {
+    // The log holds one line: a message that spans lines is joined.
+    std::string oneLine = message;
+    std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    WriteLog(GetCommonDir() + "error.txt", FUnit.Stage + " " + FCurrentFile + " " + oneLine, true);
+}
+
+void TfmScrSvr::WriteLog(const std::string& fileName, const std::string& line, bool rewrite) {
+    try {
+        const bool create = rewrite || !FileExists(fileName);
+        std::ofstream out(fileName, create ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app);
+        if (!out) return;
+        out << line << '\n';
+    } catch (...) {
+        // A log that cannot be written is no reason to stop playing.
+    }
+}
+
+// ------------------------------------------------------------------ input
+
+void TfmScrSvr::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (FTag == -1) return;
+    TWork work(*this);
+    try {
+        FormKeyDown(event->key());
+        const QString text = event->text();
+        if (!text.isEmpty()) FormKeyPress(text.at(0));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "key: %s\n", e.what());
+    } catch (...) {
+    }
+}
+
+void TfmScrSvr::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (FTag == -1 || FBusy) return;
+    const QPoint p = event->position().toPoint();
+    if (FUnit.Mouse.MouseMoved(p.x(), p.y())) RequestClose();
+}
+
+void TfmScrSvr::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (FTag == -1 || FBusy) return;
+    RequestClose();
+}
+
+void TfmScrSvr::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FFrame->setGeometry(rect());
+}
+
+// ------------------------------------------------------------------ closing
+
+void TfmScrSvr::RequestClose() {
+    if (FCloseQueued || FTag == -1) return;
+    FCloseQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FCloseQueued = false;
+            close();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfmScrSvr::FailAndClose(const std::string& text, TDlgKind kind) {
+    FStartFailed = true;
+    FClosing = true;
+    FFrameLoop->Stop();
+    MessageDlg(QString::fromStdString(text), kind, QMessageBox::Ok, this);
+    RequestClose();
+}
+
+bool TfmScrSvr::FormCloseQuery() {
+    FUnit.Mouse.IgnoreNextMoves();
+    // The desktop locks the session itself: the screensaver asks for no
+    // password, so closing is always allowed.
+    return true;
+}
+
+void TfmScrSvr::closeEvent(QCloseEvent* event) {
+    if (FTag == -1) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (FWorkDepth > 0) {
+        // Inside a frame, a transition step or the show (a message box's own
+        // event loop): close when that work has ended.
+        FClosePending = true;
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfmScrSvr::FormClose() {
+    // 1. The picture as fitted becomes the wallpaper (screensaver only).
+    if (FTag == 0 && FConfig && FProject && !FProject->Picture.Empty()) {
+        try {
+            if (FConfig->GetAutoWallpaper()) SaveAsWallpaper(FProject->Picture, GetCommonDir() + "OVWallpaper.bmp");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "wallpaper: %s\n", e.what());
+        } catch (...) {
+        }
+    }
+    if (FTag == 0) RestoreCursor(this);
+    // 2-5. Nothing runs any more; everything the window made goes.
+    FreeResources();
+    emit Closed();
+}
+
+void TfmScrSvr::FreeResources() {
+    const int mode = FTag;
+    FTag = -1;
+    FLoopWanted = false;
+    FFrameLoop->Stop();
+    FTransitionTimer.stop();
+    FTransition.reset();
+    FBusy = false;
+    try {
+        if (FSounds) StopSoundSlots();
+    } catch (...) {
+    }
+    FEngineReady = false;
+    FEngine.reset();
+    FOwnedProject.reset();
+    FProject = nullptr;
+    if (mode == 0) FOwnedConfig.reset();
+    FConfig = nullptr;
+    FPlaylist.clear();
+    FMusicList.clear();
+    FSounds.reset();
+    FTransitionList.clear();
+    if (FMusicPlayer) {
+        try {
+            FMusicPlayer->Close();
+        } catch (...) {
+        }
+    }
+}

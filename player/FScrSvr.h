@@ -1,0 +1,300 @@
+// The player window: plays projects full screen. One class serves three
+// callers, told apart by Tag():
+//   0  screensaver: the playlist from the shared settings file, a picture
+//      change every DURATION seconds with a transition, music, sound slots;
+//   1  one-file preview for the settings window (PreviewProjectFile);
+//   2  studio preview of a project the caller holds (PreviewProject);
+//  -1  closed: nothing runs any more.
+//
+// Everything runs on the main thread. The frame step is a flat list of
+// named steps (sound slots, picture change, engine step, draw), paced to
+// 32 ms by the frame loop. A transition is a sub-state of the window: its
+// steps run one per event-loop pass, input is ignored meanwhile, and the
+// frame loop waits until it ends.
+//
+// Closing is always deferred to the event loop and never runs inside a frame
+// step, a transition step or the show: a close that arrives there waits
+// until that work has ended, so nothing is freed under running code.
+//
+// The window's sources are split by concern: FScrSvr.cpp (life, frame loop,
+// input, closing), FScrSvr_Playlist.cpp (playlist, loading and fitting),
+// FScrSvr_Transition.cpp, FScrSvr_Music.cpp, FScrSvr_Sound.cpp,
+// FScrSvr_Keys.cpp and FScrSvr_Draw.cpp.
+#pragma once
+
+#include "FrameWidget.h"
+#include "InputCloseRule.h"
+#include "Random.h"
+#include "SaverWindow.h"
+#include "TBitmap32.h"
+#include "Tick.h"
+#include "TransitionState.h"
+#include "uSlotSchedule.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QChar;
+class TAnimEngine;
+class TConfig;
+class TFrameLoop;
+class TMusicPlayer;
+class TProject;
+class TSoundEffect;
+enum class TDlgKind;
+
+// The screensaver (mode 0) as the application's main window. Returns when
+// the window has closed: 0 after playing, 1 when it could not play at all
+// (no playable playlist entry, or every load attempt failed).
+int RunScreenSaverWindow();
+
+// The one-file preview (mode 1), shown modally until it closes. The settings
+// object stays the caller's; the window reads DIRECTX, IMAGEQUALITY,
+// SoundVolume, MUSICRANDOM and the music list from it.
+void PreviewProjectFile(const std::string& fileName, TConfig& config, int32_t speed, bool music, bool sound,
+                        bool stretch, bool proportional);
+
+// The studio preview (mode 2) of a project the caller holds (a private copy:
+// the window fits it to the screen in place when stretch is on), shown
+// modally until it closes.
+void PreviewProject(TProject& project, bool stretch, bool proportional);
+
+// What the window takes from outside, replaceable by tests and benchmarks.
+struct TScrSvrServices {
+    TTickSource Clock = GetTickCount64;
+    // Seeds of the window's random generator and of the engine (the clock
+    // when empty).
+    std::function<uint64_t()> Seed;
+    // The eight sound channels (a TSoundEffect on the sound device when empty).
+    std::function<std::unique_ptr<TSoundEffect>()> MakeSounds;
+    // The size the window treats as the screen (the window's screen when 0).
+    TScreenSize Screen{};
+    // False: nothing drives AppIdle but the caller (tests, benchmarks).
+    bool RunFrameLoop = true;
+    // Called after each transition step is shown, with its number (0 is the
+    // first) and progress.
+    std::function<void(int32_t step, int32_t progress)> OnTransitionStep;
+};
+
+// What the window keeps besides its own objects: the last load stage, when
+// the current picture started, the Space and F1 flags and the mouse
+// reference of the close rule.
+struct TScrSvrUnitState {
+    std::string Stage;  // "1" .. "5": how far the last load got
+    int64_t LastChange = 0;
+    bool ChangeRequested = false;
+    bool HelpShown = false;
+    TInputCloseRule Mouse;
+};
+
+class TfmScrSvr : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kNoFile = "<NOFILE>";
+    static constexpr int kLoadAttempts = 10;
+    static constexpr int kHelpLineLength = 45;
+
+    explicit TfmScrSvr(TScrSvrServices services = {}, QWidget* parent = nullptr);
+    ~TfmScrSvr() override;
+
+    // Mode set-up, before Open.
+    void SetupScreenSaver();
+    void SetupFilePreview(const std::string& fileName, TConfig& config, int32_t speed, bool music, bool sound,
+                          bool stretch, bool proportional);
+    void SetupProjectPreview(TProject& project, bool stretch, bool proportional);
+
+    // Covers the screen, shows the window and runs FormShow; then the frame
+    // loop runs from the event loop. A window that cannot play asks to close
+    // (the close itself happens in the event loop).
+    void Open();
+
+    // The window's operations.
+    void FormCreate();
+    void FormShow();
+    void BuildPlaylist();
+    std::string NextPlaylistFile();
+    // Loads (modes 0 and 1, up to ten attempts along the playlist), fits and
+    // binds the current project. False when every attempt failed: the
+    // window is then closing.
+    bool LoadCurrentProject();
+    void AppIdle();
+    void DrawFrame();
+    void ShowFrame(int x, int y, const TBitmap32& bitmap);
+    void ShowGraphic(int x, int y, const TBitmap32& bitmap);
+    static void WriteLog(const std::string& fileName, const std::string& line, bool rewrite);
+    bool FormCloseQuery();
+    void FormClose();
+    void LoadTransitionSettings();
+    // Plays the first step at once; true when further steps follow from the
+    // event loop (the window is busy until the last one).
+    bool PlayTransition(int32_t transitionTime);
+    std::string NextMusic();
+    bool PlayMusic(const std::string& fileName);
+    void MediaPlayerNotify();
+    void StartSoundSlots();
+    void UpdateSoundSlots();
+    void StopSoundSlots();
+    void FormKeyPress(QChar key);
+    void FormKeyDown(int key);
+
+    // The help text for a mode, each line padded to 45 characters.
+    static std::vector<std::string> HelpLines(int mode);
+    // Writes the help text into a bitmap (the engine's output).
+    static void DrawHelp(TBitmap32& target, int mode);
+    // The effect numbers of a "TransitionEffects" text: entries that are not
+    // numbers 1..169 are dropped; nothing left gives effect 1.
+    static std::vector<int> ParseTransitionList(const std::string& commaText);
+
+    // State, for the entries, tests and benchmarks.
+    int Tag() const { return FTag; }
+    bool IsClosed() const { return FTag == -1; }
+    bool Busy() const { return FBusy; }
+    bool StartFailed() const { return FStartFailed; }
+    const std::vector<std::string>& Playlist() const { return FPlaylist; }
+    int32_t PlaylistIndex() const { return FPlaylistIndex; }
+    const std::string& CurrentFile() const { return FCurrentFile; }
+    const TScrSvrUnitState& UnitState() const { return FUnit; }
+    TProject* Project() const { return FProject; }
+    TAnimEngine* Engine() const { return FEngine.get(); }
+    TSoundEffect* Sounds() const { return FSounds.get(); }
+    TMusicPlayer* MusicPlayer() const { return FMusicPlayer.get(); }
+    const TSlotStates& SlotStates() const { return FSlots; }
+    const TBitmap32& BackBuffer() const { return FBackBuffer; }
+    int32_t DisplayWidth() const { return FDisplayWidth; }
+    int32_t DisplayHeight() const { return FDisplayHeight; }
+    bool StretchOn() const { return FStretch; }
+    bool ProportionalOn() const { return FProportional; }
+    bool RandomOn() const { return FRandom; }
+    bool DirectXOn() const { return FDirectX; }
+    bool SoundOn() const { return FSound; }
+    bool MusicOn() const { return FMusic; }
+    bool TransitionEffectOn() const { return FTransitionEffect; }
+    int32_t Duration() const { return FDuration; }
+    int32_t Speed() const { return FSpeed; }
+    int32_t TransitionTime() const { return FTransitionTime; }
+    const std::vector<int>& TransitionList() const { return FTransitionList; }
+    const std::vector<std::string>& MusicList() const { return FMusicList; }
+    int32_t MusicIndex() const { return FMusicIndex; }
+    // The effect number of the transition running, 0 when none.
+    int CurrentEffect() const;
+    TScreenSize ScreenSize() const;
+
+signals:
+    // The window has closed (Tag is -1).
+    void Closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // One transition: the old picture, the new one as it moves, the bitmap
+    // each step is drawn into, and the effect with its state.
+    struct TTransitionRun {
+        TBitmap32 Old, New, Work;
+        int OffsetX = 0, OffsetY = 0;
+        int Effect = 1;
+        int32_t Steps = 0;
+        int32_t Step = 0;
+        TTransitionState State;
+    };
+    // Marks work that a close must wait for (frame step, transition step,
+    // show, key handling). Nested work counts once; when the outermost work
+    // ends, a close that arrived meanwhile is asked for again.
+    class TWork {
+    public:
+        explicit TWork(TfmScrSvr& window) : FWindow(window) { ++FWindow.FWorkDepth; }
+        ~TWork() {
+            if (--FWindow.FWorkDepth == 0 && FWindow.FClosePending) {
+                FWindow.FClosePending = false;
+                FWindow.RequestClose();
+            }
+        }
+        TWork(const TWork&) = delete;
+        TWork& operator=(const TWork&) = delete;
+
+    private:
+        TfmScrSvr& FWindow;
+    };
+
+    int64_t Now() const { return FServices.Clock(); }
+    uint64_t NextSeed();
+    void RequestClose();
+    void FailAndClose(const std::string& text, TDlgKind kind);
+    void LogFrameError(const std::string& message);
+    void RemoveFromCatalog(const std::string& fileName);
+    bool PictureChangeDue() const;
+    // The picture change of the frame step; false when the frame ends here
+    // (a transition goes on from the event loop, or the window is closing).
+    bool ChangePicture();
+    void FitProject();
+    void StartMusicList(const TConfig& config);
+    bool MusicRandom() const;
+    void SaveSpeeds();
+    void ChangeSpeeds(int delta);
+    TBitmap32* EngineOutput();
+    void TransitionStep(TTransitionRun& run, int32_t progress);
+    void NextTransitionStep();
+    void EndTransition(bool completed);
+    void StartFrameLoop();
+    void FreeResources();
+
+    TScrSvrServices FServices;
+    int FTag = 0;
+    TRandom FRandomGen;
+    TScrSvrUnitState FUnit;
+
+    std::unique_ptr<TAnimEngine> FEngine;
+    bool FEngineReady = false;  // the engine is bound to the project as it is now
+    std::unique_ptr<TProject> FOwnedProject;
+    TProject* FProject = nullptr;
+    std::unique_ptr<TConfig> FOwnedConfig;
+    TConfig* FConfig = nullptr;
+
+    std::vector<std::string> FPlaylist;
+    int32_t FPlaylistIndex = -1;
+    std::string FCurrentFile;
+    int32_t FDisplayWidth = 0;
+    int32_t FDisplayHeight = 0;
+    bool FStretch = false;
+    bool FProportional = true;
+    bool FRandom = false;
+    int32_t FDuration = 60;
+    int32_t FSpeed = 100;
+    bool FTransitionEffect = false;
+    bool FSound = false;
+    bool FMusic = false;
+    bool FDirectX = false;
+    int32_t FTransitionTime = 2000;
+    std::vector<int> FTransitionList;
+    std::vector<std::string> FMusicList;
+    int32_t FMusicIndex = -1;
+    std::unique_ptr<TMusicPlayer> FMusicPlayer;
+    std::unique_ptr<TSoundEffect> FSounds;
+    TSlotStates FSlots{};
+    bool FBusy = false;
+
+    // The picture as last shown: screen-sized in window drawing, the
+    // rendered size with "DirectX" (the frame widget then stretches it). It
+    // is also the old picture of the next transition.
+    TBitmap32 FBackBuffer;
+    TFrameWidget* FFrame = nullptr;
+    TFrameLoop* FFrameLoop = nullptr;
+    QTimer FTransitionTimer;
+    std::unique_ptr<TTransitionRun> FTransition;
+
+    int FWorkDepth = 0;
+    bool FClosePending = false;
+    bool FCloseQueued = false;
+    bool FClosing = false;  // gave up playing; the close is on its way
+    bool FStartFailed = false;
+    bool FLoopWanted = false;
+};

@@ -1,0 +1,99 @@
+// The player window's drawing: the frame placed on the screen (centred with
+// black around, or over the whole screen), the help text written into the
+// engine's output, and the present step. The window keeps what it shows in
+// its back buffer, which is also the old picture of the next transition.
+#include "FScrSvr.h"
+
+#include "uAnimEngine.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+std::vector<std::string> TfmScrSvr::HelpLines(int mode) {
+    std::vector<std::string> lines = {
+        "Available commands",
+        std::string(size_t(kHelpLineLength), '-'),
+        "'+'       : Increase speed of current picture",
+        "'-'       : Decrease speed of current picture",
+        "'S'       : Save speed setting permanently",
+        "'M'       : Mute/Unmute sound",
+        "'C'       : Mute/Unmute music",
+    };
+    if (mode == 0) {
+        lines.push_back("'N'       : Skip music");
+        lines.push_back("Space Bar : Skip to the next picture");
+    }
+    lines.push_back("F1        : Close this help");
+    for (std::string& line : lines) line.resize(size_t(kHelpLineLength), ' ');
+    return lines;
+}
+
+void TfmScrSvr::DrawHelp(TBitmap32& target, int mode) {
+    if (target.Empty()) return;
+    // A QImage over the bitmap's own pixels: the text lands in the frame.
+    QImage image(reinterpret_cast<uchar*>(target.Bits()), target.Width(), target.Height(), target.Width() * 4,
+                 QImage::Format_RGB32);
+    QPainter painter(&image);
+    QFont font("Courier New", 10);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &image);
+    const QColor navy(0, 0, 0x80), yellow(0xFF, 0xFF, 0);
+    painter.setPen(yellow);
+    const std::vector<std::string> lines = HelpLines(mode);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString text = QString::fromLatin1(lines[i].c_str());
+        const int y = 15 * int(i);
+        painter.fillRect(QRect(0, y, metrics.horizontalAdvance(text), metrics.height()), navy);
+        painter.drawText(0, y + metrics.ascent(), text);
+    }
+}
+
+TBitmap32* TfmScrSvr::EngineOutput() {
+    if (!FEngine) return nullptr;
+    if (FEngine->FWeatherOn && FEngine->FWeatherBitmap) return FEngine->FWeatherBitmap.get();
+    return &FEngine->FOutput;
+}
+
+void TfmScrSvr::DrawFrame() {
+    const TScreenSize screen = ScreenSize();
+    int x = 0, y = 0;
+    if (!FStretch || FProportional) {
+        x = (screen.Width - FDisplayWidth) / 2;
+        y = (screen.Height - FDisplayHeight) / 2;
+    }
+    TBitmap32* output = EngineOutput();
+    if (!output) return;
+    if (FUnit.HelpShown && (FTag == 0 || FTag == 1)) DrawHelp(*output, FTag);
+    ShowFrame(x, y, *output);
+    // Pacing: the frame loop starts the next frame 32 ms after this one's
+    // start at the earliest.
+}
+
+void TfmScrSvr::ShowFrame(int x, int y, const TBitmap32& bitmap) {
+    if (FDirectX) {
+        // The rendered frame as it is; the frame widget stretches it.
+        FBackBuffer.Assign(bitmap);
+    } else {
+        const TScreenSize screen = ScreenSize();
+        if (FBackBuffer.Width() != screen.Width || FBackBuffer.Height() != screen.Height) {
+            FBackBuffer.SetSize(screen.Width, screen.Height);
+            FBackBuffer.Clear(Color32(0, 0, 0));
+        }
+        bitmap.DrawTo(FBackBuffer, x, y);
+    }
+    FFrame->update();
+}
+
+void TfmScrSvr::ShowGraphic(int x, int y, const TBitmap32& bitmap) {
+    const bool sameSize = bitmap.Width() == FBackBuffer.Width() && bitmap.Height() == FBackBuffer.Height();
+    if (x == 0 && y == 0 && (FDirectX || FBackBuffer.Empty() || sameSize))
+        FBackBuffer.Assign(bitmap);
+    else
+        bitmap.DrawTo(FBackBuffer, x, y);
+    // Shown at once: each transition step is timed with its presentation.
+    FFrame->repaint();
+}

@@ -1,0 +1,165 @@
+// The player window's playlist: building and shuffling it, stepping along
+// it, loading the current project with retries, fitting it to the screen
+// and changing pictures.
+#include "FScrSvr.h"
+
+#include "FileUtil.h"
+#include "FrameLoop.h"
+#include "MessageBoxes.h"
+#include "uAnimEngine.h"
+#include "uConfig.h"
+#include "uOVProject.h"
+#include "uResizer.h"
+
+#include <strings.h>
+
+namespace {
+
+// The path of a "path=value" playlist line, and its value.
+std::string LinePath(const std::string& line) { return line.substr(0, line.find('=')); }
+std::string LineValue(const std::string& line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+// The rendered size the "IMAGEQUALITY" setting asks for; false for a value
+// that asks for none (the project keeps its own size).
+bool QualitySize(int32_t quality, int32_t& width, int32_t& height) {
+    switch (quality) {
+        case 0: width = 1024, height = 768; return true;
+        case 1: width = 800, height = 600; return true;
+        case 2: width = 640, height = 480; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void TfmScrSvr::BuildPlaylist() {
+    FRandomGen.Seed(NextSeed());
+    FPlaylist.clear();
+    // Every entry plays unless its value is "0" (entries added elsewhere
+    // with an empty value play too).
+    for (const std::string& line : FConfig->GetCatalog())
+        if (LineValue(line) != "0") FPlaylist.push_back(LinePath(line));
+    // Shuffled once; the same order then repeats for the whole run.
+    if (FConfig->GetRandom() && !FConfig->GetSequential() && FPlaylist.size() > 1) {
+        const int32_t count = int32_t(FPlaylist.size());
+        std::vector<bool> taken(size_t(count), false);
+        std::vector<std::string> shuffled;
+        shuffled.reserve(size_t(count));
+        while (int32_t(shuffled.size()) < count) {
+            const int32_t i = FRandomGen.Random(count);
+            if (taken[size_t(i)]) continue;
+            taken[size_t(i)] = true;
+            shuffled.push_back(FPlaylist[size_t(i)]);
+        }
+        FPlaylist = std::move(shuffled);
+    }
+    FPlaylistIndex = -1;
+}
+
+std::string TfmScrSvr::NextPlaylistFile() {
+    const int32_t count = int32_t(FPlaylist.size());
+    if (count == 0) return kNoFile;
+    FPlaylistIndex = FPlaylistIndex == -1 ? 0 : FPlaylistIndex + 1;
+    if (FPlaylistIndex > count - 1) FPlaylistIndex = 0;
+    // Missing files are skipped up to the last entry, without wrapping.
+    while (!FileExists(FPlaylist[size_t(FPlaylistIndex)]) && FPlaylistIndex < count - 1) ++FPlaylistIndex;
+    return FPlaylist[size_t(FPlaylistIndex)];
+}
+
+void TfmScrSvr::RemoveFromCatalog(const std::string& fileName) {
+    // The settings file is read afresh, so entries that other programs added
+    // since this window started stay; only this one entry goes.
+    try {
+        TConfig fresh;
+        bool present = false;
+        for (const std::string& line : fresh.GetCatalog())
+            if (strcasecmp(LinePath(line).c_str(), fileName.c_str()) == 0) present = true;
+        if (!present) return;
+        fresh.DeleteCatalog(fileName);
+        fresh.UpdateFile();
+    } catch (...) {
+        // The playlist simply keeps the entry.
+    }
+}
+
+bool TfmScrSvr::LoadCurrentProject() {
+    // The engine holds the old parts until it is bound again.
+    FEngineReady = false;
+    FUnit.Stage = "1";
+    if (FTag != 2) {
+        for (int attempt = 1;; ++attempt) {
+            bool loaded = false;
+            try {
+                loaded = FProject->LoadFromFile(FCurrentFile);
+            } catch (...) {
+                loaded = false;
+            }
+            if (loaded) break;
+            if (FTag == 0) RemoveFromCatalog(FCurrentFile);
+            if (attempt >= kLoadAttempts) {
+                FailAndClose("Some of the files are corrupted. Please reinstall the screensaver.",
+                             TDlgKind::Information);
+                return false;
+            }
+            FCurrentFile = NextPlaylistFile();
+        }
+    }
+    FProject->SetSpeed(FSpeed);
+    FUnit.Stage = "2";
+    FitProject();
+    FUnit.Stage = "3";
+    FUnit.Stage = "4";
+    FEngine->SetProject(*FProject);
+    FUnit.Stage = "5";
+    FEngine->SetWeather(false);
+    FEngine->Start();
+    FEngine->SetWeather(FProject->WeatherParam.WeatherType > 0);
+    FEngineReady = true;
+    if (FSound) {
+        StopSoundSlots();
+        StartSoundSlots();
+        UpdateSoundSlots();
+    }
+    return true;
+}
+
+void TfmScrSvr::FitProject() {
+    const TBitmap32& picture = FProject->Picture;
+    const TScreenSize screen = ScreenSize();
+    FDisplayWidth = picture.Width();
+    FDisplayHeight = picture.Height();
+    if (FDirectX) {
+        // Rendered at the quality's size; the present step stretches it over
+        // the screen.
+        FDisplayWidth = screen.Width;
+        FDisplayHeight = screen.Height;
+        int32_t w = 0, h = 0;
+        if (QualitySize(FConfig->GetImageQuality(), w, h) && !picture.Empty())
+            ResizeProject(FProportional, *FProject, w, h);
+    } else if (FStretch) {
+        if (!picture.Empty()) ResizeProject(FProportional, *FProject, screen.Width, screen.Height);
+        FDisplayWidth = picture.Width();
+        FDisplayHeight = picture.Height();
+    }
+}
+
+bool TfmScrSvr::PictureChangeDue() const {
+    return (Now() - FUnit.LastChange) / 1000 >= FDuration || FUnit.ChangeRequested;
+}
+
+bool TfmScrSvr::ChangePicture() {
+    FUnit.ChangeRequested = false;
+    FCurrentFile = NextPlaylistFile();
+    if (!LoadCurrentProject()) return false;
+    if (FTransitionEffect) {
+        // The next picture's duration starts after its transition.
+        if (PlayTransition(FTransitionTime)) return false;
+    } else {
+        FBackBuffer.Clear(Color32(0, 0, 0));
+    }
+    FUnit.LastChange = Now();
+    return true;
+}

@@ -1,0 +1,199 @@
+// The player window's frame step: picture changes every DURATION seconds
+// with a transition timed by its first step, the error log, and where the
+// picture lands on the screen.
+#include "scrsvr_fixture.h"
+
+#include "Errors.h"
+#include "FileUtil.h"
+
+using namespace scrsvrtest;
+
+class FrameTest : public ScrSvrTest {
+protected:
+    // Two projects of different colours, changing every two seconds with
+    // a two-second transition of effect 1.
+    TfmScrSvr& OpenTwoPictures(const std::string& effects = "1") {
+        WriteProject(Path("a.ovp"), 64, 48, {10, 0}, 0);
+        WriteProject(Path("b.ovp"), 64, 48, {10, 0}, 200);
+        WriteSettings({{Path("a.ovp"), "1"}, {Path("b.ovp"), "1"}}, [&](TConfig& c) {
+            c.SetDuration(2);
+            c.SetTransitionTime(2000);
+            c.SetTransitionEffects(effects);
+            c.SetStretch(false);
+        });
+        return OpenScreenSaver();
+    }
+    // The top-left picture pixel (above the water) as placed on the screen.
+    TColor32 ShownCorner(const TfmScrSvr& w) const {
+        const int x = (160 - w.Project()->Picture.Width()) / 2, y = (120 - w.Project()->Picture.Height()) / 2;
+        return w.BackBuffer().Pixel(x, y);
+    }
+};
+
+TEST_F(FrameTest, PicturesChangeEveryDurationWithATransitionAndTheNextDurationStartsAfterIt) {
+    TfmScrSvr& w = OpenTwoPictures();
+    ASSERT_EQ(w.CurrentFile(), Path("a.ovp"));
+    w.AppIdle();
+    EXPECT_EQ(ShownCorner(w), w.Project()->Picture.Pixel(0, 0));
+
+    Now += 1999;
+    w.AppIdle();
+    EXPECT_EQ(w.CurrentFile(), Path("a.ovp"));
+    EXPECT_TRUE(Progress.empty());
+
+    OnStep = [this](int32_t step, int32_t) {
+        if (step == 0) Now += 99;  // the first step takes 99 ms
+    };
+    Now += 1;
+    w.AppIdle();
+    EXPECT_EQ(w.CurrentFile(), Path("b.ovp"));
+    EXPECT_TRUE(w.Busy());
+    EXPECT_EQ(w.CurrentEffect(), 1);
+    w.AppIdle();  // frames wait while the transition runs
+    RunTransition();
+    std::vector<int32_t> expected{0};
+    for (int p = 5; p <= 100; p += 5) expected.push_back(p);
+    EXPECT_EQ(Progress, expected);
+    EXPECT_EQ(w.UnitState().LastChange, Now);
+    EXPECT_EQ(ShownCorner(w), w.Project()->Picture.Pixel(0, 0));  // the last step is the new picture
+
+    Progress.clear();
+    OnStep = {};
+    Now += 1999;
+    w.AppIdle();
+    EXPECT_EQ(w.CurrentFile(), Path("b.ovp"));
+    Now += 1;
+    w.AppIdle();
+    EXPECT_EQ(w.CurrentFile(), Path("a.ovp"));  // wrapped round
+    RunTransition();
+}
+
+TEST_F(FrameTest, TheFirstStepDecidesHowManyStepsFollow) {
+    struct Case {
+        int64_t firstStepMs;
+        std::vector<int32_t> progress;
+    } cases[] = {
+        {99, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        {249, {0, 12, 25, 38, 50, 62, 75, 88, 100}},  // eight steps, halves to even
+        {2500, {0}},                                   // slower than the whole transition
+    };
+    for (const Case& c : cases) {
+        TfmScrSvr& w = OpenTwoPictures();
+        Progress.clear();
+        OnStep = [&](int32_t step, int32_t) {
+            if (step == 0) Now += c.firstStepMs;
+        };
+        Now += 2000;
+        w.AppIdle();
+        RunTransition();
+        EXPECT_EQ(Progress, c.progress) << c.firstStepMs;
+        EXPECT_EQ(w.UnitState().LastChange, Now);
+        OnStep = {};
+        Window.reset();
+    }
+}
+
+TEST_F(FrameTest, TransitionListsAreCleanedAndAnEmptyOneIsEffectOne) {
+    EXPECT_EQ(TfmScrSvr::ParseTransitionList(""), std::vector<int>{1});
+    EXPECT_EQ(TfmScrSvr::ParseTransitionList("3,x,170,0,5,-2,169"), (std::vector<int>{3, 5, 169}));
+    EXPECT_EQ(TfmScrSvr::ParseTransitionList(" 7 , 8,"), (std::vector<int>{7, 8}));
+    EXPECT_EQ(TfmScrSvr::ParseTransitionList("abc,,"), std::vector<int>{1});
+
+    TfmScrSvr& w = OpenTwoPictures("");
+    EXPECT_EQ(w.TransitionList(), std::vector<int>{1});
+    Now += 2000;
+    w.AppIdle();
+    EXPECT_EQ(w.CurrentEffect(), 1);
+    RunTransition();
+}
+
+TEST_F(FrameTest, AFailedFrameWritesOneLineAndTheNextFrameChangesAgain) {
+    TfmScrSvr& w = OpenTwoPictures();
+    const std::string log = GetCommonDir() + "error.txt";
+    for (int i = 0; i < 5; ++i) {
+        Now += 100;
+        w.AppIdle();
+    }
+    EXPECT_FALSE(FileExists(log));
+
+    int failures = 2;
+    OnStep = [&](int32_t step, int32_t) {
+        if (failures > 0) {
+            --failures;
+            throw EOrvaneError("disk on fire\r\nsecond line");
+        }
+        if (step == 0) Now += 250;
+    };
+    const int64_t lastChange = w.UnitState().LastChange;
+    Now += 2000;
+    w.AppIdle();
+    EXPECT_FALSE(w.Busy());
+    EXPECT_EQ(w.UnitState().LastChange, lastChange);
+    EXPECT_EQ(ReadWholeFile(log), "5 " + Path("b.ovp") + " disk on fire  second line\n");
+
+    w.AppIdle();  // the change counts as unfinished: the next file at once
+    EXPECT_EQ(w.CurrentFile(), Path("a.ovp"));
+    EXPECT_EQ(ReadWholeFile(log), "5 " + Path("a.ovp") + " disk on fire  second line\n");
+
+    w.AppIdle();  // this change succeeds
+    RunTransition();
+    EXPECT_EQ(w.CurrentFile(), Path("b.ovp"));
+    EXPECT_EQ(w.UnitState().LastChange, Now);
+}
+
+TEST_F(FrameTest, PicturesAreFittedAndPlacedAsTheDisplaySettingsSay) {
+    struct Case {
+        const char* name;
+        bool stretch, proportional, directX;
+        int quality, picW, picH;
+        int fittedW, fittedH;  // the project's picture after fitting
+        int shownX, shownY;    // where its corner lands in the back buffer
+        int bufferW, bufferH;
+    } cases[] = {
+        {"actual size", false, false, false, 1, 64, 48, 64, 48, 48, 36, 160, 120},
+        {"actual size, larger than the screen", false, false, false, 1, 200, 160, 200, 160, -20, -20, 160, 120},
+        {"full screen", true, false, false, 1, 80, 40, 160, 120, 0, 0, 160, 120},
+        {"full screen, keep aspect", true, true, false, 1, 80, 40, 160, 80, 0, 20, 160, 120},
+        {"directx low", false, false, true, 2, 80, 40, 640, 480, 0, 0, 640, 480},
+        {"directx highest, keep aspect", false, true, true, 0, 80, 40, 1024, 512, 0, 0, 1024, 512},
+        {"directx other quality", true, false, true, 3, 80, 40, 80, 40, 0, 0, 80, 40},
+    };
+    for (const Case& c : cases) {
+        WriteProject(Path("p.ovp"), c.picW, c.picH);
+        TConfig config(Path("preview.ini"));
+        config.SetDirectX(c.directX);
+        config.SetImageQuality(c.quality);
+        TfmScrSvr& w = OpenFilePreview(Path("p.ovp"), config, false, false, c.stretch, c.proportional);
+        ASSERT_FALSE(w.IsClosed()) << c.name;
+        w.AppIdle();
+        const TBitmap32& picture = w.Project()->Picture;
+        EXPECT_EQ(picture.Width(), c.fittedW) << c.name;
+        EXPECT_EQ(picture.Height(), c.fittedH) << c.name;
+        EXPECT_EQ(w.BackBuffer().Width(), c.bufferW) << c.name;
+        EXPECT_EQ(w.BackBuffer().Height(), c.bufferH) << c.name;
+        const int sx = std::max(0, c.shownX), sy = std::max(0, c.shownY);
+        EXPECT_EQ(w.BackBuffer().Pixel(sx, sy), picture.Pixel(sx - c.shownX, sy - c.shownY)) << c.name;
+        if (c.shownX > 0) {
+            EXPECT_EQ(w.BackBuffer().Pixel(c.shownX - 1, sy) & 0xFFFFFF, 0u) << c.name;  // black around
+        }
+        if (c.shownY > 0) {
+            EXPECT_EQ(w.BackBuffer().Pixel(sx, c.shownY - 1) & 0xFFFFFF, 0u) << c.name;
+        }
+        EXPECT_EQ(w.DirectXOn(), c.directX) << c.name;
+        Window.reset();
+    }
+}
+
+TEST_F(FrameTest, TheOneFilePreviewNeverChangesPictures) {
+    WriteProject(Path("p.ovp"));
+    TConfig config(Path("preview.ini"));
+    config.SetDuration(1);
+    TfmScrSvr& w = OpenFilePreview(Path("p.ovp"), config);
+    for (int i = 0; i < 5; ++i) {
+        Now += 10000;
+        w.AppIdle();
+    }
+    EXPECT_FALSE(w.RandomOn());
+    EXPECT_TRUE(Progress.empty());
+    EXPECT_EQ(w.CurrentFile(), Path("p.ovp"));
+}
