@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End-to-end run of a built standalone screensaver on a virtual display.
+#
+#   rillsaver_e2e.sh RILLSAVER MAKE_SCREENSAVER MAKE_WATER_PROJECT
+#
+# Builds a screensaver from a project with moving water, then:
+#  - started as "X.exe": a window showing the picture; two screenshots
+#    differ inside the water and match outside it; closed by the session's
+#    termination request, it leaves the temporary folder empty;
+#  - started as "X.scr /S": full screen, closed by a key press;
+#  - started as "X.scr /P <root window>": the still picture is drawn there.
+# Exits 77 (skipped) where xvfb-run or the X tools are missing.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+    for tool in xvfb-run xdotool import convert compare xwininfo; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+    done
+    [ $# -eq 3 ] || { echo "usage: $0 RILLSAVER MAKE_SCREENSAVER MAKE_WATER_PROJECT"; exit 2; }
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+    mkdir -p "$WORK/tmp" "$WORK/run"
+    chmod 700 "$WORK/tmp" "$WORK/run"
+    "$3" "$WORK/lake.ovp" "$WORK/brook.wav"
+    "$2" "$WORK/lake.ovp" "$WORK/X.exe" "$1" >/dev/null
+    cp "$WORK/X.exe" "$WORK/X.scr"
+    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK"
+    exit $?
+fi
+
+WORK=$2
+PRIVATE_TMP="$TMPDIR/orvane-$(id -u)"
+TITLE="E2E Lake"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits for the visible window with the project's title; prints its id.
+window_of() {
+    timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1
+}
+# Waits up to 3 s for the process to end; true when it did.
+ended() {
+    for _ in $(seq 30); do
+        kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
+# Number of pixels that differ between two screenshots inside a rectangle.
+diff_pixels() {  # a.png b.png WxH+X+Y
+    convert "$1" -crop "$3" +repage "$WORK/ca.png"
+    convert "$2" -crop "$3" +repage "$WORK/cb.png"
+    compare -metric AE "$WORK/ca.png" "$WORK/cb.png" null: 2>&1 || true
+}
+
+# 1. The windowed viewer.
+"$WORK/X.exe" &
+pid=$!
+wid=$(window_of) || true
+[ -n "$wid" ] || { kill "$pid"; fail "the viewer window did not appear"; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 320 ] && [ "$HEIGHT" -eq 240 ] || { kill "$pid"; fail "viewer is ${WIDTH}x$HEIGHT, not the picture's 320x240"; }
+[ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
+sleep 0.5
+import -window root "$WORK/a.png"
+sleep 0.4
+import -window root "$WORK/b.png"
+half=$((HEIGHT / 2))
+water=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "${WIDTH}x$((half - 8))+$X+$((Y + half + 4))")
+sky=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "${WIDTH}x$((half - 8))+$X+$((Y + 4))")
+echo "viewer: $water pixels of the water changed, $sky of the sky"
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the viewer did not close on request"; }
+[ "$water" -gt 100 ] || fail "the water does not move"
+[ "$sky" -eq 0 ] || fail "the picture outside the water changed"
+temp_is_empty || fail "files left in the temporary folder: $(ls -A "$PRIVATE_TMP")"
+
+# 2. The full-screen saver closes on a key.
+"$WORK/X.scr" /S &
+pid=$!
+wid=$(window_of) || true
+[ -n "$wid" ] || { kill "$pid"; fail "the saver window did not appear"; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || { kill "$pid"; fail "saver is ${WIDTH}x$HEIGHT, not full screen"; }
+sleep 0.5
+xdotool windowfocus --sync "$wid" key a
+ended "$pid" || { kill -KILL "$pid"; fail "the saver did not close on a key"; }
+temp_is_empty || fail "files left after the saver: $(ls -A "$PRIVATE_TMP")"
+echo "saver: full screen, closed by a key"
+
+# 3. The still preview into a window given by its id (the root window here).
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+import -window root "$WORK/before.png"
+timeout 10 "$WORK/X.scr" /P "$root"
+import -window root "$WORK/after.png"
+before=$(convert "$WORK/before.png" -format "%[fx:mean]" info:)
+after=$(convert "$WORK/after.png" -format "%[fx:mean]" info:)
+echo "preview: mean brightness $before before, $after after"
+awk -v a="$after" 'BEGIN { exit !(a > 0.1) }' || fail "the preview drew nothing"
+temp_is_empty || fail "files left after the preview: $(ls -A "$PRIVATE_TMP")"
+echo "PASS"
