@@ -4,6 +4,7 @@
 #include "FAbout.h"
 #include "FInstallProject.h"
 #include "FScrConfig.h"
+#include "FScrSvr.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "ForeignWindowPreview.h"
@@ -11,11 +12,6 @@
 #include "OrvaneApplication.h"
 #include "SingleInstance.h"
 #include "uConfig.h"
-
-#if __has_include("FScrSvr.h")
-#include "FScrSvr.h"
-#define ORVANE_HAVE_PLAYER_WINDOW 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,15 +27,6 @@ std::string UpperAscii(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     return s;
-}
-
-// "/S" plays the playlist full screen.
-int RunScreenSaver() {
-#ifdef ORVANE_HAVE_PLAYER_WINDOW
-    return RunScreenSaverWindow();
-#else
-    return 0;
-#endif
 }
 
 // "/P id": the about box's still picture stretched over the host window,
@@ -143,6 +130,6 @@ int RunOVScr(int argc, char** argv) {
 
     TOrvaneApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
-    if (action == TOVScrAction::ScreenSaver) return RunScreenSaver();
+    if (action == TOVScrAction::ScreenSaver) return RunScreenSaverWindow();
     return RunSettingsWindow();
 }

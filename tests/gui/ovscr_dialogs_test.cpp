@@ -1,0 +1,72 @@
+// The about box (and the still picture it holds for the "/P" preview), the
+// studio download prompt, and the web addresses they open.
+#include "FAbout.h"
+#include "FGalStudioDownload.h"
+#include "TestSupport.h"
+#include "WebLinks.h"
+#include "ovscr_test_app.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+QString Text(QWidget* w, const char* name) {
+    auto* label = w->findChild<QLabel*>(name);
+    if (label) return label->text();
+    auto* button = w->findChild<QPushButton*>(name);
+    return button ? button->text() : QString();
+}
+
+}  // namespace
+
+TEST(OVScrAbout, HoldsTheStillPreviewPicture) {
+    EnsureApplication();
+    TfmAbout about;
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.size(), QSize(550, 382));
+    EXPECT_EQ(Text(&about, "Label8"), "Orvane Screensaver");
+    EXPECT_EQ(Text(&about, "Label3"), "Version: 2.80");
+    EXPECT_EQ(Text(&about, "Label6"), "Homepage");
+    EXPECT_EQ(Text(&about, "Label16"), "Technical Support");
+    EXPECT_TRUE(Text(&about, "Label17").contains("Technical support form"));
+    EXPECT_EQ(Text(&about, "btnOK"), "OK");
+    EXPECT_FALSE(about.findChild<QLabel*>("imgPreview")->isVisibleTo(&about));
+
+    const QImage preview = about.PreviewImage();
+    ASSERT_EQ(preview.size(), QSize(152, 112));
+    // A picture, not a blank: many different colours.
+    std::set<QRgb> colours;
+    for (int y = 0; y < preview.height(); y += 4)
+        for (int x = 0; x < preview.width(); x += 4) colours.insert(preview.pixel(x, y));
+    EXPECT_GT(colours.size(), 50u);
+}
+
+TEST(OVScrAbout, DownloadPrompt) {
+    EnsureApplication();
+    TfmGalStudioDownload prompt;
+    EXPECT_EQ(prompt.windowTitle(), "Orvane Screensaver");
+    EXPECT_EQ(prompt.size(), QSize(499, 372));
+    EXPECT_EQ(Text(&prompt, "Label8"), "Try the exprience now !");
+    EXPECT_EQ(Text(&prompt, "BitBtn1"), "Click here to download");
+    EXPECT_EQ(Text(&prompt, "BitBtn2"), "Close");
+    EXPECT_TRUE(Text(&prompt, "Label3").startsWith("Some features of"));
+}
+
+TEST(OVScrAbout, WebAddressesAreSettings) {
+    TTempDir dir;
+    const std::string ini = dir / "OVScr.ini";
+    const TWebLinks defaults = ReadWebLinks(ini);  // no file: the built-in addresses
+    EXPECT_FALSE(defaults.HomePage.empty());
+    EXPECT_FALSE(defaults.SupportPage.empty());
+    EXPECT_FALSE(defaults.StudioDownloadPage.empty());
+
+    WriteWholeFile(ini, "[Links]\r\nHomePage=https://home.test/\r\nStudioDownloadPage=https://get.test/studio\r\n");
+    const TWebLinks links = ReadWebLinks(ini);
+    EXPECT_EQ(links.HomePage, "https://home.test/");
+    EXPECT_EQ(links.SupportPage, defaults.SupportPage);
+    EXPECT_EQ(links.StudioDownloadPage, "https://get.test/studio");
+}
