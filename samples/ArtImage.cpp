@@ -47,6 +47,11 @@ TRgb TArtImage::Sample(float x, float y) const {
 
 void TArtImage::Blend(int x, int y, TRgb c, float alpha) {
     if (!Inside(x, y) || alpha <= 0.f) return;
+    if (!FDepth.empty() && FDrawDepth > 0.f) {
+        float& d = FDepth[size_t(y) * size_t(FWidth) + size_t(x)];
+        if (d < FDrawDepth) return;
+        if (alpha > 0.5f) d = FDrawDepth;
+    }
     TRgb& p = At(x, y);
     p = alpha >= 1.f ? c : Mix(p, c, alpha);
 }

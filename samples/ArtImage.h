@@ -8,6 +8,7 @@
 #include "TBitmap32.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct TRgb {
@@ -43,10 +44,20 @@ public:
     // nothing outside the picture.
     void Blend(int x, int y, TRgb c, float alpha);
 
+    // Depth testing for things placed in a rendered landscape: once a depth
+    // plane is set, Blend leaves pixels alone whose depth is nearer than
+    // the draw depth, and gives pixels it covers (more than half) the draw
+    // depth. A draw depth of 0 draws everywhere.
+    void SetDepthPlane(std::vector<float> depth) { FDepth = std::move(depth); }
+    void SetDrawDepth(float z) { FDrawDepth = z; }
+    float DepthAt(int x, int y) const { return FDepth.empty() ? 1e30f : FDepth[size_t(y) * size_t(FWidth) + size_t(x)]; }
+
 private:
     int FWidth = 0;
     int FHeight = 0;
     std::vector<TRgb> FPixels;
+    std::vector<float> FDepth;
+    float FDrawDepth = 0.f;
 };
 
 // Water regions: 0 no water, 1..4 the region number.

@@ -119,8 +119,14 @@ float TNoise::Ridged1(float x, int octaves, float gain) const {
 float TNoise::Hash(int32_t x, int32_t y) const { return PixelHash(uint32_t(x), uint32_t(y), FSalt); }
 
 void TNoise::Cellular(float x, float y, float& f1, float& f2) const {
+    float cell;
+    Cellular(x, y, f1, f2, cell);
+}
+
+void TNoise::Cellular(float x, float y, float& f1, float& f2, float& cell) const {
     const int xi = FastFloor(x), yi = FastFloor(y);
     float d1 = 9.f, d2 = 9.f;
+    int bx = 0, by = 0;
     for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i) {
             const int cx = xi + i, cy = yi + j;
@@ -130,12 +136,15 @@ void TNoise::Cellular(float x, float y, float& f1, float& f2) const {
             if (d < d1) {
                 d2 = d1;
                 d1 = d;
+                bx = cx;
+                by = cy;
             } else if (d < d2) {
                 d2 = d;
             }
         }
     f1 = std::sqrt(d1);
     f2 = std::sqrt(d2);
+    cell = Hash(bx * 31 + 5, by * 17 - 3);
 }
 
 float PixelHash(uint32_t x, uint32_t y, uint32_t salt) {

@@ -28,6 +28,9 @@ public:
     // Cellular noise: distance to the nearest of one jittered point per unit
     // cell (F1, about 0..1.2) and to the second nearest (F2).
     void Cellular(float x, float y, float& f1, float& f2) const;
+    // The same, also giving a repeatable value 0..1 that names the nearest
+    // point's cell (for facets and patches of one colour).
+    void Cellular(float x, float y, float& f1, float& f2, float& cell) const;
 
     // A repeatable hash of integer coordinates, 0..1.
     float Hash(int32_t x, int32_t y) const;

@@ -24,8 +24,8 @@ void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, flo
     // Each whorl of branches reaches out its own distance on either side.
     float reachL[40], reachR[40];
     for (int i = 0; i < tiers; ++i) {
-        reachL[i] = 0.62f + 0.5f * noise.Hash(id * 41 + i, 1);
-        reachR[i] = 0.62f + 0.5f * noise.Hash(id * 41 + i, 2);
+        reachL[i] = 0.4f + 0.75f * noise.Hash(id * 41 + i, 1);
+        reachR[i] = 0.4f + 0.75f * noise.Hash(id * 41 + i, 2);
     }
     const float lean = (noise.Hash(id, 9) - 0.5f) * width * 0.25f;
     const int y0 = std::max(0, int(std::floor(top))), y1 = std::min(img.Height() - 1, int(std::ceil(baseY)));
@@ -55,11 +55,12 @@ void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, flo
             float a = EdgeCoverage(edge);
             if (a <= 0.f) continue;
             const float rel = std::clamp(dx / std::max(hw, 0.5f), -1.f, 1.f);
-            const float tex = noise.Perlin(float(px) / fine + salt, float(y) / (fine * 0.7f)) * 0.5f + 0.5f;
+            // Needle clumps: short horizontal sprays along the branches.
+            const float tex = noise.Fbm(float(px) / (fine * 2.2f) + salt, float(y) / (fine * 0.55f), 3) * 0.5f + 0.5f;
             // Sky shows through the ends of the branches.
-            if (!foot) a *= 1.f - SmoothStep(0.55f, 0.9f, std::fabs(rel)) * SmoothStep(0.45f, 0.75f, tex) * 0.9f;
+            if (!foot) a *= 1.f - SmoothStep(0.45f, 0.9f, std::fabs(rel)) * SmoothStep(0.45f, 0.7f, tex) * 0.95f;
             if (a <= 0.f) continue;
-            const float lit = 0.4f - rel * look.LightX * 0.45f + (ph - 0.5f) * -0.2f + (tex - 0.5f) * 0.5f;
+            const float lit = 0.3f - rel * look.LightX * 0.4f + (ph - 0.5f) * -0.25f + (tex - 0.5f) * 0.9f;
             TRgb c = Shade(look, lit, tex);
             if (look.RimLight.R + look.RimLight.G + look.RimLight.B > 0.f)
                 c = c + look.RimLight * std::clamp(1.f - edge / 1.5f, 0.f, 1.f) * (1.f - look.HazeAmount);

@@ -1,0 +1,208 @@
+#include "ArtTerrain3D.h"
+
+#include "ArtNoise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr int kSuper = 2;  // sub-columns per pixel, for smooth silhouettes
+
+struct TShaded {
+    TRgb Color;
+    bool Water = false;
+    bool Done = false;
+};
+
+class TTerrainRenderer {
+public:
+    TTerrainRenderer(TArtImage& img, const TTerrainStyle& s) : FImg(img), S(s), FTex(s.Seed) {
+        const float l = std::sqrt(s.SunDirX * s.SunDirX + s.SunDirY * s.SunDirY + s.SunDirZ * s.SunDirZ);
+        FSx = s.SunDirX / l;
+        FSy = s.SunDirY / l;
+        FSz = s.SunDirZ / l;
+        const size_t n = size_t(img.Width()) * size_t(img.Height());
+        FSum.assign(n, TRgb{});
+        FCover.assign(n, 0.f);
+        FWaterCover.assign(n, 0.f);
+        FDepth.assign(n, 1e30f);
+    }
+
+    // Renders pixel columns x0 .. x1-1 (each thread its own range).
+    void Columns(int x0, int x1) {
+        std::vector<TShaded> cache(size_t(FImg.Height()));
+        for (int px = x0; px < x1; ++px) {
+            std::fill(cache.begin(), cache.end(), TShaded{});
+            for (int sub = 0; sub < kSuper; ++sub) Column(px, sub, cache);
+        }
+    }
+
+    TTerrainResult Finish() {
+        const int w = FImg.Width(), h = FImg.Height();
+        TTerrainResult result;
+        result.Water.assign(size_t(w) * size_t(h), 0);
+        result.Depth.assign(size_t(w) * size_t(h), 1e30f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                const float land = FCover[i], water = FWaterCover[i];
+                if (water > 0.5f && water >= land) {
+                    result.Water[i] = 1;
+                    result.WaterTop = std::min(result.WaterTop, float(y));
+                    result.Depth[i] = FDepth[i];
+                    continue;
+                }
+                if (land <= 0.f) continue;
+                FImg.At(x, y) = Mix(FImg.At(x, y), FSum[i] * (1.f / land), std::min(1.f, land + water));
+                result.Depth[i] = FDepth[i];
+            }
+        return result;
+    }
+
+private:
+    void Column(int px, int sub, std::vector<TShaded>& cache) {
+        const int w = FImg.Width(), h = FImg.Height();
+        const float inv = 1.f / float(kSuper);
+        const float screenX = float(px) - 0.5f + (float(sub) + 0.5f) * inv;
+        const float dirX = (screenX + 0.5f - float(w) * 0.5f) / S.Focal;
+        float ybuf = float(h);
+        float z = S.ZNear;
+        float prevZ = z, prevY = 1e9f, prevRaw = 0.f;
+        while (z < S.ZFar && ybuf > 0.f) {
+            const float foot = z / S.Focal;
+            const float raw = S.Height(dirX * z, z, foot);
+            const float y = TerrainScreenY(S, std::max(raw, 0.f), z);
+            if (y < ybuf) {
+                const int r0 = std::max(0, int(std::floor(y))), r1 = std::min(h, int(std::ceil(ybuf)));
+                for (int r = r0; r < r1; ++r) {
+                    float part = std::min(float(r + 1), ybuf) - std::max(float(r), y);
+                    part = std::clamp(part, 0.f, 1.f) * inv;
+                    if (part <= 0.f) continue;
+                    // Where between the previous step and this one the ray
+                    // meets this row: shade the surface there.
+                    TShaded& sh = cache[size_t(r)];
+                    if (!sh.Done) {
+                        float t = 1.f;
+                        if (prevY < 1e8f && prevY - y > 1e-3f) t = std::clamp((prevY - (float(r) + 0.5f)) / (prevY - y), 0.f, 1.f);
+                        const float zr = prevZ + (z - prevZ) * t;
+                        const float rawR = prevRaw + (raw - prevRaw) * t;
+                        sh = Shade(dirX * zr, zr, rawR);
+                        sh.Done = true;
+                    }
+                    const size_t i = size_t(r) * size_t(w) + size_t(px);
+                    if (sh.Water)
+                        FWaterCover[i] += part;
+                    else {
+                        FSum[i] = FSum[i] + sh.Color * part;
+                        FCover[i] += part;
+                    }
+                    FDepth[i] = std::min(FDepth[i], z);
+                }
+                ybuf = y;
+            }
+            prevZ = z;
+            prevY = y;
+            prevRaw = raw;
+            z += std::max(0.02f, z * 0.007f);
+        }
+    }
+
+    TShaded Shade(float X, float Z, float raw) const {
+        TShaded out;
+        if (raw <= 0.f) {
+            out.Water = true;
+            return out;
+        }
+        const float foot = Z / S.Focal;
+        const float hgt = S.Height(X, Z, foot);
+        const float e = std::max(foot * 1.5f, 0.05f);
+        const float hx = (S.Height(X + e, Z, foot) - hgt) / e;
+        const float hz = (S.Height(X, Z + e, foot) - hgt) / e;
+        float nx = -hx, ny = 1.f, nz = -hz;
+        const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+        nx /= nl;
+        ny /= nl;
+        nz /= nl;
+        float diffuse = std::max(0.f, nx * FSx + ny * FSy + nz * FSz);
+        if (S.Shadows && diffuse > 0.f && Z > S.ShadowFromZ) {
+            // March towards the sun over a coarse version of the ground.
+            float t = std::max(foot * 3.f, 2.f);
+            float shadow = 1.f;
+            for (int i = 0; i < 22 && shadow > 0.f; ++i) {
+                const float px = X + FSx * t, pz = Z + FSz * t, py = hgt + FSy * t;
+                const float gh = S.Height(px, pz, std::max(foot, t * 0.08f));
+                shadow = std::min(shadow, std::clamp((py - gh) / (t * 0.04f + 0.5f), 0.f, 1.f));
+                t *= 1.32f;
+            }
+            diffuse *= shadow;
+        }
+        const float slope = 1.f - ny;
+        const float ts = S.TextureScale;
+        const float n1 = FTex.Fbm(X / (40.f * ts), Z / (40.f * ts), 4);
+        const float n2 = FTex.Fbm(X / (6.f * ts) + 7.f, Z / (6.f * ts), 3);
+        const float strata = FTex.Fbm(X / (200.f * ts), hgt / (14.f * ts), 3);
+        TRgb base = Mix(S.RockDark, S.Rock, std::clamp(0.55f + 0.35f * strata + 0.25f * n2, 0.f, 1.f));
+        // Vegetation on gentle slopes between the shore and the tree line:
+        // forest far away, grass near the viewer.
+        const float forestAmt = SmoothStep(S.ForestFrom, S.ForestFrom + 0.5f, hgt) *
+                                (1.f - SmoothStep(S.TreeLine - 60.f * ts, S.TreeLine + 60.f * ts, hgt + n1 * 80.f * ts)) *
+                                (1.f - SmoothStep(S.MaxForestSlope - 0.12f, S.MaxForestSlope + 0.05f, slope + n2 * 0.08f));
+        if (forestAmt > 0.f) {
+            TRgb veg;
+            if (Z < S.GrassNearZ) {
+                const float clumps = FTex.Fbm(X / 0.35f, Z / 0.35f, 4) * 0.5f + 0.5f;
+                const float patches = FTex.Fbm(X / 4.f + 5.f, Z / 4.f, 3) * 0.5f + 0.5f;
+                veg = S.Grass * (0.55f + 0.6f * clumps) * (0.8f + 0.4f * patches);
+            } else {
+                const float canopy = FTex.Fbm(X / (3.f * ts), Z / (3.f * ts), 3) * 0.5f + 0.5f;
+                const float meadow = SmoothStep(0.25f, 0.6f, FTex.Fbm(X / (120.f * ts) + 3.f, Z / (120.f * ts), 3) * 0.5f + 0.5f);
+                veg = Mix(S.Forest * (0.6f + 0.8f * canopy), S.Grass * (0.85f + 0.3f * n2), meadow * 0.5f);
+            }
+            base = Mix(base, veg, forestAmt);
+        }
+        if (hgt < S.ShoreBand) {
+            const float wet = FTex.Fbm(X / 0.8f, Z / 0.8f, 3) * 0.5f + 0.5f;
+            base = Mix(base, S.Shore * (0.7f + 0.5f * wet), 1.f - SmoothStep(S.ShoreBand * 0.3f, S.ShoreBand, hgt));
+        }
+        // Snow on the heights, not on the steepest faces.
+        const float snowAmt = SmoothStep(S.SnowLine - S.SnowFade, S.SnowLine + S.SnowFade, hgt + n1 * 160.f * ts + strata * 60.f) *
+                              (1.f - SmoothStep(0.55f, 0.75f, slope - n2 * 0.1f));
+        base = Mix(base, S.Snow * (0.95f + 0.08f * n2), snowAmt);
+        const float skyAmt = 0.55f + 0.45f * ny;
+        TRgb c = base * (S.SunColor * diffuse * 1.15f + S.SkyLight * skyAmt);
+        const float haze = S.HazeMax * (1.f - std::exp(-Z / S.HazeDistance));
+        out.Color = Mix(c, S.Haze, haze);
+        return out;
+    }
+
+    TArtImage& FImg;
+    const TTerrainStyle& S;
+    TNoise FTex;
+    float FSx = 0, FSy = 1, FSz = 0;
+    std::vector<TRgb> FSum;
+    std::vector<float> FCover, FWaterCover, FDepth;
+};
+
+}  // namespace
+
+float TerrainScreenY(const TTerrainStyle& s, float height, float z) { return s.HorizonY - (height - s.CameraHeight) * s.Focal / z; }
+
+TTerrainResult PaintTerrain(TArtImage& img, const TTerrainStyle& style) {
+    TTerrainRenderer renderer(img, style);
+    // Columns are independent: share them out over a few threads. Each
+    // thread writes only its own columns, so the result does not depend on
+    // how many there are.
+    const int w = img.Width();
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int chunk = (w + threads - 1) / threads;
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        const int x0 = t * chunk, x1 = std::min(w, x0 + chunk);
+        if (x0 < x1) pool.emplace_back([&renderer, x0, x1] { renderer.Columns(x0, x1); });
+    }
+    renderer.Columns(0, std::min(w, chunk));
+    for (std::thread& t : pool) t.join();
+    return renderer.Finish();
+}
