@@ -131,7 +131,6 @@ void TfmScrSvr::Open() {
         RestoreCursor(this);
     }
     show();
-    raise();
     activateWindow();
     setFocus();
     try {

@@ -1,0 +1,151 @@
+// The player window's frame step at 1920 x 1080 on the "heavy + snow" scene
+// (four regions covering the picture, vertical and horizontal waves,
+// perspective, distortion 10, reflection, 1000 snow flakes), driven without
+// a display (Qt's offscreen platform) and without pacing. Each variant
+// reports its time per frame step and, as "of_32ms", that time as a share
+// of the 32 ms a frame may take.
+//
+//   window:           sound slots, engine frame, compose into the back buffer
+//   window_help:      the same with the help text written into every frame
+//   window_present:   the step, then the window painting the frame
+//   directx_present:  "DirectX" at image quality 0: rendered at 1024 x 768,
+//                     stretched over the screen when painted
+#include "FScrSvr.h"
+#include "uConfig.h"
+#include "uOVProject.h"
+#include "uSoundEffect.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int kWidth = 1920, kHeight = 1080;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "player_frame_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        auto* a = new QApplication(argc, argv);
+        a->setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    return *app;
+}
+
+// A folder of its own for the project and settings, removed at exit.
+struct TBenchFolder {
+    std::filesystem::path Path;
+    TBenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "player-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        Path = pattern;
+        // The window reads no settings of the user's.
+        setenv("ORVANE_WINDOWS_DIR", (Path / "windows").c_str(), 1);
+        setenv("ORVANE_PROGRAM_FILES", (Path / "programfiles").c_str(), 1);
+    }
+    ~TBenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+};
+
+void Fill(TBitmap32& b, int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y < y1; ++y) std::fill(b.ScanLine(y) + x0, b.ScanLine(y) + x1, c);
+}
+
+// The "heavy + snow" scene, written as a project file.
+std::string WriteHeavySnowProject(const std::filesystem::path& folder) {
+    TProject p;
+    p.Picture.SetSize(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        TColor32* row = p.Picture.ScanLine(y);
+        for (int x = 0; x < kWidth; ++x) row[x] = Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y));
+    }
+    p.Mask.SetSize(kWidth, kHeight);
+    Fill(p.Mask, 0, 0, kWidth / 2, kHeight / 2, RegionColors[0]);
+    Fill(p.Mask, kWidth / 2, 0, kWidth, kHeight / 2, RegionColors[1]);
+    Fill(p.Mask, 0, kHeight / 2, kWidth / 2, kHeight, RegionColors[2]);
+    Fill(p.Mask, kWidth / 2, kHeight / 2, kWidth, kHeight, RegionColors[3]);
+    TWaveParam wave;
+    wave.Amplitude = 8;
+    wave.Frequency = 20;
+    wave.Speed = 10;
+    wave.Direction = 1;
+    wave.Vertical = 1;
+    wave.Horizontal = 1;
+    wave.Perspective = 1;
+    wave.Ripple = 360;
+    wave.Distortion = 10;
+    wave.Reflection = 1;
+    for (TWaveParam& r : p.WaveParams) r = wave;
+    p.WeatherParam = {1, 1000, 10, 0, 0, 9};
+    const std::string file = (folder / "heavy-snow.ovp").string();
+    p.SaveToFile(file);
+    return file;
+}
+
+enum class TVariant { Window, WindowHelp, WindowPresent, DirectXPresent };
+
+void BM_PlayerFrame(benchmark::State& state, TVariant variant) {
+    App();
+    TBenchFolder folder;
+    const std::string file = WriteHeavySnowProject(folder.Path);
+    TConfig config((folder.Path / "settings.ini").string());
+    config.SetDirectX(variant == TVariant::DirectXPresent);
+    config.SetImageQuality(0);
+
+    TScrSvrServices services;
+    services.Screen = {kWidth, kHeight};
+    services.RunFrameLoop = false;
+    services.MakeSounds = [] { return std::make_unique<TSoundEffect>(false); };
+    TfmScrSvr window(services);
+    // The one-file preview at actual size: the picture is the screen's size.
+    window.SetupFilePreview(file, config, 100, false, true, false, false);
+    window.Open();
+    if (window.IsClosed() || !window.Engine()) {
+        state.SkipWithError("the project did not load");
+        return;
+    }
+    if (variant == TVariant::WindowHelp) {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &f1);
+    }
+    const bool present = variant == TVariant::WindowPresent || variant == TVariant::DirectXPresent;
+    for (int i = 0; i < 5; ++i) window.AppIdle();  // workers up, caches warm
+
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = TClock::now();
+        window.AppIdle();
+        if (present) window.repaint();
+        seconds += std::chrono::duration<double>(TClock::now() - t0).count();
+        benchmark::DoNotOptimize(window.BackBuffer().Bits());
+    }
+    const double perFrame = seconds / double(state.iterations());
+    state.counters["of_32ms"] = perFrame / 0.032;
+    state.counters["frame_ms"] = perFrame * 1000.0;
+    window.close();
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_PlayerFrame, window, TVariant::Window)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PlayerFrame, window_help, TVariant::WindowHelp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PlayerFrame, window_present, TVariant::WindowPresent)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PlayerFrame, directx_present, TVariant::DirectXPresent)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
