@@ -1,6 +1,5 @@
 #include "FScrConfig.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,6 +14,6 @@ int RunSettingsWindow() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
     layout->addWidget(buttons);
-    window.show();
-    return QApplication::exec();
+    window.exec();
+    return 0;
 }

@@ -112,6 +112,8 @@ int RunOVScr(int argc, char** argv) {
             TOrvaneApplication app(argc, argv);
             QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
             TfmProjectInstall form(args.front());
+            // The form is the main window: however it closes, the program ends.
+            QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
             form.show();
             return QApplication::exec();
         }

@@ -78,8 +78,9 @@ TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
     const std::string package = ReadWholeFile(dir / "xdg/mime/packages/orvane-package.xml");
     EXPECT_NE(package.find("<glob pattern=\"*.ovi\"/>"), std::string::npos);
     // Where the desktop's tool ran, the file type is in its database.
-    if (fs::exists(dir / "xdg/mime/globs2"))
+    if (fs::exists(dir / "xdg/mime/globs2")) {
         EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-orvane-package:*.ovi"), std::string::npos);
+    }
 }
 
 TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledPlayer) {
