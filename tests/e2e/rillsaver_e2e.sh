@@ -7,7 +7,8 @@
 #  - started as "X.exe": a window showing the picture; two screenshots
 #    differ inside the water and match outside it; closed by the session's
 #    termination request, it leaves the temporary folder empty;
-#  - started as "X.scr /S": full screen, closed by a key press;
+#  - started as "X.scr /S": full screen, a second start ends at once, and a
+#    key press closes it;
 #  - started as "X.scr /P <root window>": the still picture is drawn there.
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
@@ -83,7 +84,10 @@ wid=$(window_of) || true
 [ -n "$wid" ] || { kill "$pid"; fail "the saver window did not appear"; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || { kill "$pid"; fail "saver is ${WIDTH}x$HEIGHT, not full screen"; }
-sleep 0.5
+# A second start while the saver runs ends at once, without a window.
+timeout 5 "$WORK/X.scr" /S || fail "a second saver did not end at once"
+[ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] || fail "a second saver window appeared"
+sleep 0.3
 xdotool windowfocus --sync "$wid" key a
 ended "$pid" || { kill -KILL "$pid"; fail "the saver did not close on a key"; }
 temp_is_empty || fail "files left after the saver: $(ls -A "$PRIVATE_TMP")"
