@@ -30,6 +30,13 @@ bool EntryExists(const std::string& path) {
 
 }  // namespace
 
+QString BrowseForFolder(const QString& title, int flags, QWidget* owner, const QString& start) {
+    if (FolderChooser()) return FolderChooser()(owner, title, start);
+    QFileDialog::Options options;
+    if (flags & 1) options |= QFileDialog::ShowDirsOnly;
+    return QFileDialog::getExistingDirectory(owner, title, start, options);
+}
+
 TfmProjectInstall::TfmProjectInstall(std::string packagePath, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfmProjectInstall>()), FPackagePath(std::move(packagePath)) {
     ui->setupUi(this);
@@ -76,9 +83,7 @@ void TfmProjectInstall::FormShow() {
 
 // "&Change": choose the folder.
 void TfmProjectInstall::Button3Click() {
-    const QString title = QStringLiteral("Select folder");
-    const QString chosen = FolderChooser() ? FolderChooser()(this, title, ui->txtFolder->text())
-                                           : QFileDialog::getExistingDirectory(this, title, ui->txtFolder->text());
+    const QString chosen = BrowseForFolder(QStringLiteral("Select folder"), 1, this, ui->txtFolder->text());
     if (!chosen.isEmpty()) ui->txtFolder->setText(chosen);
 }
 

@@ -13,15 +13,18 @@ namespace Ui {
 class TfmProjectInstall;
 }
 
+// The desktop's folder browser: the chosen folder, or an empty string when
+// cancelled. Flag 1: file-system folders only. It opens at start.
+QString BrowseForFolder(const QString& title, int flags, QWidget* owner = nullptr, const QString& start = {});
+
 class TfmProjectInstall : public QDialog {
     Q_OBJECT
 public:
     explicit TfmProjectInstall(std::string packagePath, QWidget* parent = nullptr);
     ~TfmProjectInstall() override;
 
-    // The folder chooser of "&Change": the chosen folder, or an empty string
-    // when cancelled. Tests replace it.
-    using TFolderChooser = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+    // Replaces the folder browser (tests); an empty chooser restores it.
+    using TFolderChooser = std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
     static TFolderChooser SetFolderChooser(TFolderChooser chooser);
 
 protected:
