@@ -1,36 +1,58 @@
 #include "Resample.h"
 
 #include "TBitmap32.h"
+#include "TWorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Separable resampling in fixed point. Every output row is made in two
+// steps: the source rows under it are combined into one intermediate row of
+// 16-bit channels (7 fractional bits), then the source columns under each
+// output pixel are combined from that row. Weights are 14-bit integers that
+// add up to exactly 1 << 14, so a flat colour stays flat. Output rows are
+// spread over worker threads for large pictures.
 
 namespace {
 
-// One output sample: a run of source samples starting at First with
-// fixed-point weights (sum 1 << 14).
-struct Contribution {
-    int First = 0;
-    std::vector<int32_t> Weights;
+constexpr int kWeightBits = 14;
+constexpr int kMidBits = 7;  // fractional bits of the intermediate row
+constexpr int kMidShift = kWeightBits - kMidBits;
+constexpr int kOutShift = kWeightBits + kMidBits;
+
+// The source samples under each output sample: taps First .. First + Count - 1
+// with weights Weights[i * Stride ...], padded with zero weights to an even
+// count (pairs are combined together).
+struct TFilter {
+    std::vector<int32_t> First;
+    std::vector<int32_t> Count;  // even
+    std::vector<int16_t> Weights;
+    int Stride = 0;
 };
 
-constexpr int kWeightBits = 14;
-
-std::vector<Contribution> MakeContributions(int srcSize, int dstSize) {
-    std::vector<Contribution> result(static_cast<size_t>(dstSize));
+TFilter MakeFilter(int srcSize, int dstSize) {
     const double scale = double(srcSize) / double(dstSize);
     const double support = scale > 1.0 ? scale * 0.5 : 1.0;  // box when shrinking, tent when enlarging
+    std::vector<std::vector<double>> taps(static_cast<size_t>(dstSize));
+    TFilter f;
+    f.First.resize(size_t(dstSize));
+    f.Count.resize(size_t(dstSize));
+    int widest = 0;
     for (int i = 0; i < dstSize; ++i) {
         const double centre = (i + 0.5) * scale;
-        const int first = std::max(0, int(std::floor(centre - support)));
+        int first = std::max(0, int(std::floor(centre - support)));
         const int last = std::min(srcSize - 1, int(std::ceil(centre + support)));
-        std::vector<double> w;
-        double sum = 0;
+        std::vector<double>& w = taps[size_t(i)];
         for (int s = first; s <= last; ++s) {
             double weight;
-            if (scale > 1.0) {  // area covered by source pixel s inside the output pixel's footprint
+            if (scale > 1.0) {  // area of source pixel s inside the output pixel's footprint
                 const double lo = std::max(double(s), centre - support);
                 const double hi = std::min(double(s + 1), centre + support);
                 weight = std::max(0.0, hi - lo);
@@ -38,76 +60,154 @@ std::vector<Contribution> MakeContributions(int srcSize, int dstSize) {
                 weight = std::max(0.0, 1.0 - std::fabs((s + 0.5) - centre));
             }
             w.push_back(weight);
-            sum += weight;
         }
-        Contribution& c = result[size_t(i)];
-        c.First = first;
-        if (sum <= 0) {  // degenerate: take the nearest sample
-            c.First = std::clamp(int(centre), 0, srcSize - 1);
-            c.Weights = {1 << kWeightBits};
+        // Leading and trailing zero weights cost work and nothing else.
+        while (w.size() > 1 && w.front() <= 0) {
+            w.erase(w.begin());
+            ++first;
+        }
+        while (w.size() > 1 && w.back() <= 0) w.pop_back();
+        f.First[size_t(i)] = first;
+        widest = std::max(widest, int(w.size()));
+    }
+    f.Stride = (widest + 1) & ~1;
+    f.Weights.assign(size_t(dstSize) * size_t(f.Stride), 0);
+    for (int i = 0; i < dstSize; ++i) {
+        const std::vector<double>& w = taps[size_t(i)];
+        int16_t* out = f.Weights.data() + size_t(i) * size_t(f.Stride);
+        double sum = 0;
+        for (double v : w) sum += v;
+        if (sum <= 0) {  // degenerate: the nearest sample
+            f.First[size_t(i)] = std::clamp(int((i + 0.5) * scale), 0, srcSize - 1);
+            out[0] = int16_t(1 << kWeightBits);
+            f.Count[size_t(i)] = 2;
             continue;
         }
-        int total = 0;
-        for (double v : w) {
-            c.Weights.push_back(int32_t(std::lround(v / sum * (1 << kWeightBits))));
-            total += c.Weights.back();
+        int total = 0, heaviest = 0;
+        for (size_t k = 0; k < w.size(); ++k) {
+            out[k] = int16_t(std::lround(w[k] / sum * (1 << kWeightBits)));
+            total += out[k];
+            if (out[k] > out[heaviest]) heaviest = int(k);
         }
-        // Put the rounding remainder on the heaviest weight so flat areas stay flat.
-        auto heaviest = std::max_element(c.Weights.begin(), c.Weights.end());
-        *heaviest += (1 << kWeightBits) - total;
+        // The rounding remainder goes on the heaviest weight: the sum is exact.
+        out[heaviest] = int16_t(out[heaviest] + (1 << kWeightBits) - total);
+        f.Count[size_t(i)] = int32_t((w.size() + 1) & ~size_t(1));
     }
-    return result;
+    return f;
 }
 
-inline uint8_t Clamp8(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
+// mid[j] = sum of weight k x byte j of row k, for the 4 x width bytes of a row.
+void CombineRows(const uint8_t* const* rows, const int16_t* weights, int count, int bytes, int16_t* mid) {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(1 << (kMidShift - 1));
+    for (; j + 16 <= bytes; j += 16) {
+        __m128i acc0 = round, acc1 = round, acc2 = round, acc3 = round;
+        for (int k = 0; k < count; k += 2) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + j));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + j));
+            const __m128i w = _mm_set1_epi32(int32_t(uint32_t(uint16_t(weights[k])) | (uint32_t(uint16_t(weights[k + 1])) << 16)));
+            const __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
+            const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+            acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(alo, blo), w));
+            acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi16(alo, blo), w));
+            acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi16(ahi, bhi), w));
+            acc3 = _mm_add_epi32(acc3, _mm_madd_epi16(_mm_unpackhi_epi16(ahi, bhi), w));
+        }
+        acc0 = _mm_srai_epi32(acc0, kMidShift);
+        acc1 = _mm_srai_epi32(acc1, kMidShift);
+        acc2 = _mm_srai_epi32(acc2, kMidShift);
+        acc3 = _mm_srai_epi32(acc3, kMidShift);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + j), _mm_packs_epi32(acc0, acc1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + j + 8), _mm_packs_epi32(acc2, acc3));
+    }
+#endif
+    for (; j < bytes; ++j) {
+        int32_t acc = 1 << (kMidShift - 1);
+        for (int k = 0; k < count; ++k) acc += int32_t(weights[k]) * rows[k][j];
+        mid[j] = int16_t(acc >> kMidShift);
+    }
+}
+
+// One output row from the intermediate row (4 channels per pixel, one spare
+// zero pixel at the end for the padded last pair).
+void CombineColumns(const int16_t* mid, const TFilter& f, int width, TColor32* out) {
+    for (int x = 0; x < width; ++x) {
+        const int16_t* w = f.Weights.data() + size_t(x) * size_t(f.Stride);
+        const int16_t* p = mid + size_t(f.First[size_t(x)]) * 4;
+        const int count = f.Count[size_t(x)];
+#if defined(__SSE2__)
+        __m128i acc = _mm_set1_epi32(1 << (kOutShift - 1));
+        for (int k = 0; k < count; k += 2, p += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i pair = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+            const __m128i wk = _mm_set1_epi32(int32_t(uint32_t(uint16_t(w[k])) | (uint32_t(uint16_t(w[k + 1])) << 16)));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, wk));
+        }
+        acc = _mm_srai_epi32(acc, kOutShift);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(acc, acc), _mm_setzero_si128());
+        out[x] = TColor32(_mm_cvtsi128_si32(packed));
+#else
+        int32_t acc[4] = {1 << (kOutShift - 1), 1 << (kOutShift - 1), 1 << (kOutShift - 1), 1 << (kOutShift - 1)};
+        for (int k = 0; k < count; ++k, p += 4)
+            for (int c = 0; c < 4; ++c) acc[c] += int32_t(w[k]) * p[c];
+        TColor32 v = 0;
+        for (int c = 0; c < 4; ++c) v |= TColor32(std::clamp(acc[c] >> kOutShift, 0, 255)) << (8 * c);
+        out[x] = v;
+#endif
+    }
+}
+
+// Frames at least this large are resampled on worker threads.
+constexpr int64_t kParallelPixels = 512 * 1024;
 
 }  // namespace
 
-void SmoothResample(const TBitmap32& src, TBitmap32& dst) {
+void SmoothResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool) {
     const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    const auto horizontal = MakeContributions(sw, dw);
-    const auto vertical = MakeContributions(sh, dh);
+    const TFilter horizontal = MakeFilter(sw, dw);
+    const TFilter vertical = MakeFilter(sh, dh);
+    // Rows dy0 .. dy1-1 of the output, with their own intermediate row.
+    const auto rows = [&](int dy0, int dy1) {
+        std::vector<int16_t> mid((size_t(sw) + 2) * 4, 0);
+        std::vector<const uint8_t*> taps(size_t(vertical.Stride));
+        for (int y = dy0; y < dy1; ++y) {
+            const int first = vertical.First[size_t(y)], count = vertical.Count[size_t(y)];
+            for (int k = 0; k < count; ++k)  // the padding tap (weight 0) reads a valid row
+                taps[size_t(k)] = reinterpret_cast<const uint8_t*>(src.ScanLine(std::min(first + k, sh - 1)));
+            CombineRows(taps.data(), vertical.Weights.data() + size_t(y) * size_t(vertical.Stride), count, sw * 4,
+                        mid.data());
+            CombineColumns(mid.data(), horizontal, dw, dst.ScanLine(y));
+        }
+    };
+    const int bands = std::min(dh, pool.Participants() * 4);
+    auto task = [&](int i) { rows(int(int64_t(dh) * i / bands), int(int64_t(dh) * (i + 1) / bands)); };
+    pool.Run(bands, task);
+}
 
-    // Horizontal pass into an intermediate of dw x sh, four channels each.
-    std::vector<uint32_t> tmp(size_t(dw) * size_t(sh));
-    for (int y = 0; y < sh; ++y) {
-        const TColor32* in = src.ScanLine(y);
-        uint32_t* out = tmp.data() + size_t(y) * size_t(dw);
-        for (int x = 0; x < dw; ++x) {
-            const Contribution& c = horizontal[size_t(x)];
-            int32_t b = 0, g = 0, r = 0, a = 0;
-            const TColor32* p = in + c.First;
-            for (int32_t w : c.Weights) {
-                const TColor32 v = *p++;
-                b += int32_t(v & 0xFF) * w;
-                g += int32_t((v >> 8) & 0xFF) * w;
-                r += int32_t((v >> 16) & 0xFF) * w;
-                a += int32_t(v >> 24) * w;
-            }
-            const int32_t half = 1 << (kWeightBits - 1);
-            out[x] = Color32(Clamp8((r + half) >> kWeightBits), Clamp8((g + half) >> kWeightBits),
-                             Clamp8((b + half) >> kWeightBits), Clamp8((a + half) >> kWeightBits));
+void SmoothResample(const TBitmap32& src, TBitmap32& dst) {
+    const int64_t work = std::max(int64_t(src.Width()) * src.Height(), int64_t(dst.Width()) * dst.Height());
+    TWorkerPool pool(work >= kParallelPixels ? TWorkerPool::DefaultParticipants() : 1);
+    SmoothResample(src, dst, pool);
+}
+
+void NearestResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool) {
+    const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    std::vector<int32_t> columns(size_t(dw), 0);
+    for (int x = 0; x < dw; ++x)
+        columns[size_t(x)] = std::clamp(int((int64_t(x) * sw * 2 + sw) / (int64_t(dw) * 2)), 0, sw - 1);
+    const auto rows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const int sy = std::clamp(int((int64_t(y) * sh * 2 + sh) / (int64_t(dh) * 2)), 0, sh - 1);
+            const TColor32* in = src.ScanLine(sy);
+            TColor32* out = dst.ScanLine(y);
+            for (int x = 0; x < dw; ++x) out[x] = in[columns[size_t(x)]];
         }
-    }
-    // Vertical pass into dst.
-    for (int y = 0; y < dh; ++y) {
-        const Contribution& c = vertical[size_t(y)];
-        TColor32* out = dst.ScanLine(y);
-        for (int x = 0; x < dw; ++x) {
-            int32_t b = 0, g = 0, r = 0, a = 0;
-            const uint32_t* p = tmp.data() + size_t(c.First) * size_t(dw) + size_t(x);
-            for (int32_t w : c.Weights) {
-                const uint32_t v = *p;
-                p += dw;
-                b += int32_t(v & 0xFF) * w;
-                g += int32_t((v >> 8) & 0xFF) * w;
-                r += int32_t((v >> 16) & 0xFF) * w;
-                a += int32_t(v >> 24) * w;
-            }
-            const int32_t half = 1 << (kWeightBits - 1);
-            out[x] = Color32(Clamp8((r + half) >> kWeightBits), Clamp8((g + half) >> kWeightBits),
-                             Clamp8((b + half) >> kWeightBits), Clamp8((a + half) >> kWeightBits));
-        }
-    }
+    };
+    const int bands = std::min(dh, pool.Participants() * 4);
+    auto task = [&](int i) { rows(int(int64_t(dh) * i / bands), int(int64_t(dh) * (i + 1) / bands)); };
+    pool.Run(bands, task);
 }

@@ -14,6 +14,16 @@ void TBitmap32::SetSize(int width, int height) {
     FPixels.assign(size_t(width) * size_t(height), 0);
 }
 
+void TBitmap32::SetSizeForOverwrite(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const size_t n = size_t(width) * size_t(height);
+    FWidth = width;
+    FHeight = height;
+    if (n > FPixels.capacity()) decltype(FPixels)().swap(FPixels);  // nothing worth copying
+    FPixels.resize(n);
+}
+
 void TBitmap32::Clear(TColor32 color) { std::fill(FPixels.begin(), FPixels.end(), color); }
 
 void TBitmap32::FillRect(const TRect& r, TColor32 color) {

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 using TColor32 = uint32_t;
@@ -41,6 +43,11 @@ public:
     // Resizes the buffer; every pixel becomes 0 (black, fourth byte 0).
     // Negative sizes count as 0. Keeps the allocation when the size is unchanged.
     void SetSize(int width, int height);
+    // Resizes the buffer leaving its pixels unset, for a caller that writes
+    // every pixel next. A buffer that holds enough already is kept (no new
+    // pages to fault in); a fresh one is first touched by whichever threads
+    // write it.
+    void SetSizeForOverwrite(int width, int height);
 
     TColor32* Bits() { return FPixels.data(); }
     const TColor32* Bits() const { return FPixels.data(); }
@@ -86,7 +93,27 @@ public:
 private:
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<TColor32, TPixelAllocator<TColor32>> FPixels;  // large buffers on huge pages
+    // Pixel storage whose elements are left unset when the vector grows by
+    // resize(); every other way of filling it sets them.
+    template <class T>
+    struct TOverwriteAllocator : TPixelAllocator<T> {
+        template <class U>
+        struct rebind {
+            using other = TOverwriteAllocator<U>;
+        };
+        TOverwriteAllocator() noexcept = default;
+        template <class U>
+        TOverwriteAllocator(const TOverwriteAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... A>
+        void construct(U* p, A&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+        }
+    };
+    std::vector<TColor32, TOverwriteAllocator<TColor32>> FPixels;  // large buffers on huge pages
 };
 
 // Blends colour c (weighted by its alpha) over the pixel value dst; the

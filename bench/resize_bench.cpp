@@ -1,0 +1,125 @@
+// ResizeProject of a 4000 x 3000 project to 3840 x 2160 against Qt's smooth
+// QImage::scaled of the same picture, in the same run. BM_ResizeVsQt runs
+// the two alternately and reports "x_qt" (our time / Qt's time) and
+// "mean_abs_diff", the mean difference of a channel between the two results
+// (0..255). Without Qt only our side is measured.
+#include "Resample.h"
+#include "uOVProject.h"
+#include "uResizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#if __has_include(<QImage>)
+#include <QImage>
+#define ORVANE_HAVE_QT 1
+#endif
+
+namespace {
+
+constexpr int kSrcW = 4000, kSrcH = 3000, kDstW = 3840, kDstH = 2160;
+
+// A photo-like picture: smooth gradients with fine detail and noise.
+void MakePicture(TBitmap32& b) {
+    b.SetSize(kSrcW, kSrcH);
+    uint32_t seed = 12345;
+    for (int y = 0; y < kSrcH; ++y) {
+        TColor32* row = b.ScanLine(y);
+        for (int x = 0; x < kSrcW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 28);
+            row[x] = Color32(uint8_t((x * 255) / kSrcW + n), uint8_t((y * 255) / kSrcH + n),
+                             uint8_t(((x / 7) ^ (y / 5)) & 0xFF));
+        }
+    }
+}
+
+std::unique_ptr<TProject> MakeProject() {
+    auto p = std::make_unique<TProject>();
+    MakePicture(p->Picture);
+    p->Mask.SetSize(kSrcW, kSrcH);
+    for (int y = kSrcH / 2; y < kSrcH; ++y)
+        for (int x = 0; x < kSrcW; ++x) p->Mask.SetPixel(x, y, RegionColors[size_t((x / 1000) & 3)]);
+    p->WaveParams[0].Amplitude = 6;
+    p->WaveParams[0].Distortion = 5;
+    return p;
+}
+
+void BM_ResizeProject(benchmark::State& state) {
+    const auto original = MakeProject();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TProject p;
+        p.Picture = original->Picture;
+        p.Mask = original->Mask;
+        state.ResumeTiming();
+        ResizeProject(false, p, kDstW, kDstH);
+        benchmark::DoNotOptimize(p.Picture.Bits());
+    }
+}
+BENCHMARK(BM_ResizeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmoothResamplePicture(benchmark::State& state) {
+    TBitmap32 src, dst(kDstW, kDstH);
+    MakePicture(src);
+    for (auto _ : state) {
+        SmoothResample(src, dst);
+        benchmark::DoNotOptimize(dst.Bits());
+    }
+}
+BENCHMARK(BM_SmoothResamplePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef ORVANE_HAVE_QT
+QImage ToQImage(const TBitmap32& b) {
+    QImage img(b.Width(), b.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < b.Height(); ++y)
+        std::memcpy(img.scanLine(y), b.ScanLine(y), size_t(b.Width()) * 4);
+    return img;
+}
+
+void BM_QtScaledSmooth(benchmark::State& state) {
+    TBitmap32 src;
+    MakePicture(src);
+    const QImage img = ToQImage(src);
+    for (auto _ : state) {
+        QImage out = img.scaled(kDstW, kDstH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+BENCHMARK(BM_QtScaledSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ResizeVsQt(benchmark::State& state) {
+    using TClock = std::chrono::steady_clock;
+    const auto original = MakeProject();
+    const QImage img = ToQImage(original->Picture);
+    double ours = 0, qt = 0;
+    TProject p;
+    QImage out;
+    for (auto _ : state) {
+        p.Picture = original->Picture;
+        p.Mask = original->Mask;
+        auto t0 = TClock::now();
+        ResizeProject(false, p, kDstW, kDstH);
+        ours += std::chrono::duration<double>(TClock::now() - t0).count();
+        t0 = TClock::now();
+        out = img.scaled(kDstW, kDstH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qt += std::chrono::duration<double>(TClock::now() - t0).count();
+    }
+    double diff = 0;
+    for (int y = 0; y < kDstH; ++y) {
+        const TColor32* a = p.Picture.ScanLine(y);
+        const auto* b = reinterpret_cast<const TColor32*>(out.constScanLine(y));
+        for (int x = 0; x < kDstW; ++x)
+            diff += std::abs(RedOf(a[x]) - RedOf(b[x])) + std::abs(GreenOf(a[x]) - GreenOf(b[x])) +
+                    std::abs(BlueOf(a[x]) - BlueOf(b[x]));
+    }
+    state.counters["x_qt"] = ours / qt;
+    state.counters["mean_abs_diff"] = diff / (3.0 * kDstW * kDstH);
+}
+BENCHMARK(BM_ResizeVsQt)->Unit(benchmark::kMillisecond)->Iterations(20);
+#endif
+
+}  // namespace

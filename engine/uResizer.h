@@ -1,0 +1,14 @@
+// Scales a loaded project in place to the size it is shown at: the picture
+// is resampled smoothly, the region mask is stretched without mixing its
+// colours, and the wave settings measured in pixels follow the new size.
+#pragma once
+
+#include <cstdint>
+
+class TProject;
+
+// Scales Project's picture and mask to Width x Height or, with KeepAspect,
+// to the largest size of the picture's shape inside that box, and rescales
+// Amplitude, Distortion and the saved speeds. A project without a picture,
+// or a box without area, is left as it is. Restart the engine afterwards.
+void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height);
