@@ -20,12 +20,14 @@
 
 namespace rstest {
 
+// One application for the whole test program. It is never destroyed: Qt's
+// own globals may already be gone when static objects are torn down at exit.
 inline QApplication& App() {
     static int argc = 1;
     static char name[] = "rillsaver_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A textured picture whose lower half is water region 1 with waves that
