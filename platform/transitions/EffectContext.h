@@ -1,0 +1,66 @@
+// What an effect sees during one step and what it keeps between steps.
+// Internal to the transitions module.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Random.h"
+#include "TBitmap32.h"
+
+namespace transitions {
+
+// A run of pixels [X0, X1) of one row.
+struct TSpan {
+    int X0 = 0;
+    int X1 = 0;
+};
+
+// Patterns and scratch buffers of one transition. The patterns are made at
+// the first step of an effect (Built) from Random, which is seeded from the
+// state's seed and the effect number; they are made anew when the effect or
+// the size changes.
+struct TEffectCache {
+    int Effect = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Built = false;
+    TRandom Random;
+    uint64_t Salt = 0;           // drawn from Random when the cache is reset
+    std::vector<uint8_t> Bytes;  // per-pixel reveal times or a noise tile
+    std::vector<float> Values;   // one random value per strip or cell
+    std::vector<int> Ints;       // uneven edges, visiting orders, shuffled times
+    // Scratch, reused at every step.
+    std::vector<TColor32> Line;
+    std::vector<int> Map;
+    std::vector<TSpan> Spans;
+    std::vector<double> Reals;
+};
+
+// One step. W x H is the area worked on (the bitmaps' common part); PW and
+// PH the progress size, clamped to it; P the progress 1..99 (0 and 100 never
+// reach an effect) and T = P / 100.
+struct TEffectStep {
+    TBitmap32& Dst;
+    const TBitmap32& Src;
+    int W;
+    int H;
+    int PW;
+    int PH;
+    int P;
+    double T;
+    TEffectCache& Cache;
+};
+
+enum class TSide { Left, Right, Top, Bottom };
+enum class TCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+inline bool IsLeft(TCorner c) { return c == TCorner::TopLeft || c == TCorner::BottomLeft; }
+inline bool IsTop(TCorner c) { return c == TCorner::TopLeft || c == TCorner::TopRight; }
+
+inline double Clamp01(double v) { return v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v; }
+
+// Fisher-Yates shuffle of 0 .. n-1 into out.
+void ShuffledOrder(TRandom& random, int n, std::vector<int>& out, size_t offset = 0);
+
+}  // namespace transitions

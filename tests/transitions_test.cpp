@@ -1,0 +1,252 @@
+// The 169 transitions: the table, the rules every effect keeps (old picture
+// at 0, new picture at 100, uncovering effects never cover again, patterns
+// stable within a transition, any size, nothing outside the bitmaps), and
+// the step arithmetic the playing windows share.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Rounding.h"
+#include "Transitions.h"
+
+namespace {
+
+// Every pixel different from its neighbours; the second picture differs from
+// the first at every pixel.
+TBitmap32 Picture(int w, int h, bool second) {
+    TBitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
+            v ^= v >> 15;
+            v *= 0x2C1B3C6Du;
+            v ^= v >> 12;
+            const TColor32 c = 0xFF000000u | (v & 0x00FFFFFFu);
+            b.SetPixel(x, y, second ? c ^ 0x00FFFFFFu : c);
+        }
+    return b;
+}
+
+bool Same(const TBitmap32& a, const TBitmap32& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() && std::memcmp(a.Bits(), b.Bits(), a.ByteCount()) == 0;
+}
+
+// One step the way the playing windows call it.
+void Step(const TTransitionEffect& e, TBitmap32& work, const TBitmap32& to, int progress, TTransitionState& state) {
+    const TProgressSize size = TransitionProgressSize(work.Width(), work.Height(), progress);
+    e.Proc(work, to, work.Width(), work.Height(), size.Width, size.Height, progress, state);
+}
+
+// Effects that uncover the new picture in place: every pixel shows either
+// picture, and a pixel once uncovered stays uncovered.
+std::set<int> Uncovering() {
+    std::set<int> s = {3, 8, 9, 14, 15, 25, 26, 31, 46, 47, 48, 49, 56, 57, 58};
+    for (int n = 61; n <= 120; ++n) s.insert(n);
+    for (int n = 125; n <= 129; ++n) s.insert(n);
+    for (int n = 138; n <= 152; ++n) s.insert(n);
+    for (int n = 153; n <= 169; ++n) s.insert(n);
+    return s;
+}
+
+TEST(Transitions, TableListsEveryEffectInOrderUnderTheSharedNames) {
+    const auto effects = TransitionEffects();
+    ASSERT_EQ(effects.size(), size_t(kTransitionCount));
+    for (int i = 0; i < kTransitionCount; ++i) {
+        EXPECT_EQ(effects[size_t(i)].Number, i + 1);
+        EXPECT_EQ(effects[size_t(i)].Name, TransitionNames[size_t(i)]);
+        EXPECT_NE(effects[size_t(i)].Proc, nullptr);
+    }
+    EXPECT_STREQ(GetTransition(1).Name, "Fade");
+    EXPECT_STREQ(GetTransition(136).Name, "Push and sqeeze down");
+    EXPECT_STREQ(GetTransition(169).Name, "Random Bars Vertical");
+}
+
+TEST(Transitions, NumbersOutsideTheTableGiveFade) {
+    for (int n : {0, -1, 170, 100000}) {
+        EXPECT_FALSE(IsTransitionNumber(n));
+        EXPECT_EQ(GetTransition(n).Number, 1);
+    }
+    EXPECT_TRUE(IsTransitionNumber(1));
+    EXPECT_TRUE(IsTransitionNumber(169));
+    EXPECT_EQ(GetTransition(77).Number, 77);
+}
+
+TEST(Transitions, EveryEffectStartsWithTheOldAndEndsWithExactlyTheNewPictureAtAnySize) {
+    const int sizes[][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 5}, {7, 3}, {17, 11}, {31, 64}, {64, 31}, {97, 55}};
+    for (const TTransitionEffect& e : TransitionEffects()) {
+        for (const auto& size : sizes) {
+            const int w = size[0], h = size[1];
+            SCOPED_TRACE(std::to_string(e.Number) + " " + e.Name + " at " + std::to_string(w) + "x" + std::to_string(h));
+            const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+            TTransitionState state(7);
+            TBitmap32 work;
+            for (int p : {0, 1, 13, 37, 50, 73, 99, 100}) {
+                work.Assign(from);
+                Step(e, work, to, p, state);
+                if (p == 0) {
+                    EXPECT_TRUE(Same(work, from));
+                }
+                if (p == 100) {
+                    EXPECT_TRUE(Same(work, to));
+                }
+            }
+            // Out-of-range progress counts as 0 or 100.
+            work.Assign(from);
+            e.Proc(work, to, w, h, -5, -5, -20, state);
+            EXPECT_TRUE(Same(work, from));
+            work.Assign(from);
+            e.Proc(work, to, w, h, w * 3, h * 3, 250, state);
+            EXPECT_TRUE(Same(work, to));
+        }
+    }
+}
+
+TEST(Transitions, OddArgumentsStayInsideTheBitmaps) {
+    // Run under AddressSanitizer or valgrind to see stray reads and writes.
+    for (const TTransitionEffect& e : TransitionEffects()) {
+        SCOPED_TRACE(std::to_string(e.Number) + " " + e.Name);
+        const TBitmap32 from = Picture(23, 17, false), to = Picture(23, 17, true);
+        TTransitionState state(3);
+        TBitmap32 work;
+        // A smaller area than the bitmaps: only the area changes.
+        for (int p : {1, 50, 99, 100}) {
+            work.Assign(from);
+            e.Proc(work, to, 15, 9, MulDiv(15, p, 100), MulDiv(9, p, 100), p, state);
+            for (int y = 0; y < 17; ++y) {
+                for (int x = 0; x < 23; ++x) {
+                    if (x >= 15 || y >= 9) {
+                        ASSERT_EQ(work.Pixel(x, y), from.Pixel(x, y)) << x << "," << y << " p " << p;
+                    } else if (p == 100) {
+                        ASSERT_EQ(work.Pixel(x, y), to.Pixel(x, y)) << x << "," << y;
+                    }
+                }
+            }
+        }
+        // Sizes and progress sizes larger than the bitmaps, progress sizes of 0,
+        // and a new picture smaller than the target.
+        for (int p : {0, 30, 60, 100}) {
+            work.Assign(from);
+            e.Proc(work, to, 400, 300, 400, 300, p, state);
+            work.Assign(from);
+            e.Proc(work, to, 23, 17, 0, 0, p, state);
+            const TBitmap32 small = Picture(9, 4, true);
+            work.Assign(from);
+            e.Proc(work, small, 23, 17, MulDiv(23, p, 100), MulDiv(17, p, 100), p, state);
+        }
+        TBitmap32 empty;
+        e.Proc(empty, to, 23, 17, 10, 10, 50, state);
+        work.Assign(from);
+        e.Proc(work, empty, 23, 17, 10, 10, 50, state);
+        EXPECT_TRUE(Same(work, from));
+    }
+}
+
+TEST(Transitions, UncoveringEffectsShowOnlyTheTwoPicturesAndNeverCoverAgain) {
+    const std::set<int> uncovering = Uncovering();
+    for (const TTransitionEffect& e : TransitionEffects()) {
+        if (!uncovering.count(e.Number)) continue;
+        for (const auto& size : {std::pair{64, 48}, std::pair{61, 83}}) {
+            const int w = size.first, h = size.second;
+            SCOPED_TRACE(std::to_string(e.Number) + " " + e.Name + " at " + std::to_string(w) + "x" + std::to_string(h));
+            const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+            TTransitionState state(11);
+            std::vector<bool> shown(size_t(w * h), false);
+            int shownAtHalf = 0;
+            TBitmap32 work;
+            for (int p = 0; p <= 100; ++p) {
+                work.Assign(from);
+                Step(e, work, to, p, state);
+                int count = 0;
+                for (int i = 0; i < w * h; ++i) {
+                    const TColor32 c = work.Bits()[i];
+                    const bool isNew = c == to.Bits()[i];
+                    ASSERT_TRUE(isNew || c == from.Bits()[i]) << "pixel " << i << " at " << p;
+                    ASSERT_TRUE(isNew || !shown[size_t(i)]) << "pixel " << i << " covered again at " << p;
+                    shown[size_t(i)] = isNew;
+                    count += isNew;
+                }
+                if (p == 50) shownAtHalf = count;
+            }
+            EXPECT_GT(shownAtHalf, 0);
+            EXPECT_LT(shownAtHalf, w * h);
+        }
+    }
+}
+
+TEST(Transitions, RandomPatternsStayPutWithinATransitionAndChangeWithTheSeed) {
+    const int w = 80, h = 60;
+    const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+    for (int n : {3, 68, 79, 103, 120, 125, 129, 140, 144, 152, 164, 168, 169}) {
+        const TTransitionEffect& e = GetTransition(n);
+        SCOPED_TRACE(std::to_string(n) + " " + e.Name);
+        TTransitionState running(99), fresh(99), other(100);
+        TBitmap32 a, b, c;
+        for (int p : {10, 20, 30, 40}) {
+            a.Assign(from);
+            Step(e, a, to, p, running);
+        }
+        b.Assign(from);
+        Step(e, b, to, 40, fresh);
+        c.Assign(from);
+        Step(e, c, to, 40, other);
+        EXPECT_TRUE(Same(a, b));
+        EXPECT_FALSE(Same(a, c));
+        // A state reused for another size makes its pattern anew.
+        TBitmap32 big(w + 5, h), bigTo = Picture(w + 5, h, true);
+        Step(e, big, bigTo, 40, running);
+        a.Assign(from);
+        Step(e, a, to, 40, running);
+        EXPECT_TRUE(Same(a, b));
+    }
+}
+
+TEST(TransitionTiming, StepsFitTheTransitionTimeAtTheSpeedOfTheFirstStep) {
+    EXPECT_EQ(TransitionStepCount(2000, 99 + 1), 20);
+    EXPECT_EQ(TransitionStepCount(2000, 49 + 1), 40);
+    EXPECT_EQ(TransitionStepCount(2000, 2001), 0);  // a first step slower than the time: only that step
+    EXPECT_EQ(TransitionStepCount(0, 30), 0);
+    EXPECT_EQ(TransitionStepCount(-100, 30), 0);
+    EXPECT_EQ(TransitionStepCount(2000, 0), 0);
+    EXPECT_EQ(TransitionStepCount(2000, -5), 0);
+    EXPECT_EQ(TransitionStepCount(6000, 1), 6000);
+}
+
+TEST(TransitionTiming, ProgressRoundsHalvesToEvenAndEndsAt100) {
+    std::vector<int> twenty;
+    for (int k = 1; k <= 20; ++k) twenty.push_back(TransitionProgress(k, 20));
+    std::vector<int> fives;
+    for (int p = 5; p <= 100; p += 5) fives.push_back(p);
+    EXPECT_EQ(twenty, fives);
+
+    std::vector<int> eight;
+    for (int k = 1; k <= 8; ++k) eight.push_back(TransitionProgress(k, 8));
+    EXPECT_EQ(eight, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+
+    EXPECT_EQ(TransitionProgress(1, 40), 2);
+    EXPECT_EQ(TransitionProgress(3, 40), 8);
+    EXPECT_EQ(TransitionProgress(0, 8), 0);
+    EXPECT_EQ(TransitionProgress(3, 3), 100);
+}
+
+TEST(TransitionTiming, ProgressSizeKeepsTheAspectFromTheLongerSide) {
+    struct Case {
+        int W, H, P, PW, PH;
+    };
+    const Case cases[] = {
+        {1920, 1080, 37, 710, 399}, {1920, 1080, 100, 1920, 1080}, {1920, 1080, 0, 0, 0},
+        {3, 7, 50, 2, 4},    // portrait: height first (width first would give 2 x 5)
+        {7, 3, 50, 4, 2},    // landscape: width first
+        {5, 5, 50, 3, 3},    // square counts as landscape; MulDiv rounds 2.5 up
+        {0, 0, 50, 0, 0},    {0, 10, 50, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TProgressSize s = TransitionProgressSize(c.W, c.H, c.P);
+        EXPECT_EQ(s.Width, c.PW) << c.W << "x" << c.H << " at " << c.P;
+        EXPECT_EQ(s.Height, c.PH) << c.W << "x" << c.H << " at " << c.P;
+    }
+}
+
+}  // namespace
