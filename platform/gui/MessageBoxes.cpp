@@ -3,6 +3,7 @@
 #include "BitmapImage.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <utility>
 
 namespace {
@@ -28,7 +29,11 @@ QMessageBox::Icon IconOf(TDlgKind kind) {
 QMessageBox::StandardButton MessageDlg(const QString& text, TDlgKind kind, QMessageBox::StandardButtons buttons,
                                        QWidget* parent) {
     if (Handler()) return Handler()(kind, text, buttons);
-    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(), text, buttons, parent);
+    // Texts written for Windows may break a line with a lone CR; Qt shows
+    // that as a space, so it becomes a line break here.
+    QString shown = text;
+    shown.replace(QRegularExpression(QStringLiteral("\r(?!\n)")), QStringLiteral("\n"));
+    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(), shown, buttons, parent);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -8,6 +8,21 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Every test runs headless and finds the trees, however it is started
+// (ctest, by hand, under a debugger); a value already set is kept.
+struct TTestEnvironment {
+    TTestEnvironment() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("ORVANE_SOURCE_DIR", ORVANE_TEST_SOURCE_DIR, 0);
+        setenv("ORVANE_BINARY_DIR", ORVANE_TEST_BINARY_DIR, 0);
+    }
+} gTestEnvironment;
+
+}  // namespace
+
 TTempDir::TTempDir(bool redirectSystemFolders) {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
