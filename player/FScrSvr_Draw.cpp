@@ -44,12 +44,14 @@ void TfmScrSvr::DrawHelp(TBitmap32& target, int mode) {
     const QColor navy(0, 0, 0x80), yellow(0xFF, 0xFF, 0);
     painter.setPen(yellow);
     const std::vector<std::string> lines = HelpLines(mode);
+    // Backgrounds first, one 15-pixel row per line, then the text, so that
+    // no line's background cuts into the line above when the font is taller.
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString text = QString::fromLatin1(lines[i].c_str());
-        const int y = 15 * int(i);
-        painter.fillRect(QRect(0, y, metrics.horizontalAdvance(text), metrics.height()), navy);
-        painter.drawText(0, y + metrics.ascent(), text);
+        painter.fillRect(QRect(0, 15 * int(i), metrics.horizontalAdvance(text), 15), navy);
     }
+    for (size_t i = 0; i < lines.size(); ++i)
+        painter.drawText(0, 15 * int(i) + metrics.ascent(), QString::fromLatin1(lines[i].c_str()));
 }
 
 TBitmap32* TfmScrSvr::EngineOutput() {

@@ -197,3 +197,25 @@ TEST_F(FrameTest, TheOneFilePreviewNeverChangesPictures) {
     EXPECT_TRUE(Progress.empty());
     EXPECT_EQ(w.CurrentFile(), Path("p.ovp"));
 }
+
+TEST_F(FrameTest, ADurationBelowOneSecondCountsAsOne) {
+    for (int32_t stored : {0, -5}) {
+        WriteProject(Path("a.ovp"), 32, 24);
+        WriteProject(Path("b.ovp"), 32, 24);
+        WriteSettings({{Path("a.ovp"), "1"}, {Path("b.ovp"), "1"}}, [&](TConfig& c) {
+            c.SetDuration(stored);
+            c.SetTransitionEffect(false);
+        });
+        TfmScrSvr& w = OpenScreenSaver();
+        EXPECT_EQ(w.Duration(), 1);
+        w.AppIdle();
+        EXPECT_EQ(w.CurrentFile(), Path("a.ovp")) << stored;
+        Now += 999;
+        w.AppIdle();
+        EXPECT_EQ(w.CurrentFile(), Path("a.ovp")) << stored;
+        Now += 1;
+        w.AppIdle();
+        EXPECT_EQ(w.CurrentFile(), Path("b.ovp")) << stored;
+        Window.reset();
+    }
+}
