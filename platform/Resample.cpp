@@ -12,6 +12,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORVANE_RESAMPLE_AVX2 1
+#endif
 
 // Separable resampling in fixed point. Every output row is made in two
 // steps: the source rows under it are combined into one intermediate row of
@@ -35,6 +39,9 @@ struct TFilter {
     std::vector<int32_t> Count;  // even
     std::vector<int16_t> Weights;
     int Stride = 0;
+    // Weights k and k + 1 of sample i packed in one 32-bit value (low half
+    // first), at Pairs[i * Stride / 2 + k / 2].
+    std::vector<int32_t> Pairs;
 };
 
 TFilter MakeFilter(int srcSize, int dstSize) {
@@ -93,6 +100,9 @@ TFilter MakeFilter(int srcSize, int dstSize) {
         out[heaviest] = int16_t(out[heaviest] + (1 << kWeightBits) - total);
         f.Count[size_t(i)] = int32_t((w.size() + 1) & ~size_t(1));
     }
+    f.Pairs.resize(f.Weights.size() / 2);
+    for (size_t k = 0; k < f.Pairs.size(); ++k)
+        f.Pairs[k] = int32_t(uint32_t(uint16_t(f.Weights[2 * k])) | (uint32_t(uint16_t(f.Weights[2 * k + 1])) << 16));
     return f;
 }
 
@@ -130,25 +140,25 @@ void CombineRows(const uint8_t* const* rows, const int16_t* weights, int count, 
     }
 }
 
-// One output row from the intermediate row (4 channels per pixel, one spare
-// zero pixel at the end for the padded last pair).
-void CombineColumns(const int16_t* mid, const TFilter& f, int width, TColor32* out) {
-    for (int x = 0; x < width; ++x) {
-        const int16_t* w = f.Weights.data() + size_t(x) * size_t(f.Stride);
+// Output pixels x0 .. x1-1 of a row from the intermediate row (4 channels
+// per pixel, spare zero pixels at the end for padded pairs).
+void CombineColumns(const int16_t* mid, const TFilter& f, int x0, int x1, TColor32* out) {
+    for (int x = x0; x < x1; ++x) {
         const int16_t* p = mid + size_t(f.First[size_t(x)]) * 4;
         const int count = f.Count[size_t(x)];
 #if defined(__SSE2__)
         __m128i acc = _mm_set1_epi32(1 << (kOutShift - 1));
+        const int32_t* pairs = f.Pairs.data() + size_t(x) * size_t(f.Stride / 2);
         for (int k = 0; k < count; k += 2, p += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i pair = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-            const __m128i wk = _mm_set1_epi32(int32_t(uint32_t(uint16_t(w[k])) | (uint32_t(uint16_t(w[k + 1])) << 16)));
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, wk));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, _mm_set1_epi32(pairs[k / 2])));
         }
         acc = _mm_srai_epi32(acc, kOutShift);
         const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(acc, acc), _mm_setzero_si128());
         out[x] = TColor32(_mm_cvtsi128_si32(packed));
 #else
+        const int16_t* w = f.Weights.data() + size_t(x) * size_t(f.Stride);
         int32_t acc[4] = {1 << (kOutShift - 1), 1 << (kOutShift - 1), 1 << (kOutShift - 1), 1 << (kOutShift - 1)};
         for (int k = 0; k < count; ++k, p += 4)
             for (int c = 0; c < 4; ++c) acc[c] += int32_t(w[k]) * p[c];
@@ -159,27 +169,105 @@ void CombineColumns(const int16_t* mid, const TFilter& f, int width, TColor32* o
     }
 }
 
+#ifdef ORVANE_RESAMPLE_AVX2
+// The same two steps, 32 bytes or two output pixels at a time, for
+// processors that have AVX2; the arithmetic is exactly that of the SSE2
+// and plain versions.
+__attribute__((target("avx2"))) void CombineRowsAvx2(const uint8_t* const* rows, const int16_t* weights, int count,
+                                                       int bytes, int16_t* mid) {
+    int j = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i round = _mm256_set1_epi32(1 << (kMidShift - 1));
+    for (; j + 32 <= bytes; j += 32) {
+        __m256i acc0 = round, acc1 = round, acc2 = round, acc3 = round;
+        for (int k = 0; k < count; k += 2) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + j));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + j));
+            const __m256i w =
+                _mm256_set1_epi32(int32_t(uint32_t(uint16_t(weights[k])) | (uint32_t(uint16_t(weights[k + 1])) << 16)));
+            const __m256i alo = _mm256_unpacklo_epi8(a, zero), ahi = _mm256_unpackhi_epi8(a, zero);
+            const __m256i blo = _mm256_unpacklo_epi8(b, zero), bhi = _mm256_unpackhi_epi8(b, zero);
+            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_unpacklo_epi16(alo, blo), w));
+            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(_mm256_unpackhi_epi16(alo, blo), w));
+            acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(_mm256_unpacklo_epi16(ahi, bhi), w));
+            acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(_mm256_unpackhi_epi16(ahi, bhi), w));
+        }
+        // Each 128-bit lane holds its own 16 bytes: put the lanes back in order.
+        const __m256i p01 = _mm256_packs_epi32(_mm256_srai_epi32(acc0, kMidShift), _mm256_srai_epi32(acc1, kMidShift));
+        const __m256i p23 = _mm256_packs_epi32(_mm256_srai_epi32(acc2, kMidShift), _mm256_srai_epi32(acc3, kMidShift));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mid + j), _mm256_permute2x128_si256(p01, p23, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mid + j + 16), _mm256_permute2x128_si256(p01, p23, 0x31));
+    }
+    for (; j < bytes; ++j) {
+        int32_t acc = 1 << (kMidShift - 1);
+        for (int k = 0; k < count; ++k) acc += int32_t(weights[k]) * rows[k][j];
+        mid[j] = int16_t(acc >> kMidShift);
+    }
+}
+
+// Two output pixels per step, one in each 128-bit lane; the shorter tap
+// list of the two is padded by its zero weights (the row has spare zero
+// pixels at its end for that).
+__attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, int width,
+                                                          TColor32* out) {
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        const int32_t* w0 = f.Pairs.data() + size_t(x) * size_t(f.Stride / 2);
+        const int32_t* w1 = w0 + f.Stride / 2;
+        const int16_t* p0 = mid + size_t(f.First[size_t(x)]) * 4;
+        const int16_t* p1 = mid + size_t(f.First[size_t(x) + 1]) * 4;
+        const int count = std::max(f.Count[size_t(x)], f.Count[size_t(x) + 1]);
+        __m256i acc = _mm256_set1_epi32(1 << (kOutShift - 1));
+        for (int k = 0; k < count; k += 2) {
+            const __m256i v = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 4 * k))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 4 * k)), 1);
+            const __m256i pair = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+            const __m256i weights = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(w0[k / 2])),
+                                                            _mm_set1_epi32(w1[k / 2]), 1);
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, weights));
+        }
+        acc = _mm256_srai_epi32(acc, kOutShift);
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(acc, acc), _mm256_setzero_si256());
+        out[x] = TColor32(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+        out[x + 1] = TColor32(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+    }
+    CombineColumns(mid, f, x, width, out);
+}
+#endif
+
 // Frames at least this large are resampled on worker threads.
 constexpr int64_t kParallelPixels = 512 * 1024;
 
 }  // namespace
 
-void SmoothResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool) {
+void SmoothResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool, TResampleKernel kernel) {
     const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
     const TFilter horizontal = MakeFilter(sw, dw);
     const TFilter vertical = MakeFilter(sh, dh);
+    (void)kernel;
+#ifdef ORVANE_RESAMPLE_AVX2
+    const bool avx2 = kernel == TResampleKernel::Widest && __builtin_cpu_supports("avx2");
+#endif
     // Rows dy0 .. dy1-1 of the output, with their own intermediate row.
     const auto rows = [&](int dy0, int dy1) {
-        std::vector<int16_t> mid((size_t(sw) + 2) * 4, 0);
+        std::vector<int16_t> mid((size_t(sw) + 2 * size_t(horizontal.Stride) + 4) * 4, 0);
         std::vector<const uint8_t*> taps(size_t(vertical.Stride));
         for (int y = dy0; y < dy1; ++y) {
             const int first = vertical.First[size_t(y)], count = vertical.Count[size_t(y)];
             for (int k = 0; k < count; ++k)  // the padding tap (weight 0) reads a valid row
                 taps[size_t(k)] = reinterpret_cast<const uint8_t*>(src.ScanLine(std::min(first + k, sh - 1)));
-            CombineRows(taps.data(), vertical.Weights.data() + size_t(y) * size_t(vertical.Stride), count, sw * 4,
-                        mid.data());
-            CombineColumns(mid.data(), horizontal, dw, dst.ScanLine(y));
+            const int16_t* weights = vertical.Weights.data() + size_t(y) * size_t(vertical.Stride);
+#ifdef ORVANE_RESAMPLE_AVX2
+            if (avx2) {
+                CombineRowsAvx2(taps.data(), weights, count, sw * 4, mid.data());
+                CombineColumnsAvx2(mid.data(), horizontal, dw, dst.ScanLine(y));
+                continue;
+            }
+#endif
+            CombineRows(taps.data(), weights, count, sw * 4, mid.data());
+            CombineColumns(mid.data(), horizontal, 0, dw, dst.ScanLine(y));
         }
     };
     const int bands = std::min(dh, pool.Participants() * 4);

@@ -190,15 +190,19 @@ TEST(SmoothResample, MatchesTheFilterWithinOneLevel) {
     EXPECT_EQ(MaxChannelDifference(same, src), 0);
 }
 
-TEST(SmoothResample, ThreadedAndSingleResultsAreTheSameAndFlatStaysFlat) {
+TEST(SmoothResample, ThreadedSingleAndBaselineResultsAreTheSameAndFlatStaysFlat) {
     TBitmap32 src(1500, 900);
     for (int y = 0; y < 900; ++y)
         for (int x = 0; x < 1500; ++x) src.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 3), uint8_t(x ^ y), 0xFF));
-    TBitmap32 a(1023, 577), b(1023, 577);
     TWorkerPool one(1), many(6);
-    SmoothResample(src, a, one);
-    SmoothResample(src, b, many);
-    EXPECT_EQ(MaxChannelDifference(a, b), 0);
+    for (const auto& size : {std::pair{1023, 577}, {1931, 1201}, {3, 2}}) {
+        TBitmap32 a(size.first, size.second), b(size.first, size.second), c(size.first, size.second);
+        SmoothResample(src, a, one);
+        SmoothResample(src, b, many);
+        SmoothResample(src, c, many, TResampleKernel::Baseline);
+        EXPECT_EQ(MaxChannelDifference(a, b), 0) << size.first;
+        EXPECT_EQ(MaxChannelDifference(a, c), 0) << size.first;
+    }
     src.Clear(Color32(12, 200, 77, 0xFF));
     for (const auto& size : {std::pair{1023, 577}, {3001, 1999}, {50, 30}}) {
         TBitmap32 flat(size.first, size.second);
