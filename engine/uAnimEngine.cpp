@@ -57,11 +57,6 @@ const TBitmap32& TAnimEngine::GetOutput() const {
     return FWeatherOn && FWeatherBitmap ? *FWeatherBitmap : FOutput;
 }
 
-int TAnimEngine::RegionAt(int x, int y) const {
-    if (!FMask || x < 0 || y < 0 || x >= FMask->Width() || y >= FMask->Height()) return 0;
-    return ColorToRegion(FMask->Pixel(x, y));
-}
-
 void TAnimEngine::BuildRows() {
     const size_t h = size_t(FHeight);
     FMaskRows.assign(h, nullptr);

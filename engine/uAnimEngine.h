@@ -109,7 +109,6 @@ private:
     };
 
     void BuildRows();
-    int RegionAt(int x, int y) const;  // from the mask; 0 outside it
     // Per-row runs of every region, rebuilt with the region map.
     void BuildRuns();
     void ComputeOffsets();

@@ -6,10 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <numbers>
+
+// Every allocation of this test program is counted, so that a test can show
+// that a frame allocates nothing.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -432,4 +448,30 @@ TEST(AnimEngine, PictureResizedWhileBoundIsLeftAloneUntilTheNextStart) {
     rig.Engine.Start();
     rig.Engine.NextFrame();
     EXPECT_EQ(rig.Engine.GetOutput().Width(), 10);
+}
+
+TEST(AnimEngine, FramesAllocateNothing) {
+    auto p = MakeProject(640, 400);  // large enough for the worker threads
+    FillRegion(p->Mask, 0, 150, 640, 400, 1);
+    FillRegion(p->Mask, 300, 0, 640, 150, 2);
+    p->WaveParams[0] = Wave(7, 20, true, true);
+    p->WaveParams[0].Distortion = 9;
+    p->WaveParams[0].Speed = 12;
+    p->WaveParams[1] = Wave(4, 9, true, false);
+    p->WaveParams[1].Reflection = 1;
+    for (const TWeatherParam weather : {TWeatherParam{1, 1000, 10, 0, 0, 9}, TWeatherParam{2, 1000, 10, 70, 10, 6}}) {
+        p->WeatherParam = weather;
+        TRig rig;
+        rig.Engine.SetProject(*p);
+        rig.Engine.Start();
+        rig.Engine.SetWeather(true);
+        for (int f = 0; f < 3; ++f) rig.Engine.NextFrame();  // workers started
+        const long before = gAllocations.load();
+        for (int f = 0; f < 10; ++f) {
+            rig.Now += 33;
+            rig.Engine.NextFrame();
+            (void)rig.Engine.GetOutput();
+        }
+        EXPECT_EQ(gAllocations.load() - before, 0) << "weather " << weather.WeatherType;
+    }
 }
