@@ -140,7 +140,7 @@ void ShowProjectProperties(TProject& project, QWidget* parent) {
     project.LegacySound = dlg.SoundFile;
 }
 
-void ShowPictureProperties(TProject& project, QWidget* parent) {
+bool ShowPictureProperties(TProject& project, QWidget* parent) {
     TfmNewProject dlg(parent);
     dlg.Tag = 1;
     dlg.setWindowTitle(QStringLiteral("Properties"));
@@ -151,11 +151,12 @@ void ShowPictureProperties(TProject& project, QWidget* parent) {
     dlg.ui->cbCatalog->setEnabled(false);
     dlg.ui->cbCatalog->setChecked(false);
     dlg.SetPicture(project.Picture);
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (dlg.exec() != QDialog::Accepted) return false;
     project.Title = dlg.Title;
     project.Description = dlg.Description;
     project.AutoCatalog = dlg.AddToPlaylist;
     project.LegacySound = dlg.SoundFile;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

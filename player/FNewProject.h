@@ -30,8 +30,9 @@ bool ShowNewProject(TProject& project, const std::string& pictureFile, QWidget* 
 void ShowProjectProperties(TProject& project, QWidget* parent = nullptr);
 
 // Properties of a playlist project (the player): title and description; the
-// playlist flag stays off and a newly chosen picture is not used.
-void ShowPictureProperties(TProject& project, QWidget* parent = nullptr);
+// playlist flag stays off and a newly chosen picture is not used. True on OK
+// (the project then holds the dialog's values); false on Cancel.
+bool ShowPictureProperties(TProject& project, QWidget* parent = nullptr);
 
 class TfmNewProject : public QDialog {
     Q_OBJECT
@@ -60,7 +61,7 @@ protected:
 private:
     friend bool ShowNewProject(TProject&, const std::string&, QWidget*);
     friend void ShowProjectProperties(TProject&, QWidget*);
-    friend void ShowPictureProperties(TProject&, QWidget*);
+    friend bool ShowPictureProperties(TProject&, QWidget*);
 
     void FormShow();
     void btnLoadClick();

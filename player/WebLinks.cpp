@@ -20,6 +20,7 @@ TWebLinks ReadWebLinks(const std::string& iniFile) {
     links.SupportPage = ini.ReadString(kSection, "SupportPage", "https://www.velmora.example/support/");
     links.StudioDownloadPage =
         ini.ReadString(kSection, "StudioDownloadPage", "https://www.velmora.example/galdrinstudio/download/");
+    links.GalleryPage = ini.ReadString(kSection, "GalleryPage", "https://www.velmora.example/gallery/");
     return links;
 }
 

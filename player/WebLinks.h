@@ -10,6 +10,7 @@ struct TWebLinks {
     std::string HomePage;            // key "HomePage"
     std::string SupportPage;         // key "SupportPage"
     std::string StudioDownloadPage;  // key "StudioDownloadPage"
+    std::string GalleryPage;         // key "GalleryPage": the picture gallery
 };
 
 // iniFile empty: the file beside the running program.
