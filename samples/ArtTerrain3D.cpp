@@ -14,6 +14,7 @@ struct TShaded {
     TRgb Color;
     bool Water = false;
     bool Done = false;
+    float X = 0.f, Z = 0.f;
 };
 
 class TTerrainRenderer {
@@ -28,6 +29,8 @@ public:
         FCover.assign(n, 0.f);
         FWaterCover.assign(n, 0.f);
         FDepth.assign(n, 1e30f);
+        FWaterX.assign(n, 0.f);
+        FWaterZ.assign(n, 0.f);
     }
 
     // Renders pixel columns x0 .. x1-1 (each thread its own range).
@@ -44,6 +47,8 @@ public:
         TTerrainResult result;
         result.Water.assign(size_t(w) * size_t(h), 0);
         result.Depth.assign(size_t(w) * size_t(h), 1e30f);
+        result.WaterX = FWaterX;
+        result.WaterZ = FWaterZ;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t i = size_t(y) * size_t(w) + size_t(x);
@@ -72,8 +77,9 @@ private:
         float prevZ = z, prevY = 1e9f, prevRaw = 0.f;
         while (z < S.ZFar && ybuf > 0.f) {
             const float foot = z / S.Focal;
-            const float raw = S.Height(dirX * z, z, foot);
-            const float y = TerrainScreenY(S, std::max(raw, 0.f), z);
+            const float level = S.WaterLevel ? S.WaterLevel(dirX * z, z) : 0.f;
+            const float raw = S.Height(dirX * z, z, foot) - level;  // height above the water
+            const float y = TerrainScreenY(S, std::max(raw, 0.f) + level, z);
             if (y < ybuf) {
                 const int r0 = std::max(0, int(std::floor(y))), r1 = std::min(h, int(std::ceil(ybuf)));
                 for (int r = r0; r < r1; ++r) {
@@ -86,15 +92,42 @@ private:
                     if (!sh.Done) {
                         float t = 1.f;
                         if (prevY < 1e8f && prevY - y > 1e-3f) t = std::clamp((prevY - (float(r) + 0.5f)) / (prevY - y), 0.f, 1.f);
-                        const float zr = prevZ + (z - prevZ) * t;
-                        const float rawR = prevRaw + (raw - prevRaw) * t;
-                        sh = Shade(dirX * zr, zr, rawR);
+                        float zr = prevZ + (z - prevZ) * t;
+                        float rawR = prevRaw + (raw - prevRaw) * t;
+                        if (prevY < 1e8f && prevY - y > 3.f) {
+                            // A steep face spans several rows between two
+                            // steps: find where the ray for this row meets it.
+                            float lo = 0.f, hi = 1.f;
+                            const float target = float(r) + 0.5f;
+                            for (int it = 0; it < 5; ++it) {
+                                const float mid = 0.5f * (lo + hi);
+                                const float zm = prevZ + (z - prevZ) * mid;
+                                const float lv = S.WaterLevel ? S.WaterLevel(dirX * zm, zm) : 0.f;
+                                const float rm = S.Height(dirX * zm, zm, zm / S.Focal) - lv;
+                                const float ym = TerrainScreenY(S, std::max(rm, 0.f) + lv, zm);
+                                if (ym > target) {
+                                    lo = mid;
+                                } else {
+                                    hi = mid;
+                                    rawR = rm;
+                                }
+                            }
+                            zr = prevZ + (z - prevZ) * hi;
+                        }
+                        // The height of the ray where it meets this row: on a
+                        // steep face it differs from the ground's top there.
+                        const float rayH = S.CameraHeight - (float(r) + 0.5f - S.HorizonY) * zr / S.Focal;
+                        sh = Shade(dirX * zr, zr, rawR, rayH);
                         sh.Done = true;
+                        sh.X = dirX * zr;
+                        sh.Z = zr;
                     }
                     const size_t i = size_t(r) * size_t(w) + size_t(px);
-                    if (sh.Water)
+                    if (sh.Water) {
                         FWaterCover[i] += part;
-                    else {
+                        FWaterX[i] = sh.X;
+                        FWaterZ[i] = sh.Z;
+                    } else {
                         FSum[i] = FSum[i] + sh.Color * part;
                         FCover[i] += part;
                     }
@@ -105,22 +138,48 @@ private:
             prevZ = z;
             prevY = y;
             prevRaw = raw;
-            z += std::max(0.02f, z * 0.007f);
+            z += std::max(0.02f, z * S.StepFactor);
         }
     }
 
-    TShaded Shade(float X, float Z, float raw) const {
+    TShaded Shade(float X, float Z, float raw, float rayH) const {
         TShaded out;
         if (raw <= 0.f) {
             out.Water = true;
             return out;
         }
         const float foot = Z / S.Focal;
-        const float hgt = S.Height(X, Z, foot);
+        const float top = S.Height(X, Z, foot);
         const float e = std::max(foot * 1.5f, 0.05f);
-        const float hx = (S.Height(X + e, Z, foot) - hgt) / e;
-        const float hz = (S.Height(X, Z + e, foot) - hgt) / e;
+        float hx = (S.Height(X + e, Z, foot) - top) / e;
+        float hz = (S.Height(X, Z + e, foot) - top) / e;
+        // The ray's own height where it meets the ground: exact on gentle
+        // ground and the only measure of height up a steep face.
+        const float hgt = rayH;
         float nx = -hx, ny = 1.f, nz = -hz;
+        {
+            // On steep faces a column of pixels looks at one spot of the
+            // height field: take the face's broad orientation there, and
+            // give it relief from noise across the face and up it.
+            const float l0 = std::sqrt(nx * nx + ny * ny + nz * nz);
+            const float steep = SmoothStep(0.2f, 0.5f, 1.f - 1.f / l0);
+            if (steep > 0.f) {
+                const float E = std::max(e * 8.f, 1.5f * S.TextureScale * 10.f);
+                const float sx = (S.Height(X + E, Z, foot) - top) / E;
+                const float sz = (S.Height(X, Z + E, foot) - top) / E;
+                nx = Lerp(nx, -sx, steep);
+                nz = Lerp(nz, -sz, steep);
+                const float l1 = std::sqrt(nx * nx + ny * ny + nz * nz);
+                const float ts = S.TextureScale;
+                const float a = (X + Z) / (3.f * ts), b = rayH / (3.f * ts);
+                const float d = 0.35f;
+                const float ga = FTex.Fbm(a + d, b, 4) - FTex.Fbm(a - d, b, 4);
+                const float gb = FTex.Fbm(a, b + d, 4) - FTex.Fbm(a, b - d, 4);
+                nx += steep * ga * 2.2f * l1;
+                nz += steep * ga * 1.2f * l1;
+                ny += steep * gb * 1.6f * l1;
+            }
+        }
         const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
         nx /= nl;
         ny /= nl;
@@ -128,43 +187,50 @@ private:
         float diffuse = std::max(0.f, nx * FSx + ny * FSy + nz * FSz);
         if (S.Shadows && diffuse > 0.f && Z > S.ShadowFromZ) {
             // March towards the sun over a coarse version of the ground.
-            float t = std::max(foot * 3.f, 2.f);
+            float t = std::max(foot * 3.f, 0.5f);
             float shadow = 1.f;
-            for (int i = 0; i < 22 && shadow > 0.f; ++i) {
+            const float grow = S.ShadowSteps > 0 ? std::pow(600.f, 1.f / float(S.ShadowSteps)) : 2.f;
+            for (int i = 0; i < S.ShadowSteps && shadow > 0.f; ++i) {
                 const float px = X + FSx * t, pz = Z + FSz * t, py = hgt + FSy * t;
-                const float gh = S.Height(px, pz, std::max(foot, t * 0.08f));
-                shadow = std::min(shadow, std::clamp((py - gh) / (t * 0.04f + 0.5f), 0.f, 1.f));
-                t *= 1.32f;
+                const float gh = S.Height(px, pz, std::max(foot, t * 0.12f));
+                shadow = std::min(shadow, std::clamp((py - gh) / (t * 0.04f + 0.3f), 0.f, 1.f));
+                t *= grow;
             }
             diffuse *= shadow;
         }
         const float slope = 1.f - ny;
         const float ts = S.TextureScale;
-        const float n1 = FTex.Fbm(X / (40.f * ts), Z / (40.f * ts), 4);
-        const float n2 = FTex.Fbm(X / (6.f * ts) + 7.f, Z / (6.f * ts), 3);
+        // Texture coordinates follow the height too, so that steep faces
+        // are not streaked straight down.
+        const float tx = X + hgt * 0.8f, tz = Z - hgt * 0.6f;
+        const float n1 = FTex.Fbm(tx / (40.f * ts), tz / (40.f * ts), 4);
+        const float n2 = FTex.Fbm(tx / (6.f * ts) + 7.f, tz / (6.f * ts), 3);
         const float strata = FTex.Fbm(X / (200.f * ts), hgt / (14.f * ts), 3);
         TRgb base = Mix(S.RockDark, S.Rock, std::clamp(0.55f + 0.35f * strata + 0.25f * n2, 0.f, 1.f));
         // Vegetation on gentle slopes between the shore and the tree line:
         // forest far away, grass near the viewer.
-        const float forestAmt = SmoothStep(S.ForestFrom, S.ForestFrom + 0.5f, hgt) *
+        const float forestAmt = SmoothStep(S.ForestFrom, S.ForestFrom + 0.5f, raw) *
                                 (1.f - SmoothStep(S.TreeLine - 60.f * ts, S.TreeLine + 60.f * ts, hgt + n1 * 80.f * ts)) *
                                 (1.f - SmoothStep(S.MaxForestSlope - 0.12f, S.MaxForestSlope + 0.05f, slope + n2 * 0.08f));
         if (forestAmt > 0.f) {
             TRgb veg;
             if (Z < S.GrassNearZ) {
-                const float clumps = FTex.Fbm(X / 0.35f, Z / 0.35f, 4) * 0.5f + 0.5f;
-                const float patches = FTex.Fbm(X / 4.f + 5.f, Z / 4.f, 3) * 0.5f + 0.5f;
+                const float clumps = FTex.Fbm(tx / 0.35f, tz / 0.35f, 4) * 0.5f + 0.5f;
+                const float patches = FTex.Fbm(tx / 4.f + 5.f, tz / 4.f, 3) * 0.5f + 0.5f;
                 veg = S.Grass * (0.55f + 0.6f * clumps) * (0.8f + 0.4f * patches);
             } else {
-                const float canopy = FTex.Fbm(X / (3.f * ts), Z / (3.f * ts), 3) * 0.5f + 0.5f;
-                const float meadow = SmoothStep(0.25f, 0.6f, FTex.Fbm(X / (120.f * ts) + 3.f, Z / (120.f * ts), 3) * 0.5f + 0.5f);
+                const float canopy = FTex.Fbm(tx / (3.f * ts), tz / (3.f * ts), 3) * 0.5f + 0.5f;
+                const float meadow = SmoothStep(0.25f, 0.6f, FTex.Fbm(tx / (120.f * ts) + 3.f, tz / (120.f * ts), 3) * 0.5f + 0.5f);
                 veg = Mix(S.Forest * (0.6f + 0.8f * canopy), S.Grass * (0.85f + 0.3f * n2), meadow * 0.5f);
             }
-            base = Mix(base, veg, forestAmt);
+            // Up steep faces plants grow only in patches, on ledges and in cracks.
+            const float cling = SmoothStep(0.15f, 0.4f, slope);
+            const float patch = SmoothStep(0.5f, 0.7f, FTex.Fbm(tx / (2.f * ts) + 9.f, tz / (2.f * ts) + rayH / (1.5f * ts), 3) * 0.5f + 0.5f);
+            base = Mix(base, veg, forestAmt * Lerp(1.f, patch, cling));
         }
-        if (hgt < S.ShoreBand) {
-            const float wet = FTex.Fbm(X / 0.8f, Z / 0.8f, 3) * 0.5f + 0.5f;
-            base = Mix(base, S.Shore * (0.7f + 0.5f * wet), 1.f - SmoothStep(S.ShoreBand * 0.3f, S.ShoreBand, hgt));
+        if (raw < S.ShoreBand) {
+            const float wet = FTex.Fbm(tx / 0.8f, tz / 0.8f, 3) * 0.5f + 0.5f;
+            base = Mix(base, S.Shore * (0.7f + 0.5f * wet), 1.f - SmoothStep(S.ShoreBand * 0.3f, S.ShoreBand, raw));
         }
         // Snow on the heights, not on the steepest faces.
         const float snowAmt = SmoothStep(S.SnowLine - S.SnowFade, S.SnowLine + S.SnowFade, hgt + n1 * 160.f * ts + strata * 60.f) *
@@ -182,7 +248,7 @@ private:
     TNoise FTex;
     float FSx = 0, FSy = 1, FSz = 0;
     std::vector<TRgb> FSum;
-    std::vector<float> FCover, FWaterCover, FDepth;
+    std::vector<float> FCover, FWaterCover, FDepth, FWaterX, FWaterZ;
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ struct TTerrainStyle {
     // Height at world (X, Z); footprint is the world size of one pixel
     // there, so that the function can leave out detail too fine to see.
     std::function<float(float x, float z, float footprint)> Height;
+    // Level of the water surface at world (X, Z); empty: 0 everywhere.
+    // Ground at or below it is water.
+    std::function<float(float x, float z)> WaterLevel;
 
     TRgb Rock{0.2f, 0.19f, 0.17f}, RockDark{0.06f, 0.06f, 0.07f};
     TRgb Snow{0.85f, 0.87f, 0.9f};
@@ -40,6 +43,8 @@ struct TTerrainStyle {
     float SunDirX = -0.5f, SunDirY = 0.5f, SunDirZ = -0.3f;  // towards the sun
     bool Shadows = true;
     float ShadowFromZ = 200.f;    // nearer ground casts and receives no shadow (it is covered anyway)
+    int ShadowSteps = 14;         // steps of the march towards the sun
+    float StepFactor = 0.01f;     // march step as a fraction of the distance
     TRgb Haze{0.6f, 0.7f, 0.8f};
     float HazeDistance = 6000.f;  // distance at which the haze covers 63 %
     float HazeMax = 0.92f;
@@ -48,6 +53,7 @@ struct TTerrainStyle {
 
 struct TTerrainResult {
     std::vector<uint8_t> Water;   // 1 where the front surface is water, per pixel
+    std::vector<float> WaterX, WaterZ;  // world position of the water seen at each water pixel
     std::vector<float> Depth;     // world distance of the front surface, 1e30 for sky
     float WaterTop = 1e9f;        // topmost row of water
 };

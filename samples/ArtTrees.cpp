@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,70 +70,95 @@ void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, flo
     }
 }
 
+// A crown of leaves centred at (x, cy), radii rx and ry: leaf clusters
+// scattered through a few overlapping lobes, drawn from the back of the
+// crown to the front. Each cluster is lit on its own upper side and darker
+// the deeper it sits in the crown.
+void PaintCrown(TArtImage& img, const TNoise& noise, TRandom& rng, float x, float cy, float rx, float ry, const TTreeLook& look,
+                int id) {
+    const float crownR = std::max(rx, 1.f);
+    const float squash = ry / crownR;
+    struct TCluster {
+        float X, Y, Z, R;
+    };
+    std::vector<TCluster> clusters;
+    const int lobes = 4 + rng.Random(3);
+    float lx[8], ly[8], lr[8];
+    for (int i = 0; i < lobes; ++i) {
+        const float a = float(rng.RandomFloat()) * 6.2832f;
+        const float d = crownR * 0.45f * float(rng.RandomFloat());
+        lx[i] = std::cos(a) * d * 1.2f;
+        ly[i] = std::sin(a) * d * 0.75f - crownR * 0.05f;
+        lr[i] = crownR * (0.45f + 0.3f * float(rng.RandomFloat()));
+    }
+    const float clusterR = std::max(1.2f, crownR * 0.13f);
+    const int count = std::clamp(int(crownR * crownR / (clusterR * clusterR) * 2.2f), 12, 900);
+    for (int i = 0; i < count; ++i) {
+        const int l = rng.Random(lobes);
+        // A point inside the lobe's sphere, pushed towards its surface.
+        float px, py, pz, d2;
+        do {
+            px = float(rng.RandomFloat()) * 2.f - 1.f;
+            py = float(rng.RandomFloat()) * 2.f - 1.f;
+            pz = float(rng.RandomFloat()) * 2.f - 1.f;
+            d2 = px * px + py * py + pz * pz;
+        } while (d2 > 1.f);
+        const float push = std::pow(std::max(d2, 1e-4f), -0.18f);
+        clusters.push_back({lx[l] + px * lr[l] * push, (ly[l] + py * lr[l] * push * 0.85f) * squash, pz * lr[l] * push,
+                            clusterR * (0.7f + 0.6f * float(rng.RandomFloat()))});
+    }
+    std::sort(clusters.begin(), clusters.end(), [](const TCluster& a, const TCluster& b) { return a.Z < b.Z; });
+    float lxv = look.LightX, lyv = -0.8f, lzv = 0.45f;
+    const float ll = std::sqrt(lxv * lxv + lyv * lyv + lzv * lzv);
+    lxv /= ll;
+    lyv /= ll;
+    lzv /= ll;
+    const float salt = float(id) * 7.77f;
+    for (const TCluster& k : clusters) {
+        // Where the cluster faces: outward from the crown's middle.
+        const float ox = k.X / crownR, oy = k.Y / crownR, oz = k.Z / crownR;
+        const float outer = std::clamp((ox * lxv + oy * lyv + oz * lzv) * 0.8f + 0.35f, 0.f, 1.f);
+        const float depth = std::clamp(0.55f + oz * 0.5f, 0.f, 1.f);  // clusters at the back sit in shade
+        const float cxp = x + k.X, cyp = cy + k.Y;
+        const int x0 = std::max(0, int(cxp - k.R * 1.4f)), x1 = std::min(img.Width() - 1, int(cxp + k.R * 1.4f));
+        const int y0 = std::max(0, int(cyp - k.R * 1.4f)), y1 = std::min(img.Height() - 1, int(cyp + k.R * 1.4f));
+        for (int py = y0; py <= y1; ++py)
+            for (int px = x0; px <= x1; ++px) {
+                const float ux = (float(px) - cxp) / k.R, uy = (float(py) - cyp) / k.R;
+                const float d = std::sqrt(ux * ux + uy * uy);
+                // Ragged, leafy outline.
+                const float rag = noise.Fbm(float(px) / (k.R * 0.35f) + salt, float(py) / (k.R * 0.35f), 2) * 0.45f;
+                const float edge = (1.f - d + rag) * k.R;
+                const float a = EdgeCoverage(edge);
+                if (a <= 0.f) continue;
+                const float local = std::clamp(0.5f - ux * lxv * 0.6f - uy * 0.5f, 0.f, 1.f);
+                const float leafTex = noise.Perlin(float(px) * 0.9f + salt, float(py) * 0.9f) * 0.5f + 0.5f;
+                const float lit = (outer * 0.6f + local * 0.4f) * (0.35f + 0.65f * depth) + (leafTex - 0.5f) * 0.25f;
+                img.Blend(px, py, Shade(look, lit, leafTex), a);
+            }
+    }
+}
+
 void PaintLeafTree(TArtImage& img, const TNoise& noise, float x, float baseY, float height, float crownR, const TTreeLook& look,
                    TRgb trunk, int id) {
-    const float salt = float(id) * 7.77f;
-    const float trunkTop = baseY - height + crownR * 1.2f;
-    const float tw = std::max(1.f, crownR * 0.09f);
-    StrokeSegment(img, x, baseY, x + crownR * 0.05f, trunkTop, tw, tw * 0.6f, Mix(trunk, look.Haze, look.HazeAmount), 1.f);
-    // The crown: a union of lobes with ragged leafy outlines.
-    const float cy = baseY - height + crownR;
-    const int lobes = 6;
-    float lx[lobes], ly[lobes], lr[lobes];
-    for (int i = 0; i < lobes; ++i) {
-        const float a = float(i) / float(lobes) * 6.2832f + noise.Hash(id, i) * 1.5f;
-        const float d = crownR * (0.35f + 0.25f * noise.Hash(id + 99, i));
-        lx[i] = x + std::cos(a) * d * 1.1f;
-        ly[i] = cy + std::sin(a) * d * 0.8f;
-        lr[i] = crownR * (0.5f + 0.25f * noise.Hash(id - 5, i));
+    TRandom rng(uint64_t(id) * 2654435761u + 11u);
+    const TRgb bark = Mix(trunk, look.Haze, look.HazeAmount);
+    const float cy = baseY - height + crownR;  // crown centre
+    const float tw = std::max(1.f, crownR * 0.08f);
+    // Trunk, and limbs reaching up into the crown (seen through its gaps).
+    const float forkY = cy + crownR * 0.45f;
+    StrokeSegment(img, x, baseY + tw, x + crownR * 0.04f, forkY, tw * 1.3f, tw, bark, 1.f);
+    for (int i = 0; i < 5; ++i) {
+        const float a = -1.5708f + (float(rng.RandomFloat()) - 0.5f) * 2.2f;
+        const float len = crownR * (0.5f + 0.4f * float(rng.RandomFloat()));
+        StrokeSegment(img, x, forkY, x + std::cos(a) * len, forkY + std::sin(a) * len * 0.9f, tw * 0.8f, tw * 0.25f, bark * 0.8f, 1.f);
     }
-    const float R = crownR * 1.6f;
-    const int xa = std::max(0, int(x - R)), xb = std::min(img.Width() - 1, int(x + R));
-    const int ya = std::max(0, int(cy - R)), yb = std::min(img.Height() - 1, int(cy + R));
-    const float leaf = std::max(1.5f, crownR * 0.12f);
-    for (int py = ya; py <= yb; ++py)
-        for (int px = xa; px <= xb; ++px) {
-            float best = -1e9f;
-            for (int i = 0; i < lobes; ++i) {
-                const float dx = float(px) - lx[i], dy = float(py) - ly[i];
-                best = std::max(best, lr[i] - std::sqrt(dx * dx + dy * dy));
-            }
-            const float n = noise.Fbm(float(px) / leaf + salt, float(py) / leaf, 3);
-            const float edge = best + n * leaf * 1.6f;
-            const float a = EdgeCoverage(edge);
-            if (a <= 0.f) continue;
-            // Light from above and from the lit side, leaf clumps on top.
-            const float nx = (float(px) - x) / crownR, ny = (float(py) - cy) / crownR;
-            float f1, f2;
-            noise.Cellular(float(px) / (leaf * 2.2f) + salt, float(py) / (leaf * 2.2f), f1, f2);
-            const float clump = std::clamp(1.f - f1, 0.f, 1.f);
-            float lit = 0.45f - nx * look.LightX * 0.5f - ny * 0.35f + (clump - 0.5f) * 0.6f;
-            lit -= std::clamp(-edge / (crownR * 0.9f), 0.f, 1.f) * 0.0f;
-            const TRgb c = Shade(look, lit, n * 0.5f + 0.5f);
-            img.Blend(px, py, c, a);
-        }
+    PaintCrown(img, noise, rng, x, cy, crownR, crownR, look, id);
 }
 
 void PaintShrub(TArtImage& img, const TNoise& noise, float x, float baseY, float rx, float ry, const TTreeLook& look, int id) {
-    const float salt = float(id) * 3.1f;
-    const float cy = baseY - ry * 0.8f;
-    const float leaf = std::max(1.2f, std::min(rx, ry) * 0.15f);
-    const int xa = std::max(0, int(x - rx * 1.3f)), xb = std::min(img.Width() - 1, int(x + rx * 1.3f));
-    const int ya = std::max(0, int(cy - ry * 1.3f)), yb = std::min(img.Height() - 1, int(baseY + 1));
-    for (int py = ya; py <= yb; ++py)
-        for (int px = xa; px <= xb; ++px) {
-            const float ux = (float(px) - x) / rx, uy = (float(py) - cy) / ry;
-            const float d = 1.f - std::sqrt(ux * ux + uy * uy);
-            const float n = noise.Fbm(float(px) / leaf + salt, float(py) / leaf, 3);
-            const float edge = (d + n * 0.18f) * std::min(rx, ry);
-            float a = EdgeCoverage(edge);
-            if (float(py) > baseY) a *= 0.f;
-            if (a <= 0.f) continue;
-            float f1, f2;
-            noise.Cellular(float(px) / (leaf * 2.f) + salt, float(py) / (leaf * 2.f), f1, f2);
-            const float lit = 0.45f - ux * look.LightX * 0.45f - uy * 0.4f + (0.5f - f1) * 0.6f;
-            img.Blend(px, py, Shade(look, lit, n * 0.5f + 0.5f), a);
-        }
+    TRandom rng(uint64_t(id) * 40503u + 7u);
+    PaintCrown(img, noise, rng, x, baseY - ry * 0.85f, rx * 0.85f, ry * 0.85f, look, id);
 }
 
 void PaintTreeLine(TArtImage& img, const TTreeLineStyle& s) {
