@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,18 +15,19 @@
 
 namespace {
 
-// Every pixel different from its neighbours; the second picture differs from
-// the first at every pixel.
+// Every pixel value different from every other (a scrambled pixel number,
+// up to 2^23 pixels); the two pictures differ in the top colour bit, so no
+// value of one appears in the other.
 TBitmap32 Picture(int w, int h, bool second) {
     TBitmap32 b(w, h);
+    constexpr uint32_t mask = (1u << 23) - 1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint32_t v = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
-            v ^= v >> 15;
-            v *= 0x2C1B3C6Du;
-            v ^= v >> 12;
-            const TColor32 c = 0xFF000000u | (v & 0x00FFFFFFu);
-            b.SetPixel(x, y, second ? c ^ 0x00FFFFFFu : c);
+            uint32_t v = uint32_t(y) * uint32_t(w) + uint32_t(x);
+            v = (v * 0x2C1B3Du) & mask;  // odd multipliers and a shift-xor: one to one
+            v ^= v >> 11;
+            v = (v * 0x6B3A5u) & mask;
+            b.SetPixel(x, y, 0xFF000000u | v | (second ? 0x800000u : 0u));
         }
     return b;
 }
@@ -75,7 +77,9 @@ TEST(Transitions, NumbersOutsideTheTableGiveFade) {
 }
 
 TEST(Transitions, EveryEffectStartsWithTheOldAndEndsWithExactlyTheNewPictureAtAnySize) {
-    const int sizes[][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 5}, {7, 3}, {17, 11}, {31, 64}, {64, 31}, {97, 55}};
+    // Includes sizes past 32767, where fixed-point positions need 64 bits.
+    const int sizes[][2] = {{1, 1},   {2, 1},   {1, 2},   {2, 2},     {3, 5},    {7, 3},
+                            {17, 11}, {31, 64}, {64, 31}, {97, 55},   {33000, 3}, {3, 33000}};
     for (const TTransitionEffect& e : TransitionEffects()) {
         for (const auto& size : sizes) {
             const int w = size[0], h = size[1];
@@ -200,6 +204,66 @@ TEST(Transitions, RandomPatternsStayPutWithinATransitionAndChangeWithTheSeed) {
         a.Assign(from);
         Step(e, a, to, 40, running);
         EXPECT_TRUE(Same(a, b));
+    }
+}
+
+TEST(Transitions, PushedAndSqueezedPicturesKeepTheirPixelsInOrder) {
+    // The old picture is moved or squashed inside the bitmap it is read
+    // from: every pixel of its part must still come from the old picture,
+    // from its own row (or column), in order; a plain push moves it exactly.
+    struct Case {
+        int Number;
+        bool Horizontal;
+        bool NewAtStart;  // the new picture's part is at the left (top)
+        bool Squeezed;
+    };
+    const Case cases[] = {{10, true, false, true},  {11, true, true, true},   {27, false, false, true},
+                          {28, false, true, true},  {130, true, true, false}, {131, true, false, false},
+                          {132, true, true, true},  {133, true, false, true}, {134, false, true, false},
+                          {135, false, false, false}, {136, false, true, true}, {137, false, false, true}};
+    for (const auto& size : {std::pair{64, 48}, std::pair{61, 83}}) {
+        const int w = size.first, h = size.second;
+        const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+        std::map<TColor32, std::pair<int, int>> oldAt;
+        std::set<TColor32> newValues;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                oldAt[from.Pixel(x, y)] = {x, y};
+                newValues.insert(to.Pixel(x, y));
+            }
+        for (const Case& c : cases) {
+            for (int p : {7, 37, 50, 73, 96}) {
+                SCOPED_TRACE(std::to_string(c.Number) + " at " + std::to_string(p) + ", " + std::to_string(w) + "x" + std::to_string(h));
+                TTransitionState state(1);
+                TBitmap32 work;
+                work.Assign(from);
+                Step(GetTransition(c.Number), work, to, p, state);
+                const TProgressSize ps = TransitionProgressSize(w, h, p);
+                const int length = c.Horizontal ? w : h, across = c.Horizontal ? h : w;
+                const int grown = c.Horizontal ? ps.Width : ps.Height;
+                const int oldStart = c.NewAtStart ? grown : 0, oldEnd = c.NewAtStart ? length : length - grown;
+                for (int j = 0; j < across; ++j) {
+                    int previous = -1;
+                    for (int i = 0; i < length; ++i) {
+                        const int x = c.Horizontal ? i : j, y = c.Horizontal ? j : i;
+                        const TColor32 v = work.Pixel(x, y);
+                        if (i < oldStart || i >= oldEnd) {
+                            ASSERT_TRUE(newValues.count(v)) << x << "," << y;
+                            continue;
+                        }
+                        const auto it = oldAt.find(v);
+                        ASSERT_TRUE(it != oldAt.end()) << x << "," << y;
+                        const int along = c.Horizontal ? it->second.first : it->second.second;
+                        ASSERT_EQ(c.Horizontal ? it->second.second : it->second.first, j) << x << "," << y;
+                        ASSERT_GE(along, previous) << x << "," << y;
+                        if (!c.Squeezed) {
+                            ASSERT_EQ(along, c.NewAtStart ? i - grown : i + grown) << x << "," << y;
+                        }
+                        previous = along;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace transitions {
 namespace {
 
@@ -12,8 +16,51 @@ struct TPlaced {
     int X0, X1, Y0, Y1;  // clipped target rectangle
     bool Shift;          // same width, not mirrored: source x = x + Offset
     int Offset;
-    size_t MapAt;        // else source x of x is map[MapAt + x - X0]
+    size_t MapAt;        // mirrored: source x of x is map[MapAt + x - X0]
+    uint64_t Step;       // else source x = Src.Left + position >> 32, the
+                         // position growing by Step (32.32) per pixel
 };
+
+// Source position (32.32, from Src.Left) of target pixel x of a stretched
+// layer: the centre of the pixel scaled by Src width / Dst width.
+uint64_t PositionAt(const TLayer& l, int x, uint64_t step) {
+    const unsigned __int128 i = unsigned(x - l.Dst.Left);
+    return uint64_t(i * step + step / 2);
+}
+
+// d[k] := src[position >> 32] for k = 0 .. count-1, the position starting
+// at `at` and growing by `step`. Four pixels are read before each write of
+// four, so d may lie on src when every pixel reads at or after itself.
+inline void StretchForward(TColor32* d, const TColor32* src, uint64_t at, uint64_t step, int count) {
+    int k = 0;
+#if defined(__SSE2__)
+    const uint64_t step4 = 4 * step;
+    for (; k + 4 <= count; k += 4, at += step4) {
+        const __m128i v = _mm_setr_epi32(int(src[at >> 32]), int(src[(at + step) >> 32]),
+                                         int(src[(at + 2 * step) >> 32]), int(src[(at + 3 * step) >> 32]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
+    }
+#endif
+    for (; k < count; ++k, at += step) d[k] = src[at >> 32];
+}
+
+// The same from the last pixel down to the first, for d lying on src where
+// every pixel reads at or before itself.
+inline void StretchBackward(TColor32* d, const TColor32* src, uint64_t at, uint64_t step, int count) {
+    int k = count;
+#if defined(__SSE2__)
+    for (; k >= 4; k -= 4) {
+        const uint64_t a = at + uint64_t(k - 4) * step;
+        const __m128i v = _mm_setr_epi32(int(src[a >> 32]), int(src[(a + step) >> 32]), int(src[(a + 2 * step) >> 32]),
+                                         int(src[(a + 3 * step) >> 32]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k - 4), v);
+    }
+#endif
+    while (k > 0) {
+        --k;
+        d[k] = src[(at + uint64_t(k) * step) >> 32];
+    }
+}
 
 // Source row of target row y for a layer.
 int SourceRow(const TLayer& l, int y, int height) {
@@ -43,7 +90,7 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         const TLayer& l = layers[i];
         if (l.Dst.Width() <= 0 || l.Dst.Height() <= 0 || l.Src.Width() <= 0 || l.Src.Height() <= 0) continue;
         TPlaced p{&l, std::max(l.Dst.Left, 0), std::min(l.Dst.Right, s.W), std::max(l.Dst.Top, 0),
-                  std::min(l.Dst.Bottom, s.H), false, 0, 0};
+                  std::min(l.Dst.Bottom, s.H), false, 0, 0, 0};
         if (l.Dst.Width() == l.Src.Width() && !l.MirrorX) {
             p.Shift = true;
             p.Offset = l.Src.Left - l.Dst.Left;
@@ -52,12 +99,17 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         }
         if (p.X1 <= p.X0 || p.Y1 <= p.Y0) continue;
         if (!p.Shift) {
-            p.MapAt = map.size();
             const int64_t dw = l.Dst.Width(), sw = l.Src.Width();
-            for (int x = p.X0; x < p.X1; ++x) {
-                int64_t k = ((2 * int64_t(x - l.Dst.Left) + 1) * sw) / (2 * dw);
-                if (l.MirrorX) k = sw - 1 - k;
-                map.push_back(int(std::clamp<int64_t>(l.Src.Left + k, 0, s.W - 1)));
+            // Source columns outside the picture are not read: clip them away.
+            if (l.Src.Left < 0 || l.Src.Right > s.W) continue;
+            if (l.MirrorX) {
+                p.MapAt = map.size();
+                for (int x = p.X0; x < p.X1; ++x) {
+                    const int64_t k = sw - 1 - ((2 * int64_t(x - l.Dst.Left) + 1) * sw) / (2 * dw);
+                    map.push_back(int(std::clamp<int64_t>(l.Src.Left + k, 0, s.W - 1)));
+                }
+            } else {
+                p.Step = uint64_t((static_cast<unsigned __int128>(sw) << 32) / uint64_t(dw));
             }
         }
         placed[n++] = p;
@@ -70,9 +122,11 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         if (x1 <= x0) return;
         if (p.Shift) {
             std::memcpy(d + x0, src + x0 + p.Offset, size_t(x1 - x0) * sizeof(TColor32));
-        } else {
+        } else if (p.Layer->MirrorX) {
             const int* __restrict m = map.data() + p.MapAt - p.X0;
             for (int x = x0; x < x1; ++x) d[x] = src[m[x]];
+        } else {
+            StretchForward(d + x0, src + p.Layer->Src.Left, PositionAt(*p.Layer, x0, p.Step), p.Step, x1 - x0);
         }
     };
     // The old layer reading its own row: pixels that read to their right
@@ -80,21 +134,25 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
     // each pixel is read before it is overwritten.
     auto drawOldInPlace = [&](TColor32* d) {
         const TPlaced& p = *old;
+        const int x0 = p.X0, x1 = p.X1;
         if (p.Shift) {
-            std::memmove(d + p.X0, d + p.X0 + p.Offset, size_t(p.X1 - p.X0) * sizeof(TColor32));
+            std::memmove(d + x0, d + x0 + p.Offset, size_t(x1 - x0) * sizeof(TColor32));
             return;
         }
-        const int* m = map.data() + p.MapAt - p.X0;
-        // m[x] - x never falls as x grows: search for the first m[x] >= x.
-        int lo = p.X0, hi = p.X1;
+        const TLayer& l = *p.Layer;
+        auto source = [&](int x) { return l.Src.Left + int(PositionAt(l, x, p.Step) >> 32); };
+        // source(x) - x never falls as x grows: search for the first
+        // source(x) >= x; pixels from there read at or after themselves.
+        int lo = x0, hi = x1;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (m[mid] < mid) lo = mid + 1;
+            if (source(mid) < mid) lo = mid + 1;
             else hi = mid;
         }
         const int split = lo;
-        for (int x = split; x < p.X1; ++x) d[x] = d[m[x]];
-        for (int x = split - 1; x >= p.X0; --x) d[x] = d[m[x]];
+        const TColor32* src = d + l.Src.Left;
+        StretchForward(d + split, src, PositionAt(l, split, p.Step), p.Step, x1 - split);
+        StretchBackward(d + x0, src, PositionAt(l, x0, p.Step), p.Step, split - x0);
     };
     auto drawRow = [&](int y) {
         TColor32* d = s.Dst.ScanLine(y);
