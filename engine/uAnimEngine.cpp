@@ -21,7 +21,7 @@ constexpr int kMinBandRows = 16;
 constexpr int kBandsPerParticipant = 3;
 // Distorted regions are walked in tiles of this many columns, so that the
 // rows a tile reads and writes stay in the nearest cache.
-constexpr int kTileWidth = 256;
+constexpr int kTileWidth = 512;
 
 double CosDeg(double a) { return std::cos(a * std::numbers::pi / 180); }
 
@@ -372,25 +372,41 @@ void TAnimEngine::DisplaceTile(int tile, int y, int r, int b0, int b1, int32_t v
         const TRun& spanSrc = FRowSpan[size_t(r)][size_t(src)];
         const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
         const int16_t* mapSrc = FRegionMap.data() + size_t(src) * size_t(w);
-        // Columns xa .. xb-1 of one run inside the tile.
+        // Where the target and the source row hold the region in one run
+        // each, both region tests pass for every column whose shifted column
+        // lies in both runs: those columns are copied without tests.
+        const int64_t shared0 = std::max(spanDst.X0, spanSrc.X0), shared1 = std::min(spanDst.X1, spanSrc.X1);
+        // Columns xa .. xb-1 of one run inside the tile, listed from c to e.
         const auto copy = [&](const int32_t* c, const int32_t* e, int xa, int xb) {
-            // Both region tests pass for all of them when the target and the
-            // source row hold the region in one run over every column read.
-            const int64_t sxFirst = int64_t(xa) + hs, sxLast = int64_t(xb) - 1 + hs;
-            const int sxLo = ClampInt(sxFirst, 0, w - 1), sxHi = ClampInt(sxLast, 0, w - 1);
-            const bool pass = spanDst.X0 <= sxLo && sxHi < spanDst.X1 && spanSrc.X0 <= sxLo && sxHi < spanSrc.X1;
-            if (pass && sxFirst >= 0 && sxLast <= w - 1) {
-                const TColor32* shifted = in + hs;
-                for (; c < e; ++c) out[*c] = shifted[*c];
-            } else if (pass) {
-                for (; c < e; ++c) out[*c] = in[ClampInt(int64_t(*c) + hs, 0, w - 1)];
-            } else {
-                for (; c < e; ++c) {
-                    const int x = *c;
+            const int64_t fa = std::max<int64_t>(xa, shared0 - hs), fb = std::min<int64_t>(xb, shared1 - hs);
+            const int32_t* m1 = e;
+            const int32_t* m2 = e;
+            if (c < e && fa <= *c && *(e - 1) < fb) {  // the usual case: all of them
+                m1 = c;
+            } else if (fa < fb) {
+                m1 = std::lower_bound(c, e, fa);
+                m2 = std::lower_bound(m1, e, fb);
+            }
+            const auto tested = [&](const int32_t* from, const int32_t* to) {
+                for (; from < to; ++from) {
+                    const int x = *from;
                     const int sx = ClampInt(int64_t(x) + hs, 0, w - 1);
                     if (mapDst[sx] == region && mapSrc[sx] == region) out[x] = in[sx];
                 }
+            };
+            tested(c, m1);
+            const TColor32* shifted = in + hs;
+            const int32_t* k = m1;
+            for (; k + 4 <= m2; k += 4) {
+                const int32_t x0 = k[0], x1 = k[1], x2 = k[2], x3 = k[3];
+                const TColor32 v0 = shifted[x0], v1 = shifted[x1], v2 = shifted[x2], v3 = shifted[x3];
+                out[x0] = v0;
+                out[x1] = v1;
+                out[x2] = v2;
+                out[x3] = v3;
             }
+            for (; k < m2; ++k) out[*k] = shifted[*k];
+            tested(m2, e);
         };
         const int32_t* first = columns + g->Begin;
         const int32_t* last = columns + g->End;
