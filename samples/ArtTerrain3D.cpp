@@ -157,6 +157,7 @@ private:
         // ground and the only measure of height up a steep face.
         const float hgt = rayH;
         float nx = -hx, ny = 1.f, nz = -hz;
+        float steepness = 0.f, faceA = 0.f, faceB = 0.f;
         {
             // On steep faces a column of pixels looks at one spot of the
             // height field: take the face's broad orientation there, and
@@ -171,13 +172,19 @@ private:
                 nz = Lerp(nz, -sz, steep);
                 const float l1 = std::sqrt(nx * nx + ny * ny + nz * nz);
                 const float ts = S.TextureScale;
+                // Relief at two scales: blocks a few metres across, and the
+                // rough surface of each block.
                 const float a = (X + Z) / (3.f * ts), b = rayH / (3.f * ts);
+                const float A = a * 0.12f, B = b * 0.12f;
                 const float d = 0.35f;
-                const float ga = FTex.Fbm(a + d, b, 4) - FTex.Fbm(a - d, b, 4);
-                const float gb = FTex.Fbm(a, b + d, 4) - FTex.Fbm(a, b - d, 4);
-                nx += steep * ga * 2.2f * l1;
-                nz += steep * ga * 1.2f * l1;
-                ny += steep * gb * 1.6f * l1;
+                const float ga = (FTex.Fbm(a + d, b, 3) - FTex.Fbm(a - d, b, 3)) * 0.6f + (FTex.Ridged(A + d * 0.3f, B, 3) - FTex.Ridged(A - d * 0.3f, B, 3)) * 3.f;
+                const float gb = (FTex.Fbm(a, b + d, 3) - FTex.Fbm(a, b - d, 3)) * 0.6f + (FTex.Ridged(A, B + d * 0.3f, 3) - FTex.Ridged(A, B - d * 0.3f, 3)) * 3.f;
+                nx += steep * ga * 2.f * l1;
+                nz += steep * ga * 1.1f * l1;
+                ny += steep * gb * 1.5f * l1;
+                steepness = steep;
+                faceA = A;
+                faceB = B;
             }
         }
         const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
@@ -207,6 +214,13 @@ private:
         const float n2 = FTex.Fbm(tx / (6.f * ts) + 7.f, tz / (6.f * ts), 3);
         const float strata = FTex.Fbm(X / (200.f * ts), hgt / (14.f * ts), 3);
         TRgb base = Mix(S.RockDark, S.Rock, std::clamp(0.55f + 0.35f * strata + 0.25f * n2, 0.f, 1.f));
+        if (steepness > 0.f) {
+            // Cliffs: dark cracks between the blocks and wet streaks running
+            // down the face.
+            const float crack = FTex.Ridged(faceA * 1.3f + 7.f, faceB * 0.5f, 4);
+            const float streak = FTex.Fbm(faceA * 4.f + 3.f, faceB * 0.35f, 3) * 0.5f + 0.5f;
+            base = base * (1.f - steepness * (0.55f * SmoothStep(0.7f, 0.95f, crack) + 0.45f * SmoothStep(0.45f, 0.8f, streak)));
+        }
         // Vegetation on gentle slopes between the shore and the tree line:
         // forest far away, grass near the viewer.
         const float forestAmt = SmoothStep(S.ForestFrom, S.ForestFrom + 0.5f, raw) *

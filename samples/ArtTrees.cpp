@@ -63,6 +63,14 @@ void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, flo
             if (a <= 0.f) continue;
             const float lit = 0.3f - rel * look.LightX * 0.4f + (ph - 0.5f) * -0.25f + (tex - 0.5f) * 0.9f;
             TRgb c = Shade(look, lit, tex);
+            if (look.Snow > 0.f) {
+                // Snow rests on the upper side of each whorl of branches.
+                const float clump = noise.Fbm(float(px) / (fine * 4.f) + salt, float(y) / (fine * 3.f), 2) * 0.5f + 0.5f;
+                const float rest = SmoothStep(1.f, 0.15f, ph) * SmoothStep(0.5f, 0.85f, tex * 0.5f + clump * 0.8f - rel * look.LightX * 0.15f);
+                const float amount = std::clamp(rest * look.Snow * 1.3f, 0.f, 1.f);
+                const TRgb sc = Mix(look.SnowColor * (0.7f + 0.35f * std::clamp(lit + 0.3f, 0.f, 1.f)), look.Haze, look.HazeAmount);
+                c = Mix(c, sc, amount);
+            }
             if (look.RimLight.R + look.RimLight.G + look.RimLight.B > 0.f)
                 c = c + look.RimLight * std::clamp(1.f - edge / 1.5f, 0.f, 1.f) * (1.f - look.HazeAmount);
             img.Blend(px, y, c, a);
@@ -154,6 +162,82 @@ void PaintLeafTree(TArtImage& img, const TNoise& noise, float x, float baseY, fl
         StrokeSegment(img, x, forkY, x + std::cos(a) * len, forkY + std::sin(a) * len * 0.9f, tw * 0.8f, tw * 0.25f, bark * 0.8f, 1.f);
     }
     PaintCrown(img, noise, rng, x, cy, crownR, crownR, look, id);
+}
+
+void PaintPalm(TArtImage& img, const TNoise& noise, float x0, float y0, float x1, float y1, float bend, float frond,
+               const TTreeLook& look, TRgb trunk, int id) {
+    TRandom rng(uint64_t(id) * 9176u + 3u);
+    // Trunk: a quadratic curve, thicker at the foot, with growth rings.
+    const float mx = (x0 + x1) * 0.5f + bend, my = (y0 + y1) * 0.5f;
+    const int segments = 60;
+    const float r0 = frond * 0.055f, r1 = frond * 0.035f;
+    for (int i = 0; i < segments; ++i) {
+        const float t0 = float(i) / float(segments), t1 = float(i + 1) / float(segments);
+        auto at = [&](float t, float& px, float& py) {
+            const float a = (1 - t) * (1 - t), b = 2 * t * (1 - t), c = t * t;
+            px = a * x0 + b * mx + c * x1;
+            py = a * y0 + b * my + c * y1;
+        };
+        float ax, ay, bx, by;
+        at(t0, ax, ay);
+        at(t1, bx, by);
+        const float ring = 0.75f + 0.25f * std::fabs(std::sin(t0 * 70.f));
+        const TRgb c = Mix(trunk * ring, look.Haze, look.HazeAmount);
+        StrokeSegment(img, ax, ay, bx, by, Lerp(r0, r1, t0), Lerp(r0, r1, t1), c, 1.f);
+        // The lit side of the trunk.
+        StrokeSegment(img, ax - Lerp(r0, r1, t0) * 0.35f * look.LightX, ay, bx - Lerp(r0, r1, t1) * 0.35f * look.LightX, by,
+                      Lerp(r0, r1, t0) * 0.45f, Lerp(r0, r1, t1) * 0.45f, Mix(trunk * 1.6f * ring, look.Haze, look.HazeAmount), 0.7f);
+    }
+    // Fronds: arching spines with leaflets hanging from both sides, the
+    // back ones first and darker, the front ones lit.
+    const int fronds = 18;
+    struct TFrond {
+        float Angle, Length, Droop, Depth, Lift;
+    };
+    std::vector<TFrond> list;
+    for (int f = 0; f < fronds; ++f) {
+        const float ang = float(f) / float(fronds) * 6.2832f + float(rng.RandomFloat()) * 0.3f;
+        list.push_back({ang, frond * (0.7f + 0.4f * float(rng.RandomFloat())), 0.3f + 0.6f * float(rng.RandomFloat()), std::sin(ang),
+                        0.2f + 1.2f * float(rng.RandomFloat())});
+    }
+    std::sort(list.begin(), list.end(), [](const TFrond& a, const TFrond& b) { return a.Depth < b.Depth; });
+    for (const TFrond& fr : list) {
+        // Seen from the side: x from the cosine; fronds pointing at the
+        // viewer or away look shorter.
+        const float dx = std::cos(fr.Angle), depth = fr.Depth;
+        const float shadeK = 0.55f + 0.45f * (depth * 0.5f + 0.5f);
+        float px = x1, py = y1;
+        const int steps = 30;
+        for (int i = 1; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            const float nx = x1 + dx * fr.Length * t;
+            const float ny = y1 - fr.Length * 0.3f * fr.Lift * t * (1.f - t) * 2.f + fr.Droop * fr.Length * t * t * (0.6f + 0.4f * std::fabs(depth));
+            const float width = frond * 0.01f * (1.f - t * 0.7f);
+            StrokeSegment(img, px, py, nx, ny, width, width, Mix(look.Dark * shadeK, look.Haze, look.HazeAmount), 1.f);
+            const float leaf = frond * 0.26f * std::sin(3.1416f * std::min(1.f, t * 1.1f)) * (0.85f + 0.3f * float(rng.RandomFloat()));
+            const float dirx = nx - px, diry = ny - py;
+            const float dl = std::sqrt(dirx * dirx + diry * diry) + 1e-4f;
+            for (int side = -1; side <= 1; side += 2) {
+                // Leaflets hang down and back along the frond, bending.
+                const float ox = (-diry / dl) * float(side) * 0.45f + dirx / dl * 0.35f;
+                const float oy = (dirx / dl) * float(side) * 0.2f + 0.8f;
+                const float mx2 = nx + ox * leaf * 0.5f, my2 = ny + oy * leaf * 0.45f;
+                const float lx = nx + ox * leaf * 0.9f + dirx / dl * leaf * 0.15f, ly = ny + oy * leaf;
+                const float lit = (0.25f + 0.55f * float(rng.RandomFloat())) * shadeK + (side * dx * look.LightX > 0.f ? 0.12f : -0.05f);
+                const TRgb cl = Mix(Mix(look.Dark, look.Lit, std::clamp(lit, 0.f, 1.f)), look.Haze, look.HazeAmount);
+                const float lw = std::max(0.5f, frond * 0.0045f);
+                StrokeSegment(img, nx, ny, mx2, my2, lw, lw * 0.8f, cl, 0.9f);
+                StrokeSegment(img, mx2, my2, lx, ly, lw * 0.8f, 0.2f, cl, 0.9f);
+            }
+            px = nx;
+            py = ny;
+        }
+    }
+    // Coconuts under the crown.
+    for (int k = 0; k < 4; ++k)
+        FillEllipse(img, x1 + (float(k) - 1.5f) * frond * 0.03f, y1 + frond * 0.04f + float(k % 2) * frond * 0.02f, frond * 0.028f,
+                    frond * 0.03f, Mix(Srgb(0x4A3A1A), look.Haze, look.HazeAmount), 1.f, 1.f);
+    (void)noise;
 }
 
 void PaintShrub(TArtImage& img, const TNoise& noise, float x, float baseY, float rx, float ry, const TTreeLook& look, int id) {

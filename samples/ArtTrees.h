@@ -17,6 +17,8 @@ struct TTreeLook {
     TRgb Haze;
     float HazeAmount = 0.f;            // 0..1
     TRgb RimLight{0.f, 0.f, 0.f};      // back light caught by the outline (sunsets)
+    float Snow = 0.f;                  // 0..1: snow lying on the branches
+    TRgb SnowColor{0.8f, 0.82f, 0.86f};
 };
 
 // A conifer standing at (x, baseY), height and width in pixels.
@@ -30,6 +32,12 @@ void PaintLeafTree(TArtImage& img, const TNoise& noise, float x, float baseY, fl
 
 // A round shrub or hedge clump of radius r sitting on (x, baseY).
 void PaintShrub(TArtImage& img, const TNoise& noise, float x, float baseY, float rx, float ry, const TTreeLook& look, int id);
+
+// A palm: a curved, ringed trunk from (x0, y0) to its crown at (x1, y1)
+// (leaning by bend pixels sideways at its middle), and a crown of arching,
+// drooping fronds of length frond pixels.
+void PaintPalm(TArtImage& img, const TNoise& noise, float x0, float y0, float x1, float y1, float bend, float frond,
+               const TTreeLook& look, TRgb trunk, int id);
 
 struct TTreeLineStyle {
     uint64_t Seed = 1;

@@ -139,6 +139,15 @@ void PaintSunsetLake(TSceneCanvas& c) {
         const float base = bankTop(int(x)) + H * 0.015f;
         PaintConifer(c.Image, bankNoise, x, base, H * p[1], H * p[2] * 1.5f, pine, ++id);
     }
+    // Bushes along the bank, back-lit.
+    TTreeLook bush = pine;
+    bush.Lit = Srgb(0x2A2024);
+    for (int i = 0; i < 14; ++i) {
+        const float x = W * (0.01f + 0.028f * float(i)) + W * 0.01f * bankNoise.Hash(i, 21);
+        if (x > W * 0.4f) break;
+        PaintShrub(c.Image, bankNoise, x, bankTop(int(x)) + H * 0.012f, W * (0.018f + 0.02f * bankNoise.Hash(i, 22)),
+                   H * (0.02f + 0.025f * bankNoise.Hash(i, 23)), bush, 300 + i);
+    }
     TBladeStyle reeds;
     reeds.Seed = 1108;
     reeds.X0 = int(W * 0.18f);
@@ -148,7 +157,7 @@ void PaintSunsetLake(TSceneCanvas& c) {
     reeds.Height = H * 0.045f;
     reeds.Width = std::max(0.8f, H * 0.0018f);
     reeds.Dark = Srgb(0x0C0B0E);
-    reeds.Lit = Srgb(0x6A3E22);
+    reeds.Lit = Srgb(0x5A3420);
     PaintBlades(c.Image, reeds);
 
     // A low bank in the right-hand corner with a stand of reeds.

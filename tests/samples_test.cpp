@@ -108,11 +108,21 @@ void CheckWaterMoves(const std::string& common) {
             now += 32;
             engine.NextFrame();
         }
+        // Sideways waves may also write a few pixels beside a region (the
+        // engine tests the shifted column); nothing changes farther away.
         const TBitmap32& out = engine.GetOutput();
+        auto nearWater = [&](int x, int y) {
+            for (int dx = -12; dx <= 12; ++dx)
+                if (x + dx >= 0 && x + dx < out.Width() && ColorToRegion(p.Mask.Pixel(x + dx, y)) > 0) return true;
+            return false;
+        };
         for (int y = 0; y < out.Height(); ++y)
             for (int x = 0; x < out.Width(); ++x) {
                 if (out.Pixel(x, y) == p.Picture.Pixel(x, y)) continue;
-                (ColorToRegion(p.Mask.Pixel(x, y)) > 0 ? changedInWater : changedOutside)++;
+                if (ColorToRegion(p.Mask.Pixel(x, y)) > 0)
+                    ++changedInWater;
+                else if (!nearWater(x, y))
+                    ++changedOutside;
             }
         EXPECT_GT(changedInWater, size_t(out.Width()) * 10);
         EXPECT_EQ(changedOutside, 0u);
