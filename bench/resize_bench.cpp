@@ -1,8 +1,11 @@
 // ResizeProject of a 4000 x 3000 project to 3840 x 2160 against Qt's smooth
 // QImage::scaled of the same picture, in the same run. BM_ResizeVsQt runs
-// the two alternately and reports "x_qt" (our time / Qt's time) and
-// "mean_abs_diff", the mean difference of a channel between the two results
-// (0..255). Without Qt only our side is measured.
+// them alternately and reports "x_qt" (ResizeProject's time / the time of
+// Qt's smooth scaling of the picture), "x_qt_same_job" (against Qt scaling
+// the picture smoothly and the mask with its fast transformation, the whole
+// of what ResizeProject does) and "mean_abs_diff", the mean difference of a
+// channel between the two pictures (0..255). Without Qt only our side is
+// measured.
 #include "Resample.h"
 #include "uOVProject.h"
 #include "uResizer.h"
@@ -94,10 +97,10 @@ BENCHMARK(BM_QtScaledSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ResizeVsQt(benchmark::State& state) {
     using TClock = std::chrono::steady_clock;
     const auto original = MakeProject();
-    const QImage img = ToQImage(original->Picture);
-    double ours = 0, qt = 0;
+    const QImage img = ToQImage(original->Picture), mask = ToQImage(original->Mask);
+    double ours = 0, qt = 0, qtMask = 0;
     TProject p;
-    QImage out;
+    QImage out, outMask;
     for (auto _ : state) {
         p.Picture = original->Picture;
         p.Mask = original->Mask;
@@ -107,6 +110,9 @@ void BM_ResizeVsQt(benchmark::State& state) {
         t0 = TClock::now();
         out = img.scaled(kDstW, kDstH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         qt += std::chrono::duration<double>(TClock::now() - t0).count();
+        t0 = TClock::now();
+        outMask = mask.scaled(kDstW, kDstH, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        qtMask += std::chrono::duration<double>(TClock::now() - t0).count();
     }
     double diff = 0;
     for (int y = 0; y < kDstH; ++y) {
@@ -117,6 +123,7 @@ void BM_ResizeVsQt(benchmark::State& state) {
                     std::abs(BlueOf(a[x]) - BlueOf(b[x]));
     }
     state.counters["x_qt"] = ours / qt;
+    state.counters["x_qt_same_job"] = ours / (qt + qtMask);
     state.counters["mean_abs_diff"] = diff / (3.0 * kDstW * kDstH);
 }
 BENCHMARK(BM_ResizeVsQt)->Unit(benchmark::kMillisecond)->Iterations(20);

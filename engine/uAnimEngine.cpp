@@ -234,8 +234,11 @@ bool TAnimEngine::FrameGeometryValid() const {
     if (FRegionMap.size() != size_t(FWidth) * size_t(FHeight)) return false;
     if (FSourceRows.size() != size_t(FHeight) || FOutputRows.size() != size_t(FHeight)) return false;
     if (FOffsets.size() != size_t(FHeight) * 4) return false;
+    const size_t tiles = (size_t(FWidth) + kTileWidth - 1) / kTileWidth;
     for (int r = 0; r < 4; ++r)
-        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FRunStart[size_t(r)].size() != size_t(FHeight) + 1)
+        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FShiftColumns[size_t(r)].size() != size_t(FWidth) ||
+            FTileGroupStart[size_t(r)].size() != tiles + 1 || FRunStart[size_t(r)].size() != size_t(FHeight) + 1 ||
+            FRowSpan[size_t(r)].size() != size_t(FHeight))
             return false;
     return true;
 }

@@ -140,7 +140,6 @@ private:
     std::array<std::vector<TRun>, 4> FRowSpan;            // per row: its one run, else empty
     std::vector<TRowOffset> FOffsets;               // FHeight x 4
     std::array<double, 4> FAmp{}, FFreq{}, FAmpStep{}, FFreqStep{};
-    std::vector<double> FPerspAmp, FPerspFreq;  // FHeight x 4, perspective regions only
     std::vector<double> FCos;                   // cosine of whole degrees -kCosRange..kCosRange
     const TColor32* FSourceBase = nullptr;      // buffer the source rows point into
 
