@@ -38,10 +38,16 @@ TFrames& Frames() {
     return frames;
 }
 
+// The baseline: a memcpy of the new frame into the work frame, in the same
+// setting as an effect's step (the work frame freshly restored from the old
+// one, untimed), so the caches hold the same frames for both.
 void FrameMemcpy(benchmark::State& state) {
     TFrames& f = Frames();
     for (auto _ : state) {
+        state.PauseTiming();
         std::memcpy(f.Work.Bits(), f.Old.Bits(), f.Old.ByteCount());
+        state.ResumeTiming();
+        std::memcpy(f.Work.Bits(), f.New.Bits(), f.New.ByteCount());
         benchmark::DoNotOptimize(f.Work.Bits());
         benchmark::ClobberMemory();
     }

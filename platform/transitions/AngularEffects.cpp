@@ -294,7 +294,8 @@ void Pivot(TEffectStep& s, TCorner hinge) {
         py[i] = hy + sn * (qx[i] - hx) + c * (qy[i] - hy);
     }
     // Drawn row by row. A screen row crosses many rows of the turned picture;
-    // drawing in strips or tiles to keep those in the caches measured slower.
+    // drawing in tiles, column strips or groups of rows to keep those in the
+    // caches all measured slower than a straight walk along each row.
     const bool narrow = s.Src.Width() < 32768 && s.H < 32768 && s.W < 32768;
     std::vector<TSpan>& spans = s.Cache.Spans;
     for (int y = 0; y < s.H; ++y) {

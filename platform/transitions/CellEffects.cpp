@@ -210,13 +210,13 @@ void TriangularShred(TEffectStep& s) {
 void DiamondShred(TEffectStep& s) {
     // Diamond cells (a grid turned by 45 degrees), each appearing at its own
     // random time. The cell of a pixel is (floor((x + y) / a), floor((x - y) / a)).
-    const double a = std::max(2, std::min(s.W, s.H) / 8);
+    const double a = std::max(2, std::min(s.W, s.H) / 8), perCell = 1.0 / a;
     const uint64_t salt = s.Cache.Salt;
     RevealBySpans(s, [&](int y, TRowSpans& row) {
         const double yc = y + 0.5;
         for (int x = 0; x < s.W;) {
             const double xc = x + 0.5;
-            const int64_t ip = int64_t(std::floor((xc + yc) / a)), iq = int64_t(std::floor((xc - yc) / a));
+            const int64_t ip = FloorInt((xc + yc) * perCell), iq = FloorInt((xc - yc) * perCell);
             // Next pixels whose centre crosses into the next cell along x.
             const int xp = CentresBelow(a * double(ip + 1) - yc, s.W);
             const int xq = CentresBelow(a * double(iq + 1) + yc, s.W);

@@ -20,18 +20,51 @@ void CopyNewRow(TEffectStep& s, int y, int x0, int x1) {
     std::memcpy(s.Dst.ScanLine(y) + x0, s.Src.ScanLine(y) + x0, size_t(x1 - x0) * sizeof(TColor32));
 }
 
+namespace {
+
+// Copies n pixels; short runs (shreds, thin bars) inline, long ones with memcpy.
+inline void CopyPixels(TColor32* __restrict d, const TColor32* __restrict src, int n) {
+    if (n <= 16) {
+        for (int i = 0; i < n; ++i) d[i] = src[i];
+    } else {
+        std::memcpy(d, src, size_t(n) * sizeof(TColor32));
+    }
+}
+
+// Puts the runs in order of their start. Generators add a few runs in order
+// each (a row's own run, then its columns' runs), so sorted stretches are
+// merged; anything else is sorted.
+void OrderSpans(std::vector<TSpan>& spans) {
+    auto before = [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; };
+    size_t breaks[8];
+    int count = 0;
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].X0 >= spans[i - 1].X0) continue;
+        if (count == 8) {
+            std::sort(spans.begin(), spans.end(), before);
+            return;
+        }
+        breaks[count++] = i;
+    }
+    for (int k = 0; k < count; ++k) {
+        const size_t end = k + 1 < count ? breaks[k + 1] : spans.size();
+        std::inplace_merge(spans.begin(), spans.begin() + std::ptrdiff_t(breaks[k]), spans.begin() + std::ptrdiff_t(end), before);
+    }
+}
+
+}  // namespace
+
 void CopyRowSpans(TEffectStep& s, int y, std::vector<TSpan>& spans) {
     if (spans.empty()) return;
-    bool sorted = true;
-    for (size_t i = 1; i < spans.size() && sorted; ++i) sorted = spans[i - 1].X0 <= spans[i].X0;
-    if (!sorted) std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; });
+    OrderSpans(spans);
     TColor32* dst = s.Dst.ScanLine(y);
     const TColor32* src = s.Src.ScanLine(y);
+    const int width = s.W;
     int x0 = spans[0].X0, x1 = spans[0].X1;
     auto flush = [&] {
         x0 = std::max(x0, 0);
-        x1 = std::min(x1, s.W);
-        if (x1 > x0) std::memcpy(dst + x0, src + x0, size_t(x1 - x0) * sizeof(TColor32));
+        x1 = std::min(x1, width);
+        if (x1 > x0) CopyPixels(dst + x0, src + x0, x1 - x0);
     };
     for (size_t i = 1; i < spans.size(); ++i) {
         if (spans[i].X0 <= x1) {

@@ -6,24 +6,36 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "EffectContext.h"
 
 namespace transitions {
 
+// Floor and ceiling of v for |v| < 2^62, inline (std::floor and std::ceil
+// are library calls on processors without SSE4.1).
+inline int64_t FloorInt(double v) {
+    const int64_t i = int64_t(v);
+    return double(i) > v ? i - 1 : i;
+}
+inline int64_t CeilInt(double v) {
+    const int64_t i = int64_t(v);
+    return double(i) < v ? i + 1 : i;
+}
+
 // Number of pixels 0 .. n-1 whose centre i + 0.5 is below bound.
 inline int CentresBelow(double bound, int n) {
     if (!(bound > 0.5)) return 0;  // also NaN
     if (bound >= double(n) + 0.5) return n;
-    return int(std::ceil(bound - 0.5));
+    return int(CeilInt(bound - 0.5));
 }
 
 // Number of pixels 0 .. n-1 whose centre is at or below bound.
 inline int CentresAtMost(double bound, int n) {
     if (!(bound >= 0.5)) return 0;
     if (bound >= double(n) - 0.5) return n;
-    return int(std::floor(bound - 0.5)) + 1;
+    return int(FloorInt(bound - 0.5)) + 1;
 }
 
 // The runs of one row, in the order they are added; the kernel clips,
