@@ -236,8 +236,9 @@ __attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, cons
 }
 #endif
 
-// Frames at least this large are resampled on worker threads.
-constexpr int64_t kParallelPixels = 512 * 1024;
+// Resampling estimated to take this many nanoseconds on one thread is
+// worth starting worker threads for.
+constexpr double kParallelWork = 3e6;
 
 }  // namespace
 
@@ -276,8 +277,13 @@ void SmoothResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool, TRe
 }
 
 void SmoothResample(const TBitmap32& src, TBitmap32& dst) {
-    const int64_t work = std::max(int64_t(src.Width()) * src.Height(), int64_t(dst.Width()) * dst.Height());
-    TWorkerPool pool(work >= kParallelPixels ? TWorkerPool::DefaultParticipants() : 1);
+    // A rough time on one thread, in nanoseconds: each output row combines
+    // about sh / dh + 1 source rows of sw pixels (a fraction of a nanosecond
+    // each), then makes dw pixels (a few each). Threads are started only
+    // where that is well above their start-up cost.
+    const double sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
+    const double work = 0.4 * dh * sw * (sh / std::max(dh, 1.0) + 1) + 3.0 * dw * dh;
+    TWorkerPool pool(work >= kParallelWork ? TWorkerPool::DefaultParticipants() : 1);
     SmoothResample(src, dst, pool);
 }
 
