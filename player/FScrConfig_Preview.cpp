@@ -1,0 +1,264 @@
+// The previews of the settings window: the selected project animated (or
+// still) in the small preview box, the chosen transition played between two
+// sample pictures, the full-screen preview and the test sound.
+#include "FScrConfig.h"
+
+#include "BitmapImage.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "FrameLoop.h"
+#include "MessageBoxes.h"
+#include "SceneArt.h"
+#include "SimpleSound.h"
+#include "Tick.h"
+#include "Transitions.h"
+#include "uAnimEngine.h"
+#include "uConfig.h"
+#include "uOVProject.h"
+#include "uSoundEffect.h"
+#include "ui_FScrConfig.h"
+
+#include <QTimer>
+
+#include <exception>
+
+// ---------------------------------------------------------- animated preview
+
+bool TfmScrConfig::AnimationRunning() const { return FAnimOn; }
+
+void TfmScrConfig::StopAnimation() {
+    FAnimOn = false;
+    if (tmrAnim) tmrAnim->Stop();
+}
+
+// "Auto Preview" unticked, and the animation with it.
+void TfmScrConfig::AutoPreviewOff() {
+    ui->cbAutoPreview->setChecked(false);
+    SetAutoPreview(false, SelectedRow());
+}
+
+void TfmScrConfig::cbAutoPreviewClick() {
+    if (!FRows.empty()) SetAutoPreview(ui->cbAutoPreview->isChecked(), SelectedRow());
+}
+
+// On: the row's project is loaded and animated. Off: the animation stops
+// and the last frame stays.
+void TfmScrConfig::SetAutoPreview(bool on, int row) {
+    StopAnimation();  // the engine lets go of the project before it is loaded again
+    if (!on || row < 0 || row >= int(FRows.size())) return;
+    const std::string path = FRows[size_t(row)].Path;
+    if (!LoadScratchProject(path)) {
+        ReportCorruptLater(path);
+        return;
+    }
+    StopSimpleSound();
+    try {
+        FEngine->SetProject(*FProject);
+        FEngine->SetWeather(false);
+        FEngine->Start();
+        FEngine->SetWeather(FProject->WeatherParam.WeatherType > 0);
+    } catch (const std::exception&) {
+        ReportCorruptLater(path);
+        return;
+    }
+    FAnimOn = true;
+    tmrAnim->Start();
+}
+
+// One frame of the animated preview, scaled into the preview box. While a
+// transition preview runs, the box is the transition's.
+void TfmScrConfig::tmrAnimTimer() {
+    if (!FAnimOn || FTransBusy) return;
+    try {
+        FEngine->NextFrame();
+        const TBitmap32& output = FEngine->GetOutput();
+        if (!output.Empty()) output.StretchSmoothTo(FPreviewFrame, FPreviewFrame.BoundsRect());
+    } catch (const std::exception&) {
+        StopAnimation();
+        return;
+    }
+    ShowPreviewFrame();
+    emit AnimationFrameShown();
+}
+
+void TfmScrConfig::ShowPreviewFrame() { ui->imgPreview->ShowFrame(&FPreviewFrame); }
+
+// ------------------------------------------------------------ still preview
+
+// The row's picture stretched over the preview box; a project that cannot
+// be loaded is reported and leaves the list.
+void TfmScrConfig::ShowPreview(int row) {
+    if (FRows.empty() || row < 0 || row >= int(FRows.size())) return;
+    StopAnimation();  // the engine must not read a project being loaded
+    const std::string path = FRows[size_t(row)].Path;
+    if (!LoadScratchProject(path) || FProject->Picture.Empty()) {
+        ReportCorruptLater(path);
+        return;
+    }
+    FProject->Picture.StretchSmoothTo(FPreviewFrame, FPreviewFrame.BoundsRect());
+    ShowPreviewFrame();
+}
+
+// ------------------------------------------------------- transition preview
+
+const TBitmap32& TfmScrConfig::TransitionSample(int index) {
+    if (imgTrans1.Empty() || imgTrans2.Empty()) MakeTransitionSamples();
+    return index == 0 ? imgTrans1 : imgTrans2;
+}
+
+// Two landscapes of the preview box's size.
+void TfmScrConfig::MakeTransitionSamples() {
+    TBitmap32 mask;
+    PaintScene(TSampleScene::SunsetLake, kPreviewWidth, kPreviewHeight, imgTrans1, mask);
+    PaintScene(TSampleScene::WinterLake, kPreviewWidth, kPreviewHeight, imgTrans2, mask);
+}
+
+// A click on an effect: the running preview is asked to stop and the new
+// one starts a little later.
+void TfmScrConfig::ChooseEffect(int effect) {
+    FTransEffect = effect;
+    FTransStop = true;
+    FTransWaitedMs = 0;
+    tmrTrans->start(kTransitionStartDelayMs);
+}
+
+// Waits (at most two seconds) until a running preview has stopped, then
+// plays the chosen effect.
+void TfmScrConfig::tmrTransTimer() {
+    constexpr int kPollMs = 10;
+    if (FTransBusy) {
+        if (FTransWaitedMs < kTransitionWaitLimitMs) {
+            FTransWaitedMs += kPollMs;
+            tmrTrans->start(kPollMs);
+        }
+        return;
+    }
+    FTransWaitedMs = 0;
+    PreviewTransition(FTransEffect, ui->txtTransTime->value());
+}
+
+// Plays one transition between the two sample pictures, from the first to
+// the second and the next time back. The first step is timed; as many
+// further steps follow, 30 ms apart, as fit the transition time at that pace.
+void TfmScrConfig::PreviewTransition(int effect, int32_t timeMs) {
+    if (FTransBusy) return;
+    FTransBusy = true;
+    FTransStop = false;
+    try {
+        auto run = std::make_unique<TTransitionRun>();
+        const TBitmap32& first = TransitionSample(0);
+        const TBitmap32& second = TransitionSample(1);
+        FTransForward = !FTransForward;
+        const TBitmap32& from = FTransForward ? first : second;
+        const TBitmap32& to = FTransForward ? second : first;
+        for (TBitmap32* b : {&run->From, &run->To, &run->Work}) b->SetSize(kPreviewWidth, kPreviewHeight);
+        from.DrawTo(run->From, 0, 0);
+        to.DrawTo(run->To, 0, 0);
+        run->Effect = effect;
+        run->State = TTransitionState(++FTransSeed);
+        FTransition = std::move(run);
+
+        const int64_t t0 = GetTickCount64();
+        DrawTransitionStep(*FTransition, 0);
+        emit TransitionStepShown(0, 0);
+        const int64_t stepMs = GetTickCount64() - t0 + kTransitionStepPauseMs;
+        FTransition->Steps = TransitionStepCount(timeMs, stepMs);
+    } catch (const std::exception&) {
+        EndTransition();
+        return;
+    }
+    if (FTransition->Steps <= 0)
+        EndTransition();
+    else
+        FTransStepTimer->start(kTransitionStepPauseMs);
+}
+
+void TfmScrConfig::NextTransitionStep() {
+    if (!FTransition) return;
+    if (FTransStop) {
+        EndTransition();
+        return;
+    }
+    TTransitionRun& run = *FTransition;
+    const int32_t step = ++run.Step;
+    const int32_t progress = TransitionProgress(step, run.Steps);
+    try {
+        DrawTransitionStep(run, progress);
+    } catch (const std::exception&) {
+        EndTransition();
+        return;
+    }
+    emit TransitionStepShown(step, progress);
+    if (step >= run.Steps || FTransStop)
+        EndTransition();
+    else
+        FTransStepTimer->start(kTransitionStepPauseMs);
+}
+
+// One step: the old picture with the new one drawn over it as far as the
+// progress says.
+void TfmScrConfig::DrawTransitionStep(TTransitionRun& run, int32_t progress) {
+    run.Work.Assign(run.From);
+    const int w = run.Work.Width(), h = run.Work.Height();
+    const TProgressSize size = TransitionProgressSize(w, h, progress);
+    DrawTransition(run.Effect, run.Work, run.To, w, h, size.Width, size.Height, progress, run.State);
+    run.Work.DrawTo(FPreviewFrame, 0, 0);
+    ShowPreviewFrame();
+}
+
+// At the end (also after a stop or an error) the box shows the target.
+void TfmScrConfig::EndTransition() {
+    FTransStepTimer->stop();
+    if (FTransition) {
+        FTransition->To.DrawTo(FPreviewFrame, 0, 0);
+        ShowPreviewFrame();
+    }
+    FTransition.reset();
+    FTransBusy = false;
+    emit TransitionFinished();
+}
+
+// -------------------------------------------------------- full-screen preview
+
+// The selected project full screen with the settings as the controls show
+// them now. They go into a copy of the settings: what the user has not
+// applied never reaches the settings object, which Add writes to disk.
+void TfmScrConfig::SpeedButton3Click() {
+    TConfig preview = *FConfig;
+    try {
+        SaveSettings(preview);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    if (FRows.empty()) return;
+    const bool remembered = ui->cbAutoPreview->isChecked();
+    StopAnimation();
+    const int row = SelectedRow() >= 0 ? SelectedRow() : 0;
+    const std::string path = FRows[size_t(row)].Path;
+    {
+        TCatalogWalk walk(*this);
+        try {
+            RunFullScreenPreview(path, preview, SpeedValue(), ui->cbMusic->isChecked(), ui->cbSound->isChecked(),
+                                 ui->cbStretch->isChecked(), ui->cbProportional->isChecked());
+        } catch (const std::exception& e) {
+            ShowError(QString::fromLocal8Bit(e.what()));
+        }
+        SetAutoPreview(remembered, SelectedRow());
+    }
+}
+
+// ----------------------------------------------------------------- test sound
+
+void TfmScrConfig::SpeedButton10Click() {
+    const std::string file = ResolveStoredName(GetCommonDir(), "Sounds/Bird1.wav");
+    try {
+        if (!FSounds) FSounds = MakeSounds();
+        FSounds->SetVolume(ui->tbSoundLevel->value());
+        FSounds->PlayFile(file);
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Unable to play the test sound ") + FromStored(file) + QStringLiteral("\r\n") +
+                       QString::fromLocal8Bit(e.what()),
+                   TDlgKind::Information, QMessageBox::Ok, this);
+    }
+}
