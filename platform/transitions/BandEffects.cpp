@@ -120,17 +120,19 @@ void Blinds(TEffectStep& s, bool verticalSlats) {
     // Slats of equal size, each opening from its left (or top) edge.
     const int across = verticalSlats ? s.W : s.H;
     const int n = std::min(10, across);
-    RevealBySpans(s, [&](int y, TRowSpans& row) {
-        if (verticalSlats) {
+    if (verticalSlats) {
+        RevealColumns(s, [&](TRowSpans& row) {
             for (int k = 0; k < n; ++k) {
                 const int a = BandStart(k, n, s.W), b = BandStart(k + 1, n, s.W);
                 row.Add(a, a + CentresBelow(s.T * (b - a), b - a));
             }
-        } else {
-            const int k = int(int64_t(y) * n / s.H);
-            const int a = BandStart(k, n, s.H), b = BandStart(k + 1, n, s.H);
-            if (y - a + 0.5 < s.T * (b - a)) row.AddAll();
-        }
+        });
+        return;
+    }
+    RevealBySpans(s, [&](int y, TRowSpans& row) {
+        const int k = int(int64_t(y) * n / s.H);
+        const int a = BandStart(k, n, s.H), b = BandStart(k + 1, n, s.H);
+        if (y - a + 0.5 < s.T * (b - a)) row.AddAll();
     });
 }
 
@@ -166,20 +168,22 @@ void UnevenBlinds(TEffectStep& s, TSide from) {
         if (fromLow) b = a + m;
         else a = b - m;
     };
-    RevealBySpans(s, [&](int y, TRowSpans& row) {
-        if (vertical) {
+    if (vertical) {
+        RevealColumns(s, [&](TRowSpans& row) {
             for (int k = 0; k < n; ++k) {
                 int a, b;
                 extent(k, a, b);
                 row.Add(a, b);
             }
-        } else {
-            const int k = int(std::upper_bound(edges.begin(), edges.end(), y) - edges.begin()) - 1;
-            if (k < 0 || k >= n) return;
-            int a, b;
-            extent(k, a, b);
-            if (y >= a && y < b) row.AddAll();
-        }
+        });
+        return;
+    }
+    RevealBySpans(s, [&](int y, TRowSpans& row) {
+        const int k = int(std::upper_bound(edges.begin(), edges.end(), y) - edges.begin()) - 1;
+        if (k < 0 || k >= n) return;
+        int a, b;
+        extent(k, a, b);
+        if (y >= a && y < b) row.AddAll();
     });
 }
 
@@ -194,14 +198,16 @@ void RandomBars(TEffectStep& s, bool horizontalBars) {
         s.Cache.Built = true;
     }
     const double shown = s.T * n;  // bars whose place in the order + 0.5 is below this
-    RevealBySpans(s, [&](int y, TRowSpans& row) {
-        if (horizontalBars) {
+    if (horizontalBars) {
+        RevealBySpans(s, [&](int y, TRowSpans& row) {
             if (order[size_t(y / thick)] + 0.5 < shown) row.AddAll();
-        } else {
+        });
+    } else {
+        RevealColumns(s, [&](TRowSpans& row) {
             for (int k = 0; k < n; ++k)
                 if (order[size_t(k)] + 0.5 < shown) row.Add(k * thick, (k + 1) * thick);
-        }
-    });
+        });
+    }
 }
 
 }  // namespace transitions

@@ -21,19 +21,6 @@ int CellCount(int length, double cell) { return std::max(1, std::min(length, int
 // Cell of pixel i when `length` pixels are cut into n equal cells.
 int CellOf(int i, int n, int length) { return int(int64_t(i) * n / length); }
 
-uint64_t Mix(uint64_t z) {
-    z += 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-// A random value in [0, 1) fixed for cell (i, j) of this transition.
-double CellTime(uint64_t salt, int64_t i, int64_t j) {
-    const uint64_t h = Mix(salt ^ Mix(uint64_t(i) * 0x632BE59BD9B4E019ull + uint64_t(j)));
-    return double(h >> 40) / 16777216.0;
-}
-
 // atan2 to within about 1e-5 radians, several times faster than std::atan2.
 double FastAtan2(double y, double x) {
     const double ax = std::fabs(x), ay = std::fabs(y);
@@ -211,7 +198,16 @@ void DiamondShred(TEffectStep& s) {
     // Diamond cells (a grid turned by 45 degrees), each appearing at its own
     // random time. The cell of a pixel is (floor((x + y) / a), floor((x - y) / a)).
     const double a = std::max(2, std::min(s.W, s.H) / 8), perCell = 1.0 / a;
-    const uint64_t salt = s.Cache.Salt;
+    // Cells met: p from 0 to (W + H) / a, q from -H / a to W / a.
+    const int pCells = int((s.W + s.H) * perCell) + 2, qFirst = -int(s.H * perCell) - 1;
+    const int qCells = int(s.W * perCell) - qFirst + 2;
+    std::vector<float>& times = s.Cache.Values;
+    if (!s.Cache.Built) {
+        times.resize(size_t(pCells) * size_t(qCells));
+        for (float& t : times) t = float(s.Cache.Random.RandomFloat());
+        s.Cache.Built = true;
+    }
+    const float t = float(s.T);
     RevealBySpans(s, [&](int y, TRowSpans& row) {
         const double yc = y + 0.5;
         for (int x = 0; x < s.W;) {
@@ -222,7 +218,8 @@ void DiamondShred(TEffectStep& s) {
             const int xq = CentresBelow(a * double(iq + 1) + yc, s.W);
             int end = std::min(xp, xq);
             if (end <= x) end = x + 1;
-            if (CellTime(salt, ip, iq) < s.T) row.Add(x, end);
+            const int64_t cell = std::clamp<int64_t>(ip, 0, pCells - 1) * qCells + std::clamp<int64_t>(iq - qFirst, 0, qCells - 1);
+            if (times[size_t(cell)] < t) row.Add(x, end);
             x = end;
         }
     });

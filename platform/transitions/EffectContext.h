@@ -26,7 +26,6 @@ struct TEffectCache {
     int Height = 0;
     bool Built = false;
     TRandom Random;
-    uint64_t Salt = 0;           // drawn from Random when the cache is reset
     std::vector<uint8_t> Bytes;  // per-pixel reveal times or a noise tile
     std::vector<float> Values;   // one random value per strip or cell
     std::vector<int> Ints;       // uneven edges, visiting orders, shuffled times

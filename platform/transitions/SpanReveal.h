@@ -83,6 +83,16 @@ void CopyRowSpans(TEffectStep& s, int y, std::vector<TSpan>& spans);
 // Copies row y (or part of it) of the new picture.
 void CopyNewRow(TEffectStep& s, int y, int x0, int x1);
 
+// Copies the same runs on every row: gen(TRowSpans&) lists them once.
+template <class Gen>
+void RevealColumns(TEffectStep& s, Gen&& gen) {
+    std::vector<TSpan>& store = s.Cache.Spans;
+    store.clear();
+    TRowSpans row(store, s.W);
+    gen(row);
+    for (int y = 0; y < s.H; ++y) CopyRowSpans(s, y, store);  // ordered at the first row
+}
+
 // Runs gen(y, TRowSpans&) for every row and copies what it lists.
 template <class Gen>
 void RevealBySpans(TEffectStep& s, Gen&& gen) {

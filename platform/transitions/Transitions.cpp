@@ -194,11 +194,6 @@ constexpr TBody kBodies[] = {
 };
 static_assert(std::size(kBodies) == size_t(kTransitionCount));
 
-uint64_t Draw64(TRandom& random) {
-    const uint64_t hi = uint64_t(random.RandomFloat() * 4294967296.0);
-    return (hi << 32) | uint64_t(random.RandomFloat() * 4294967296.0);
-}
-
 void RunEffect(int number, TBitmap32& target, const TBitmap32& newPicture, int width, int height,
                int progressWidth, int progressHeight, int progress, TTransitionState& state) {
     const int w = std::min({width, target.Width(), newPicture.Width()});
@@ -216,7 +211,6 @@ void RunEffect(int number, TBitmap32& target, const TBitmap32& newPicture, int w
         cache.Height = h;
         cache.Built = false;
         cache.Random.Seed(state.Seed() ^ (uint64_t(number) * 0x9E3779B97F4A7C15ull));
-        cache.Salt = Draw64(cache.Random);
         cache.Bytes.clear();
         cache.Values.clear();
         cache.Ints.clear();
