@@ -33,10 +33,12 @@ void PaintFall(TArtImage& img, TRegionMap& regions, uint8_t region, const TFallS
             a *= Lerp(1.f, 0.95f, glassy);
             if (a <= 0.01f) continue;
             float white = SmoothStep(0.3f, 0.75f, streak * 0.8f + fine * 0.35f) * s.Whiteness + t * 0.15f;
-            white = std::clamp(white * (1.f - glassy * 0.7f), 0.f, 1.f);
+            white = std::clamp(white * (1.f - glassy), 0.f, 1.f);
             // Rounded sheet: the middle faces the light, the sides turn away.
             const float round = 1.f - 0.45f * u * u;
-            TRgb c = Mix(Mix(s.Water, s.Water * 1.6f, glassy * (0.5f + 0.5f * fine)), Mix(s.Shadow, s.Foam, round), white);
+            // Over the lip the water is dark and glassy, with streaks of sky.
+            const TRgb glass = Mix(s.Water, s.Shadow, SmoothStep(0.55f, 0.85f, fine) * 0.5f);
+            TRgb c = Mix(Mix(s.Water, glass, glassy), Mix(s.Shadow, s.Foam, round), white);
             c = c * (s.Light * (0.85f + 0.25f * fine));
             img.Blend(x, y, c, a);
             if (a > 0.6f) regions.Set(x, y, region);

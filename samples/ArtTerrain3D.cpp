@@ -10,6 +10,14 @@ namespace {
 
 constexpr int kSuper = 2;  // sub-columns per pixel, for smooth silhouettes
 
+// The last cast shadow worked out in a column, lent to the next row when
+// that row looks at nearly the same spot (each result serves two rows).
+struct TShadowMemo {
+    float Z = -1.f;
+    float Value = 1.f;
+    bool Lent = true;
+};
+
 struct TShaded {
     TRgb Color;
     bool Water = false;
@@ -38,7 +46,8 @@ public:
         std::vector<TShaded> cache(size_t(FImg.Height()));
         for (int px = x0; px < x1; ++px) {
             std::fill(cache.begin(), cache.end(), TShaded{});
-            for (int sub = 0; sub < kSuper; ++sub) Column(px, sub, cache);
+            TShadowMemo memo;
+            for (int sub = 0; sub < kSuper; ++sub) Column(px, sub, cache, memo);
         }
     }
 
@@ -67,7 +76,7 @@ public:
     }
 
 private:
-    void Column(int px, int sub, std::vector<TShaded>& cache) {
+    void Column(int px, int sub, std::vector<TShaded>& cache, TShadowMemo& memo) {
         const int w = FImg.Width(), h = FImg.Height();
         const float inv = 1.f / float(kSuper);
         const float screenX = float(px) - 0.5f + (float(sub) + 0.5f) * inv;
@@ -94,12 +103,12 @@ private:
                         if (prevY < 1e8f && prevY - y > 1e-3f) t = std::clamp((prevY - (float(r) + 0.5f)) / (prevY - y), 0.f, 1.f);
                         float zr = prevZ + (z - prevZ) * t;
                         float rawR = prevRaw + (raw - prevRaw) * t;
-                        if (prevY < 1e8f && prevY - y > 3.f) {
+                        if (prevY < 1e8f && prevY - y > 4.f) {
                             // A steep face spans several rows between two
                             // steps: find where the ray for this row meets it.
                             float lo = 0.f, hi = 1.f;
                             const float target = float(r) + 0.5f;
-                            for (int it = 0; it < 5; ++it) {
+                            for (int it = 0; it < 4; ++it) {
                                 const float mid = 0.5f * (lo + hi);
                                 const float zm = prevZ + (z - prevZ) * mid;
                                 const float lv = S.WaterLevel ? S.WaterLevel(dirX * zm, zm) : 0.f;
@@ -117,7 +126,7 @@ private:
                         // The height of the ray where it meets this row: on a
                         // steep face it differs from the ground's top there.
                         const float rayH = S.CameraHeight - (float(r) + 0.5f - S.HorizonY) * zr / S.Focal;
-                        sh = Shade(dirX * zr, zr, rawR, rayH);
+                        sh = Shade(dirX * zr, zr, rawR, rayH, memo);
                         sh.Done = true;
                         sh.X = dirX * zr;
                         sh.Z = zr;
@@ -142,7 +151,14 @@ private:
         }
     }
 
-    TShaded Shade(float X, float Z, float raw, float rayH) const {
+    // Fractal texture with only the octaves a pixel of this footprint can
+    // show: far away the fine octaves would only alias.
+    float Tex(float x, float y, float scale, float foot, int most) const {
+        const int oct = std::clamp(int(std::log2(std::max(scale / std::max(foot * 2.f, 1e-4f), 1.f))) + 1, 1, most);
+        return FTex.Fbm(x / scale, y / scale, oct);
+    }
+
+    TShaded Shade(float X, float Z, float raw, float rayH, TShadowMemo& memo) const {
         TShaded out;
         if (raw <= 0.f) {
             out.Water = true;
@@ -153,9 +169,11 @@ private:
         const float e = std::max(foot * 1.5f, 0.05f);
         float hx = (S.Height(X + e, Z, foot) - top) / e;
         float hz = (S.Height(X, Z + e, foot) - top) / e;
-        // The ray's own height where it meets the ground: exact on gentle
-        // ground and the only measure of height up a steep face.
-        const float hgt = rayH;
+        // Up a steep face near by, the ray's own height is the only measure
+        // of how high the point is; elsewhere the ground's height is the
+        // steadier one.
+        const float slope0 = 1.f - 1.f / std::sqrt(hx * hx + 1.f + hz * hz);
+        const float hgt = Lerp(top, rayH, SmoothStep(0.2f, 0.5f, slope0) * SmoothStep(1.f, 0.25f, foot));
         float nx = -hx, ny = 1.f, nz = -hz;
         float steepness = 0.f, faceA = 0.f, faceB = 0.f;
         {
@@ -164,25 +182,39 @@ private:
             // give it relief from noise across the face and up it.
             const float l0 = std::sqrt(nx * nx + ny * ny + nz * nz);
             const float steep = SmoothStep(0.2f, 0.5f, 1.f - 1.f / l0);
-            if (steep > 0.f) {
-                const float E = std::max(e * 8.f, 1.5f * S.TextureScale * 10.f);
-                const float sx = (S.Height(X + E, Z, foot) - top) / E;
-                const float sz = (S.Height(X, Z + E, foot) - top) / E;
-                nx = Lerp(nx, -sx, steep);
-                nz = Lerp(nz, -sz, steep);
+            const float ts = S.TextureScale;
+            // How well a pixel here resolves the face's relief: far away
+            // the fine relief would only sparkle.
+            const float fineSeen = SmoothStep(1.5f * ts, 0.3f * ts, foot);
+            const float blockSeen = SmoothStep(6.f * ts, 1.5f * ts, foot);
+            if (steep > 0.f && blockSeen > 0.f) {
+                const float near = steep * SmoothStep(1.f, 0.25f, foot);
+                if (near > 0.f) {
+                    const float E = std::max(e * 8.f, 1.5f * ts * 10.f);
+                    const float sx = (S.Height(X + E, Z, foot) - top) / E;
+                    const float sz = (S.Height(X, Z + E, foot) - top) / E;
+                    nx = Lerp(nx, -sx, near);
+                    nz = Lerp(nz, -sz, near);
+                }
                 const float l1 = std::sqrt(nx * nx + ny * ny + nz * nz);
-                const float ts = S.TextureScale;
                 // Relief at two scales: blocks a few metres across, and the
                 // rough surface of each block.
                 const float a = (X + Z) / (3.f * ts), b = rayH / (3.f * ts);
                 const float A = a * 0.12f, B = b * 0.12f;
                 const float d = 0.35f;
-                const float ga = (FTex.Fbm(a + d, b, 3) - FTex.Fbm(a - d, b, 3)) * 0.6f + (FTex.Ridged(A + d * 0.3f, B, 3) - FTex.Ridged(A - d * 0.3f, B, 3)) * 3.f;
-                const float gb = (FTex.Fbm(a, b + d, 3) - FTex.Fbm(a, b - d, 3)) * 0.6f + (FTex.Ridged(A, B + d * 0.3f, 3) - FTex.Ridged(A, B - d * 0.3f, 3)) * 3.f;
+                float ga = 0.f, gb = 0.f;
+                if (fineSeen > 0.f) {
+                    const float f0 = FTex.Fbm(a, b, 2);
+                    ga += (FTex.Fbm(a + d, b, 2) - f0) * 1.2f * fineSeen;
+                    gb += (FTex.Fbm(a, b + d, 2) - f0) * 1.2f * fineSeen;
+                }
+                const float r0 = FTex.Ridged(A, B, 3);
+                ga += (FTex.Ridged(A + d * 0.3f, B, 3) - r0) * 6.f * blockSeen;
+                gb += (FTex.Ridged(A, B + d * 0.3f, 3) - r0) * 6.f * blockSeen;
                 nx += steep * ga * 2.f * l1;
                 nz += steep * ga * 1.1f * l1;
                 ny += steep * gb * 1.5f * l1;
-                steepness = steep;
+                steepness = steep * fineSeen;
                 faceA = A;
                 faceB = B;
             }
@@ -192,7 +224,10 @@ private:
         ny /= nl;
         nz /= nl;
         float diffuse = std::max(0.f, nx * FSx + ny * FSy + nz * FSz);
-        if (S.Shadows && diffuse > 0.f && Z > S.ShadowFromZ) {
+        if (S.Shadows && diffuse > 0.f && Z > S.ShadowFromZ && !memo.Lent && std::fabs(Z - memo.Z) < Z * 0.002f) {
+            diffuse *= memo.Value;
+            memo.Lent = true;
+        } else if (S.Shadows && diffuse > 0.f && Z > S.ShadowFromZ) {
             // March towards the sun over a coarse version of the ground.
             float t = std::max(foot * 3.f, 0.5f);
             float shadow = 1.f;
@@ -204,14 +239,15 @@ private:
                 t *= grow;
             }
             diffuse *= shadow;
+            memo = {Z, shadow, false};
         }
         const float slope = 1.f - ny;
         const float ts = S.TextureScale;
         // Texture coordinates follow the height too, so that steep faces
         // are not streaked straight down.
         const float tx = X + hgt * 0.8f, tz = Z - hgt * 0.6f;
-        const float n1 = FTex.Fbm(tx / (40.f * ts), tz / (40.f * ts), 4);
-        const float n2 = FTex.Fbm(tx / (6.f * ts) + 7.f, tz / (6.f * ts), 3);
+        const float n1 = Tex(tx, tz, 40.f * ts, foot, 3);
+        const float n2 = Tex(tx + 7.f * 6.f * ts, tz, 6.f * ts, foot, 3);
         const float strata = FTex.Fbm(X / (200.f * ts), hgt / (14.f * ts), 3);
         TRgb base = Mix(S.RockDark, S.Rock, std::clamp(0.55f + 0.35f * strata + 0.25f * n2, 0.f, 1.f));
         if (steepness > 0.f) {
@@ -229,21 +265,21 @@ private:
         if (forestAmt > 0.f) {
             TRgb veg;
             if (Z < S.GrassNearZ) {
-                const float clumps = FTex.Fbm(tx / 0.35f, tz / 0.35f, 4) * 0.5f + 0.5f;
-                const float patches = FTex.Fbm(tx / 4.f + 5.f, tz / 4.f, 3) * 0.5f + 0.5f;
+                const float clumps = Tex(tx, tz, 0.35f, foot, 4) * 0.5f + 0.5f;
+                const float patches = Tex(tx + 20.f, tz, 4.f, foot, 3) * 0.5f + 0.5f;
                 veg = S.Grass * (0.55f + 0.6f * clumps) * (0.8f + 0.4f * patches);
             } else {
-                const float canopy = FTex.Fbm(tx / (3.f * ts), tz / (3.f * ts), 3) * 0.5f + 0.5f;
-                const float meadow = SmoothStep(0.25f, 0.6f, FTex.Fbm(tx / (120.f * ts) + 3.f, tz / (120.f * ts), 3) * 0.5f + 0.5f);
+                const float canopy = Tex(tx, tz, 3.f * ts, foot, 3) * 0.5f + 0.5f;
+                const float meadow = SmoothStep(0.25f, 0.6f, Tex(tx + 360.f * ts, tz, 120.f * ts, foot, 3) * 0.5f + 0.5f);
                 veg = Mix(S.Forest * (0.6f + 0.8f * canopy), S.Grass * (0.85f + 0.3f * n2), meadow * 0.5f);
             }
             // Up steep faces plants grow only in patches, on ledges and in cracks.
-            const float cling = SmoothStep(0.15f, 0.4f, slope);
-            const float patch = SmoothStep(0.5f, 0.7f, FTex.Fbm(tx / (2.f * ts) + 9.f, tz / (2.f * ts) + rayH / (1.5f * ts), 3) * 0.5f + 0.5f);
+            const float cling = SmoothStep(0.15f, 0.4f, slope) * SmoothStep(1.5f * ts, 0.3f * ts, foot);
+            const float patch = SmoothStep(0.5f, 0.7f, Tex(tx + 18.f * ts, tz + rayH * 1.33f, 2.f * ts, foot, 3) * 0.5f + 0.5f);
             base = Mix(base, veg, forestAmt * Lerp(1.f, patch, cling));
         }
         if (raw < S.ShoreBand) {
-            const float wet = FTex.Fbm(tx / 0.8f, tz / 0.8f, 3) * 0.5f + 0.5f;
+            const float wet = Tex(tx, tz, 0.8f, foot, 3) * 0.5f + 0.5f;
             base = Mix(base, S.Shore * (0.7f + 0.5f * wet), 1.f - SmoothStep(S.ShoreBand * 0.3f, S.ShoreBand, raw));
         }
         // Snow on the heights, not on the steepest faces.

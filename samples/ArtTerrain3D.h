@@ -43,7 +43,7 @@ struct TTerrainStyle {
     float SunDirX = -0.5f, SunDirY = 0.5f, SunDirZ = -0.3f;  // towards the sun
     bool Shadows = true;
     float ShadowFromZ = 200.f;    // nearer ground casts and receives no shadow (it is covered anyway)
-    int ShadowSteps = 14;         // steps of the march towards the sun
+    int ShadowSteps = 10;         // steps of the march towards the sun
     float StepFactor = 0.01f;     // march step as a fraction of the distance
     TRgb Haze{0.6f, 0.7f, 0.8f};
     float HazeDistance = 6000.f;  // distance at which the haze covers 63 %

@@ -81,6 +81,7 @@ std::string EncodeMp3(const TAudio& audio, int bitRate) {
         if (*f == AV_SAMPLE_FMT_FLTP || (*f == AV_SAMPLE_FMT_S16P && c->sample_fmt == AV_SAMPLE_FMT_NONE)) c->sample_fmt = *f;
     if (c->sample_fmt == AV_SAMPLE_FMT_NONE) Fail("no planar sample format");
     c->flags |= AV_CODEC_FLAG_BITEXACT;
+    c->compression_level = 7;  // the encoder's faster search; plenty for soft synthesised music
 
     AVFormatContext* rawFormat = nullptr;
     if (avformat_alloc_output_context2(&rawFormat, nullptr, "mp3", nullptr) < 0 || !rawFormat) Fail("no MP3 muxer");

@@ -3,6 +3,7 @@
 // foaming green pool at the foot.
 #include "ArtFalls.h"
 #include "ArtForest.h"
+#include "ArtGrid.h"
 #include "ArtNoise.h"
 #include "ArtRocks.h"
 #include "ArtSky.h"
@@ -67,12 +68,20 @@ void PaintCascadingWaterfall(TSceneCanvas& c) {
     PaintSky(c.Image, sky);
 
     TNoise hn(2103);
+    // The broad shapes, sampled once on grids: how far the banks wander,
+    // how steep and how high the walls are, and the hills beyond.
+    const TFieldGrid wander([&](float x, float z) { return 2.2f * hn.Fbm(z / 9.f, x / 9.f, 3); }, -180.f, 180.f, 0.f, 320.f, 0.5f);
+    const TFieldGrid steepness([&](float x, float z) { return 1.1f + 0.8f * hn.Fbm(z / 25.f + 4.f, x / 25.f, 2); }, -180.f, 180.f, 0.f,
+                               320.f, 2.f);
+    const TFieldGrid ledgeShift([&](float x, float z) { return 3.f * hn.Fbm(x / 15.f, z / 15.f, 2); }, -180.f, 180.f, 0.f, 320.f, 1.f);
+    const TFieldGrid rim([&](float x, float z) { return 24.f + 10.f * hn.Fbm(x / 40.f, z / 40.f, 3); }, -180.f, 180.f, 0.f, 320.f, 2.f);
+    const TFieldGrid hills([&](float x, float z) { return 20.f * hn.Fbm(x / 90.f, z / 90.f, 3); }, -500.f, 500.f, 90.f, 900.f, 4.f);
     auto height = [&](float x, float z, float foot) {
         const float bed = BedLevel(z);
         const float level = bed;  // the banks follow the bed smoothly
-        const int oct = std::clamp(int(std::log2(std::max(12.f / std::max(foot * 3.f, 1e-3f), 1.f))) + 1, 1, 6);
+        const int oct = std::clamp(int(std::log2(std::max(12.f / std::max(foot * 3.f, 1e-3f), 1.f))) + 1, 1, 5);
         // The banks wander in and out: blocks of rock and bays.
-        const float d = std::fabs(x - ChannelCentre(z)) - ChannelHalf(z) + 2.2f * hn.Fbm(z / 9.f, x / 9.f, 3);
+        const float d = std::fabs(x - ChannelCentre(z)) - ChannelHalf(z) + wander(x, z);
         const float rough = hn.Ridged(x / 12.f, z / 12.f, d < 0.f ? std::min(oct, 5) : oct, 0.55f);
         float h;
         if (d < 0.f) {
@@ -80,16 +89,15 @@ void PaintCascadingWaterfall(TSceneCanvas& c) {
             h = bed - 0.6f * SmoothStep(0.f, -1.f, d) + std::max(0.f, rough - 0.72f) * 5.f;
         } else {
             // Banks: boulders first, then walls of rock rising to the forest.
-            const float steep = 1.1f + 0.8f * hn.Fbm(z / 25.f + 4.f, x / 25.f, 2);
+            const float steep = steepness(x, z);
             const float wall = d < 2.5f ? d * 0.5f : 1.25f + (d - 2.5f) * steep;
             // Ledges: the wall climbs in smooth steps of about five metres.
-            const float lw = (wall + 3.f * hn.Fbm(x / 15.f, z / 15.f, 2)) / 5.f;
+            const float lw = (wall + ledgeShift(x, z)) / 5.f;
             const float ledges = (std::floor(lw) + SmoothStep(0.6f, 1.f, lw - std::floor(lw))) * 5.f;
-            h = level + std::min(Lerp(wall, ledges, 0.35f), 24.f + 10.f * hn.Fbm(x / 40.f, z / 40.f, 3)) +
-                rough * 4.f * SmoothStep(0.f, 2.f, d) + std::max(0.f, d - 22.f) * 0.3f;
+            h = level + std::min(Lerp(wall, ledges, 0.35f), rim(x, z)) + rough * 4.f * SmoothStep(0.f, 2.f, d) + std::max(0.f, d - 22.f) * 0.3f;
         }
         // Beyond the top step the gorge closes into wooded hills.
-        if (z > 95.f) h = std::max(h, level + (z - 150.f) * 0.35f + 20.f * hn.Fbm(x / 90.f, z / 90.f, 3));
+        if (z > 95.f) h = std::max(h, level + (z - 150.f) * 0.35f + hills(x, z));
         return h;
     };
 
@@ -119,7 +127,8 @@ void PaintCascadingWaterfall(TSceneCanvas& c) {
     terrain.SunDirY = 0.7f;
     terrain.SunDirZ = -0.2f;
     terrain.ShadowFromZ = 0.f;
-    terrain.ShadowSteps = 8;
+    terrain.ShadowSteps = 6;
+    terrain.Shadows = false;
     terrain.Haze = haze;
     terrain.HazeDistance = 900.f;
     terrain.HazeMax = 0.8f;
@@ -214,7 +223,17 @@ void PaintCascadingWaterfall(TSceneCanvas& c) {
             // A dim reflection of what stands above the water.
             const float my = 2.f * terrain.HorizonY - float(y);
             const TRgb mirrored = above.Sample(float(x) + (churn - 0.5f) * 8.f, std::max(my, 0.f)) * 0.5f;
-            TRgb water = Mix(Srgb(0x0E2418), mirrored, 0.45f) * (0.8f + 0.35f * streak);
+            TRgb water = Mix(Srgb(0x0E2418), mirrored, level > 0.f ? 0.15f : 0.45f) * (0.8f + 0.35f * streak);
+            // On the steps the stream runs fast and streaked, and smooths out
+            // into dark glassy water just before the lip.
+            float toLip = 1e9f;
+            for (float s : kStep)
+                if (s <= Z) toLip = std::min(toLip, Z - s);
+            if (level > 0.f) {
+                foam = std::max(foam, SmoothStep(0.45f, 0.8f, streak) * 0.6f);
+                foam *= SmoothStep(1.f, 5.f, toLip);
+                water = water * (0.7f + 0.3f * SmoothStep(1.f, 5.f, toLip));
+            }
             const TRgb white = Srgb(0xE8EEEA) * (0.8f + 0.25f * churn);
             c.Image.At(x, y) = Mix(water, white, foam);
             c.Regions.Set(x, y, level > 0.f ? 1 : 2);

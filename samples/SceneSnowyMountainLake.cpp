@@ -4,6 +4,7 @@
 // boulders at the water's edge on the left.
 #include "ArtDraw.h"
 #include "ArtForest.h"
+#include "ArtGrid.h"
 #include "ArtNoise.h"
 #include "ArtPlants.h"
 #include "ArtRocks.h"
@@ -21,7 +22,7 @@ namespace {
 // Octaves of detail worth computing where one pixel covers `foot` world
 // units, for a base wavelength.
 int Octaves(float wavelength, float foot, int most) {
-    const float n = std::log2(std::max(wavelength / std::max(foot * 2.f, 1e-3f), 1.f));
+    const float n = std::log2(std::max(wavelength / std::max(foot * 3.f, 1e-3f), 1.f));
     return std::clamp(int(n) + 1, 1, most);
 }
 
@@ -53,24 +54,31 @@ void PaintSnowyMountainLake(TSceneCanvas& c) {
 
     TNoise hn(4102);
     const float farShore = 1600.f;
+    // The broad shapes, sampled once: a few massifs and the rolling hills.
+    const float peaks[][4] = {{-900.f, 5200.f, 1050.f, 900.f}, {500.f, 6200.f, 1350.f, 1100.f}, {2000.f, 5200.f, 900.f, 900.f},
+                              {-2700.f, 6400.f, 1000.f, 1300.f}, {3500.f, 6800.f, 950.f, 1200.f}};
+    const TFieldGrid massif(
+        [&](float x, float z) {
+            float m = 0.f;
+            for (const auto& p : peaks) {
+                const float dx = (x - p[0]) / p[3], dz = (z - p[1]) / (p[3] * 1.2f);
+                m += p[2] * std::exp(-(dx * dx + dz * dz));
+            }
+            return m;
+        },
+        -9000.f, 9000.f, 1400.f, 12000.f, 25.f);
+    const TFieldGrid broad([&](float x, float z) { return 90.f + 70.f * hn.Fbm(x / 500.f, z / 500.f, 4); }, -9000.f, 9000.f, 1400.f,
+                           12000.f, 25.f);
     // Mountains: a few massifs shaped by ridged noise; forested foothills
     // from the far shore; a grassy bank rising on the right near the viewer.
     auto height = [&](float x, float z, float foot) {
         float hgt = -2.f;
         if (z > farShore - 40.f) {
             const float rise = SmoothStep(farShore - 40.f, farShore + 120.f, z);
-            const int oct = Octaves(900.f, foot, 10);
+            const int oct = Octaves(900.f, foot, 8);
             const float ridge = hn.Ridged(x / 900.f, z / 900.f, oct, 0.5f);
-            float massif = 0.f;
-            const float peaks[][4] = {{-900.f, 5200.f, 1050.f, 900.f}, {500.f, 6200.f, 1350.f, 1100.f},
-                                      {2000.f, 5200.f, 900.f, 900.f}, {-2700.f, 6400.f, 1000.f, 1300.f},
-                                      {3500.f, 6800.f, 950.f, 1200.f}};
-            for (const auto& p : peaks) {
-                const float dx = (x - p[0]) / p[3], dz = (z - p[1]) / (p[3] * 1.2f);
-                massif += p[2] * std::exp(-(dx * dx + dz * dz));
-            }
-            const float hills = 90.f + 70.f * hn.Fbm(x / 500.f, z / 500.f, Octaves(500.f, foot, 6));
-            hgt = rise * (hills + massif * (0.55f + 0.6f * ridge) + ridge * 60.f * SmoothStep(farShore, farShore + 1500.f, z)) - 2.f * (1.f - rise);
+            hgt = rise * (broad(x, z) + massif(x, z) * (0.55f + 0.6f * ridge) + ridge * 60.f * SmoothStep(farShore, farShore + 1500.f, z)) -
+                  2.f * (1.f - rise);
         }
         // The right bank: rises from the water to the right of a curving
         // shore line.

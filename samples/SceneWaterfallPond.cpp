@@ -3,6 +3,7 @@
 // mirroring the cliff and the trees.
 #include "ArtFalls.h"
 #include "ArtForest.h"
+#include "ArtGrid.h"
 #include "ArtNoise.h"
 #include "ArtRocks.h"
 #include "ArtSky.h"
@@ -44,19 +45,34 @@ void PaintWaterfallPond(TSceneCanvas& c) {
     PaintSky(c.Image, sky);
 
     TNoise hn(5102);
+    // The broad shapes, sampled once: the wobble of the pond's rim, the line
+    // of the cliff's foot and the height of its rim.
+    const TFieldGrid rimWobble([&](float x, float z) { return 0.12f * hn.Fbm(x / 20.f, z / 20.f, 3); }, -200.f, 200.f, 0.f, 400.f, 0.5f);
+    const TFieldGrid cliffLine([&](float x, float) { return kCliffZ + 3.f * hn.Fbm(x / 25.f, 1.5f, 3); }, -300.f, 300.f, 0.f, 1.f, 0.25f);
+    const TFieldGrid cliffTop([&](float x, float z) { return kCliffTop + 6.f * hn.Fbm(x / 30.f, z / 30.f, 3); }, -300.f, 300.f, 60.f, 400.f,
+                              1.f);
     auto height = [&](float x, float z, float foot) {
-        const int oct = std::clamp(int(std::log2(std::max(10.f / std::max(foot * 3.f, 1e-3f), 1.f))) + 1, 1, 6);
-        const float rough = hn.Ridged(x / 10.f, z / 10.f, oct, 0.55f);
+        const int oct = std::clamp(int(std::log2(std::max(10.f / std::max(foot * 3.f, 1e-3f), 1.f))) + 1, 1, 4);
         // The pond: a basin whose rim rises gently into the forest floor.
         const float px = x / 46.f, pz = (z - 28.f) / 46.f;
-        const float pd = std::sqrt(px * px + pz * pz) - 1.f + 0.12f * hn.Fbm(x / 20.f, z / 20.f, 3);
-        float h = pd < 0.f ? -1.f + pd : pd * 14.f + rough * 1.2f * SmoothStep(0.f, 0.1f, pd);
+        const float pd = std::sqrt(px * px + pz * pz) - 1.f + rimWobble(x, z);
+        float h;
+        float rough = 0.f;
+        if (pd < 0.f) {
+            h = -1.f + pd;
+        } else {
+            rough = hn.Ridged(x / 10.f, z / 10.f, oct, 0.55f);
+            h = pd * 14.f + rough * 1.2f * SmoothStep(0.f, 0.1f, pd);
+        }
         // The cliff across the back, its rim notched where the stream runs.
-        const float cz = kCliffZ + 3.f * hn.Fbm(x / 25.f, 1.5f, 3);
-        const float face = SmoothStep(cz - 1.f, cz + 3.f + 1.5f * rough, z);
-        const float notch = 1.f - 0.1f * std::exp(-((x - kFallX) * (x - kFallX)) / 8.f);
-        const float cliff = (kCliffTop + 6.f * hn.Fbm(x / 30.f, z / 30.f, 3) + (z - cz) * 0.08f) * notch + rough * 2.5f;
-        h = std::max(h, face * cliff);
+        if (z > kCliffZ - 6.f) {
+            if (pd < 0.f) rough = hn.Ridged(x / 10.f, z / 10.f, oct, 0.55f);
+            const float cz = cliffLine(x, 0.5f);
+            const float face = SmoothStep(cz - 1.f, cz + 3.f + 1.5f * rough, z);
+            const float notch = 1.f - 0.1f * std::exp(-((x - kFallX) * (x - kFallX)) / 8.f);
+            const float cliff = (cliffTop(x, z) + (z - cz) * 0.08f) * notch + rough * 2.5f;
+            h = std::max(h, face * cliff);
+        }
         return h;
     };
 

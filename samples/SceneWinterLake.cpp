@@ -2,6 +2,7 @@
 // through a grey-rose sky, the dark open water mirroring the far shore, and
 // a snowy bank with firs and rocks in front.
 #include "ArtForest.h"
+#include "ArtGrid.h"
 #include "ArtNoise.h"
 #include "ArtRocks.h"
 #include "ArtSky.h"
@@ -39,14 +40,18 @@ void PaintWinterLake(TSceneCanvas& c) {
 
     TNoise hn(6102);
     const float farShore = 650.f;
+    // The broad shapes, sampled once: rolling hills and the far mountains.
+    const TFieldGrid hills([&](float x, float z) { return 70.f + 60.f * hn.Fbm(x / 500.f, z / 500.f, 5); }, -7000.f, 7000.f, 600.f, 9000.f,
+                           10.f);
+    const TFieldGrid far(
+        [&](float x, float z) { return SmoothStep(1800.f, 3200.f, z) * (380.f + 280.f * hn.Ridged(x / 1400.f, z / 1400.f, 5, 0.5f)); },
+        -7000.f, 7000.f, 600.f, 9000.f, 20.f);
     auto height = [&](float x, float z, float foot) {
         const int oct = std::clamp(int(std::log2(std::max(400.f / std::max(foot * 2.f, 1e-3f), 1.f))) + 1, 1, 8);
         float h = -1.f;
         if (z > farShore - 30.f) {
             const float rise = SmoothStep(farShore - 30.f, farShore + 500.f, z);
-            const float hills = 70.f + 60.f * hn.Fbm(x / 500.f, z / 500.f, oct);
-            const float far = SmoothStep(1800.f, 3200.f, z) * (380.f + 280.f * hn.Ridged(x / 1400.f, z / 1400.f, std::min(oct, 6), 0.5f));
-            h = rise * (hills + far) - (1.f - rise);
+            h = rise * (hills(x, z) + far(x, z) + 6.f * hn.Fbm(x / 60.f, z / 60.f, std::min(oct, 4))) - (1.f - rise);
         }
         // The near bank on the left.
         const float shoreX = -3.f - z * 0.14f - z * 0.05f * hn.Fbm(z / 40.f, 2.f, 3);
