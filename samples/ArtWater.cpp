@@ -80,3 +80,13 @@ void ClearRegionBelow(TRegionMap& regions, int x0, int x1, const std::function<f
         for (int y = y0; y < regions.Height(); ++y) regions.Set(x, y, 0);
     }
 }
+
+void ClearRegionWherePaintedOver(TRegionMap& regions, const TArtImage& water, const TArtImage& now) {
+    for (int y = 0; y < regions.Height(); ++y)
+        for (int x = 0; x < regions.Width(); ++x) {
+            if (regions.Get(x, y) == 0) continue;
+            const TRgb a = water.At(x, y), b = now.At(x, y);
+            const float d = std::fabs(a.R - b.R) + std::fabs(a.G - b.G) + std::fabs(a.B - b.B);
+            if (d > 0.004f) regions.Set(x, y, 0);
+        }
+}

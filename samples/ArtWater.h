@@ -38,6 +38,12 @@ void PaintLake(TArtImage& img, TRegionMap& regions, uint8_t region, const TLakeS
 // not in the region (so that the shore's soft edge stays out of the water).
 void ErodeRegion(TRegionMap& regions, uint8_t region, int margin);
 
+// Takes out of the regions every pixel that something was painted over
+// since the water was: pixels whose colour differs from the snapshot taken
+// right after the water was painted. (The animation would otherwise move
+// them with the water, or paint the reflection over them.)
+void ClearRegionWherePaintedOver(TRegionMap& regions, const TArtImage& water, const TArtImage& now);
+
 // Clears the region map under a curve: every pixel at or below top(x) - margin
 // in columns x0..x1-1 (land painted over water).
 void ClearRegionBelow(TRegionMap& regions, int x0, int x1, const std::function<float(int)>& top, float margin = 0.f);

@@ -239,6 +239,8 @@ void PaintCascadingWaterfall(TSceneCanvas& c) {
             c.Regions.Set(x, y, level > 0.f ? 1 : 2);
         }
 
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
     // Boulders in the pool and on its banks.
     TRockStyle rock;
     rock.Light = Srgb(0x8A867C);
@@ -252,6 +254,7 @@ void PaintCascadingWaterfall(TSceneCanvas& c) {
     int id = 0;
     for (const auto& b : boulders) PaintBoulder(c.Image, &c.Regions, W * b[0], H * b[1], H * b[2], H * b[3], rock, uint32_t(2140 + ++id));
     c.Image.SetDepthPlane({});
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 1, 1);
     ErodeRegion(c.Regions, 2, 1);
 

@@ -151,6 +151,8 @@ void PaintSnowyMountainLake(TSceneCanvas& c) {
     lake.SparkleColor = Srgb(0xD8E8F8);
     const int w = int(W);
     PaintLake(c.Image, c.Regions, 1, lake, [&](int x, int y) { return land.Water[size_t(y) * size_t(w) + size_t(x)] != 0; });
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
 
     // Near shore: firs and grass on the bank, boulders in the shallows.
     TTreeLook fir;
@@ -188,6 +190,7 @@ void PaintSnowyMountainLake(TSceneCanvas& c) {
         ++id;
         PaintBoulder(c.Image, &c.Regions, W * b[0], H * b[1], H * b[2], H * b[3], rock, uint32_t(4200 + id));
     }
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 1, 1);
 
     c.Finish.Seed = 4108;

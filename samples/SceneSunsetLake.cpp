@@ -106,6 +106,8 @@ void PaintSunsetLake(TSceneCanvas& c) {
     lake.Glitter = 0.7f;
     lake.GlitterColor = Srgb(0xFFC080);
     PaintLake(c.Image, c.Regions, 1, lake);
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
 
     // Left bank: a wooded rise whose waterline curves towards the viewer.
     TNoise bankNoise(1106);
@@ -180,6 +182,7 @@ void PaintSunsetLake(TSceneCanvas& c) {
     reeds.Count = 220;
     reeds.Height = H * 0.07f;
     PaintBlades(c.Image, reeds);
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 1, 1);
 
     c.Finish.Seed = 1107;

@@ -163,6 +163,8 @@ void PaintTranquilGarden(TSceneCanvas& c) {
     fall.Whiteness = 0.7f;
     PaintFall(c.Image, c.Regions, 2, fall);
     PaintMist(c.Image, fx, water + H * 0.02f, W * 0.04f, H * 0.012f, Srgb(0xE4ECEA), 0.7f, 7153);
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
 
     // Water lilies: pads floating on the pond, a few flowers among them.
     TRandom rng(7160);
@@ -244,6 +246,7 @@ void PaintTranquilGarden(TSceneCanvas& c) {
     irises.Colors[2] = Srgb(0xE8E6E0);
     irises.ColorCount = 3;
     PaintFlowers(c.Image, irises);
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 1, 1);
     ErodeRegion(c.Regions, 2, 1);
 

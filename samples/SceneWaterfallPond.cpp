@@ -184,6 +184,8 @@ void PaintWaterfallPond(TSceneCanvas& c) {
             c.Image.Blend(x, y, Srgb(0xD8DEDC), foam);
         }
     PaintMist(c.Image, cx, bottom, hw * 3.5f, hw * 1.2f, Srgb(0xD8DEDE), 0.75f, 5113);
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
 
     // Mossy stones along the near shore.
     TRockStyle rock;
@@ -197,6 +199,7 @@ void PaintWaterfallPond(TSceneCanvas& c) {
     int id = 0;
     for (const auto& s : stones) PaintBoulder(c.Image, &c.Regions, W * s[0], H * s[1], H * s[2], H * s[3], rock, uint32_t(5120 + ++id));
     c.Image.SetDepthPlane({});
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 1, 1);
     ErodeRegion(c.Regions, 2, 1);
 

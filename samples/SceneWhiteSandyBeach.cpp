@@ -84,6 +84,8 @@ void PaintWhiteSandyBeach(TSceneCanvas& c) {
     PaintSea(c.Image, c.Regions, 1, 2, sea);
     // Keep the headland out of the sea region: the horizon line itself.
     for (int x = 0; x < int(W); ++x) c.Regions.Set(x, int(horizon), 0);
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
 
     // Palms leaning in from the left, casting soft shade on the sand.
     for (int y = int(H * 0.72f); y < int(H); ++y)
@@ -99,6 +101,7 @@ void PaintWhiteSandyBeach(TSceneCanvas& c) {
     palm.LightX = 0.6f;
     PaintPalm(c.Image, n, W * 0.02f, H * 1.05f, W * 0.27f, H * 0.12f, -W * 0.04f, H * 0.36f, palm, Srgb(0x6A5A48), 1);
     PaintPalm(c.Image, n, -W * 0.05f, H * 0.95f, W * 0.08f, H * 0.3f, W * 0.05f, H * 0.3f, palm, Srgb(0x5A4C3C), 2);
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 2, 1);
 
     c.Finish.Seed = 3110;

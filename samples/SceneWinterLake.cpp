@@ -133,6 +133,8 @@ void PaintWinterLake(TSceneCanvas& c) {
     lake.GlitterColor = Srgb(0xFFE0C8);
     const int w = int(W);
     PaintLake(c.Image, c.Regions, 1, lake, [&](int x, int y) { return land.Water[size_t(y) * size_t(w) + size_t(x)] != 0; });
+    const TArtImage waterOnly = c.Image;  // what was painted over the water after this leaves it
+
 
     // Thin ice along the near bank.
     TNoise iceNoise(6106);
@@ -165,6 +167,7 @@ void PaintWinterLake(TSceneCanvas& c) {
     rock.Wet = Srgb(0x121418);
     const float stones[][4] = {{0.3f, 0.975f, 0.07f, 0.045f}, {0.39f, 0.995f, 0.045f, 0.028f}};
     for (const auto& s : stones) PaintBoulder(c.Image, &c.Regions, W * s[0], H * s[1], H * s[2], H * s[3], rock, uint32_t(6110 + ++id));
+    ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 1, 1);
 
     c.Finish.Seed = 6120;
