@@ -18,6 +18,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <filesystem>
 #include <exception>
 
 namespace {
@@ -26,6 +27,12 @@ std::string UpperAscii(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     return s;
+}
+
+// Anything at the path, a dangling link included.
+bool EntryExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // The path of a "path=value" line (the whole line when it has no "=").
@@ -245,13 +252,14 @@ void TfmScrConfig::ToolButton1Click() {
             bool created = false;
             if (package) {
                 // A project of that name beside the package is never replaced unasked.
-                if (FileExists(target) &&
+                const bool taken = EntryExists(target);
+                if (taken &&
                     MessageDlg(QStringLiteral("File ") + FromStored(target) +
                                    QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
                                TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No,
                                this) != QMessageBox::Yes)
                     continue;
-                created = !FileExists(target);
+                created = !taken;
                 CopyPackageProject(file, target);
             }
             if (!AddCatalogItem(target, "1")) {
