@@ -16,9 +16,77 @@ TRgb Shade(const TTreeLook& look, float lit, float tex) {
 
 }  // namespace
 
+// A conifer seen close enough to show its branches: drooping branches in
+// whorls round a thin trunk, each a spray of needle clumps lit on top.
+void PaintConiferClose(TArtImage& img, const TNoise& noise, float x, float baseY, float height, float width, const TTreeLook& look,
+                       int id) {
+    TRandom rng(uint64_t(id) * 7907u + 101u);
+    const float top = baseY - height;
+    const float trunkW = std::max(0.8f, width * 0.02f);
+    const TRgb bark = Mix(look.Dark * 0.8f, look.Haze, look.HazeAmount);
+    StrokeSegment(img, x, baseY, x, top + height * 0.02f, trunkW, trunkW * 0.3f, bark, 1.f);
+    const float clump = std::max(1.6f, height * 0.013f);
+    struct TClump {
+        float X, Y, R, Lit, Depth, Snow;
+    };
+    std::vector<TClump> clumps;
+    const int whorls = std::clamp(int(height / (clump * 2.2f)), 8, 90);
+    for (int i = 0; i < whorls; ++i) {
+        const float t = (float(i) + 0.5f) / float(whorls);
+        const float y0 = top + height * std::pow(t, 1.05f);
+        const float reach = width * 0.5f * (0.04f + 0.96f * std::pow(t, 0.85f));
+        const int branches = 5 + rng.Random(4);
+        for (int b = 0; b < branches; ++b) {
+            // Round the trunk: the angle gives the side and the depth.
+            const float ang = float(rng.RandomFloat()) * 6.2832f;
+            const float side = std::cos(ang), depth = std::sin(ang);
+            const float len = reach * (0.65f + 0.45f * float(rng.RandomFloat())) * (0.55f + 0.45f * std::fabs(side));
+            const float droop = 0.15f + 0.25f * float(rng.RandomFloat());
+            const int n = std::max(3, int(len / (clump * 0.65f)));
+            for (int k = 0; k < n; ++k) {
+                const float u = (float(k) + 1.f) / float(n);
+                const float bx = x + side * len * u;
+                const float by = y0 + len * (droop * u * u + 0.05f * u) + (float(rng.RandomFloat()) - 0.5f) * clump;
+                const float r = clump * (1.3f - 0.5f * u) * (0.7f + 0.5f * float(rng.RandomFloat()));
+                const float lit = 0.35f - side * look.LightX * 0.35f + depth * 0.2f + (float(rng.RandomFloat()) - 0.5f) * 0.3f;
+                clumps.push_back({bx, by, r, lit, depth, float(rng.RandomFloat())});
+                // Side shoots hanging from the branch.
+                if (k % 2 == 1 && u > 0.3f)
+                    clumps.push_back({bx + side * clump * 0.4f, by + clump * 1.1f, r * 0.7f, lit - 0.15f, depth - 0.1f, float(rng.RandomFloat())});
+            }
+        }
+    }
+    std::sort(clumps.begin(), clumps.end(), [](const TClump& a, const TClump& b) { return a.Depth < b.Depth; });
+    const float salt = float(id) * 3.3f;
+    for (const TClump& c : clumps) {
+        const int x0 = std::max(0, int(c.X - c.R * 1.5f)), x1 = std::min(img.Width() - 1, int(c.X + c.R * 1.5f));
+        const int y0 = std::max(0, int(c.Y - c.R)), y1 = std::min(img.Height() - 1, int(c.Y + c.R));
+        for (int py = y0; py <= y1; ++py)
+            for (int px = x0; px <= x1; ++px) {
+                const float ux = (float(px) - c.X) / (c.R * 1.4f), uy = (float(py) - c.Y) / (c.R * 0.75f);
+                const float d = std::sqrt(ux * ux + uy * uy);
+                const float needles = noise.Perlin(float(px) * 0.8f + salt, float(py) * 1.6f) * 0.5f + 0.5f;
+                const float a = EdgeCoverage((1.f - d + (needles - 0.5f) * 0.6f) * c.R * 0.75f);
+                if (a <= 0.f) continue;
+                float lit = c.Lit + (0.5f - uy * 0.5f) * 0.35f + (needles - 0.5f) * 0.35f;
+                lit *= 0.55f + 0.45f * (c.Depth * 0.5f + 0.5f);
+                TRgb col = Shade(look, lit, needles);
+                if (look.Snow > 0.f && uy < 0.1f && c.Snow < look.Snow) {
+                    const float amount = SmoothStep(0.1f, -0.5f, uy) * SmoothStep(0.3f, 0.6f, needles + 0.2f);
+                    col = Mix(col, Mix(look.SnowColor * (0.75f + 0.3f * std::clamp(lit + 0.4f, 0.f, 1.f)), look.Haze, look.HazeAmount), amount);
+                }
+                img.Blend(px, py, col, a);
+            }
+    }
+}
+
 void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, float height, float width, const TTreeLook& look,
                   int id) {
     if (height < 1.f) return;
+    if (height >= 140.f) {
+        PaintConiferClose(img, noise, x, baseY, height, width, look, id);
+        return;
+    }
     const float top = baseY - height;
     const int tiers = std::clamp(int(height / 7.f) + 4, 4, 40);
     const float salt = float(id) * 13.37f;
@@ -164,7 +232,7 @@ void PaintLeafTree(TArtImage& img, const TNoise& noise, float x, float baseY, fl
     PaintCrown(img, noise, rng, x, cy, crownR, crownR, look, id);
 }
 
-void PaintPalm(TArtImage& img, const TNoise& noise, float x0, float y0, float x1, float y1, float bend, float frond,
+void PaintPalm(TArtImage& img, float x0, float y0, float x1, float y1, float bend, float frond,
                const TTreeLook& look, TRgb trunk, int id) {
     TRandom rng(uint64_t(id) * 9176u + 3u);
     // Trunk: a quadratic curve, thicker at the foot, with growth rings.
@@ -237,7 +305,6 @@ void PaintPalm(TArtImage& img, const TNoise& noise, float x0, float y0, float x1
     for (int k = 0; k < 4; ++k)
         FillEllipse(img, x1 + (float(k) - 1.5f) * frond * 0.03f, y1 + frond * 0.04f + float(k % 2) * frond * 0.02f, frond * 0.028f,
                     frond * 0.03f, Mix(Srgb(0x4A3A1A), look.Haze, look.HazeAmount), 1.f, 1.f);
-    (void)noise;
 }
 
 void PaintShrub(TArtImage& img, const TNoise& noise, float x, float baseY, float rx, float ry, const TTreeLook& look, int id) {

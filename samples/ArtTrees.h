@@ -36,7 +36,7 @@ void PaintShrub(TArtImage& img, const TNoise& noise, float x, float baseY, float
 // A palm: a curved, ringed trunk from (x0, y0) to its crown at (x1, y1)
 // (leaning by bend pixels sideways at its middle), and a crown of arching,
 // drooping fronds of length frond pixels.
-void PaintPalm(TArtImage& img, const TNoise& noise, float x0, float y0, float x1, float y1, float bend, float frond,
+void PaintPalm(TArtImage& img, float x0, float y0, float x1, float y1, float bend, float frond,
                const TTreeLook& look, TRgb trunk, int id);
 
 struct TTreeLineStyle {

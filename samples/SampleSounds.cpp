@@ -125,7 +125,6 @@ TAudio MakeLake() {
             for (float& s : out) s = lp.Process(WhiteNoise(rng), 250.f) * 0.25f;
         }
     });
-    const long loop = long(a.Frames());
     // Small waves lapping at the shore: soft filtered splashes.
     float t = 0.f;
     while (t < seconds - 0.3f) {
@@ -148,7 +147,6 @@ TAudio MakeLake() {
         }
         t += 0.75f + 0.7f * float(rng.RandomFloat());
     }
-    (void)loop;
     Normalize(a, 0.5f);
     return a;
 }
@@ -351,14 +349,13 @@ TAudio MakeGull() {
 
 }  // namespace
 
-const std::vector<TSampleSound>& SampleSounds() {
-    static const std::vector<TSampleSound> sounds = {
+std::vector<TSampleSound> SampleSounds() {
+    return {
         {"Lake.wav", 2, MakeLake},         {"Brook.wav", 2, MakeBrook}, {"Waterfall.wav", 2, MakeWaterfall},
         {"Waves.wav", 2, MakeWaves},       {"Wind.wav", 2, MakeWind},   {"Rain.wav", 2, MakeRain},
         {"Crickets.wav", 2, MakeCrickets}, {"Bird1.wav", 1, MakeBird1}, {"Bird2.wav", 1, MakeBird2},
         {"Gull.wav", 1, MakeGull},
     };
-    return sounds;
 }
 
 void WriteSampleSounds(const std::string& folder) {

@@ -15,7 +15,7 @@ struct TSampleSound {
 };
 
 // Every shared sound, "Bird1.wav" among them.
-const std::vector<TSampleSound>& SampleSounds();
+std::vector<TSampleSound> SampleSounds();
 
 // Synthesises every shared sound and writes it into folder (which must
 // exist), each file through a temporary file and a rename.

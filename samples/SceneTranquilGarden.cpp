@@ -149,7 +149,7 @@ void PaintTranquilGarden(TSceneCanvas& c) {
     // A little cascade over stones at the left, into the pond.
     const float fx = W * 0.17f;
     PaintBoulder(c.Image, &c.Regions, fx - W * 0.045f, water - H * 0.005f, H * 0.06f, H * 0.05f, stone, 7150);
-    PaintBoulder(c.Image, &c.Regions, fx + W * 0.05f, water + H * 0.0f, H * 0.055f, H * 0.045f, stone, 7151);
+    PaintBoulder(c.Image, &c.Regions, fx + W * 0.05f, water, H * 0.055f, H * 0.045f, stone, 7151);
     TFallStyle fall;
     fall.Seed = 7152;
     fall.Top = water - H * 0.07f;

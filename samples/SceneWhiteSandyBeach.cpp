@@ -99,8 +99,8 @@ void PaintWhiteSandyBeach(TSceneCanvas& c) {
     palm.Dark = Srgb(0x14240C);
     palm.Lit = Srgb(0x6A8A34);
     palm.LightX = 0.6f;
-    PaintPalm(c.Image, n, W * 0.02f, H * 1.05f, W * 0.27f, H * 0.12f, -W * 0.04f, H * 0.36f, palm, Srgb(0x6A5A48), 1);
-    PaintPalm(c.Image, n, -W * 0.05f, H * 0.95f, W * 0.08f, H * 0.3f, W * 0.05f, H * 0.3f, palm, Srgb(0x5A4C3C), 2);
+    PaintPalm(c.Image, W * 0.02f, H * 1.05f, W * 0.27f, H * 0.12f, -W * 0.04f, H * 0.36f, palm, Srgb(0x6A5A48), 1);
+    PaintPalm(c.Image, -W * 0.05f, H * 0.95f, W * 0.08f, H * 0.3f, W * 0.05f, H * 0.3f, palm, Srgb(0x5A4C3C), 2);
     ClearRegionWherePaintedOver(c.Regions, waterOnly, c.Image);
     ErodeRegion(c.Regions, 2, 1);
 
