@@ -140,7 +140,7 @@ void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, flo
                 c = Mix(c, sc, amount);
             }
             if (look.RimLight.R + look.RimLight.G + look.RimLight.B > 0.f)
-                c = c + look.RimLight * std::clamp(1.f - edge / 1.5f, 0.f, 1.f) * (1.f - look.HazeAmount);
+                c = c + look.RimLight * std::clamp(1.f - edge / 1.5f, 0.f, 1.f) * (1.f - look.HazeAmount) * std::clamp((width - 6.f) / 12.f, 0.f, 1.f);
             img.Blend(px, y, c, a);
         }
     }

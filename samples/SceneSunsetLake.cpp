@@ -5,11 +5,13 @@
 #include "ArtNoise.h"
 #include "ArtPlants.h"
 #include "ArtSky.h"
-#include "ArtTerrain.h"
+#include "ArtGrid.h"
+#include "ArtTerrain3D.h"
 #include "ArtTrees.h"
 #include "ArtWater.h"
 #include "SceneCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 void PaintSunsetLake(TSceneCanvas& c) {
@@ -37,38 +39,52 @@ void PaintSunsetLake(TSceneCanvas& c) {
     sky.CloudOpacity = 0.92f;
     PaintSky(c.Image, sky);
 
-    TRangeStyle far;
-    far.Seed = 1102;
-    far.BaseY = shore;
-    far.Peaks = {{W * 0.12f, H * 0.17f, W * 0.22f}, {W * 0.34f, H * 0.22f, W * 0.2f}, {W * 0.5f, H * 0.14f, W * 0.16f},
-                 {W * 0.86f, H * 0.19f, W * 0.25f}};
-    far.Height = H * 0.06f;
-    far.FeatureSize = W * 0.05f;
-    far.Detail = 0.32f;
-    far.Rock = Srgb(0x8A6A7E);
-    far.RockShadow = Srgb(0x4A3E5E);
-    far.Haze = Mix(horizon, Srgb(0x8C6C8C), 0.5f);
-    far.HazeAmount = 0.55f;
-    far.FootFog = 0.6f;
-    far.LightX = 0.7f;
-    PaintRange(c.Image, far, nullptr);
-
-    TRangeStyle hills;
-    hills.Seed = 1103;
-    hills.BaseY = shore;
-    hills.Peaks = {{W * 0.05f, H * 0.11f, W * 0.3f}, {W * 0.95f, H * 0.09f, W * 0.25f}};
-    hills.Height = H * 0.035f;
-    hills.FeatureSize = W * 0.05f;
-    hills.Rock = Srgb(0x3A3444);
-    hills.RockShadow = Srgb(0x241F2E);
-    hills.Forest = Srgb(0x1E2230);
-    hills.ForestHeight = H * 0.2f;
-    hills.CanopySize = H * 0.006f;
-    hills.Haze = Mix(horizon, Srgb(0x6A4C6A), 0.6f);
-    hills.HazeAmount = 0.35f;
-    hills.FootFog = 0.45f;
-    hills.LightX = 0.7f;
-    PaintRange(c.Image, hills, nullptr);
+    // Mountains against the sun: their faces towards us in shade, their
+    // ridges lit from behind, all veiled in warm haze.
+    TNoise hn(1102);
+    const float farShore = 1800.f;
+    const float peaks[][4] = {{-3200.f, 8000.f, 700.f, 1400.f}, {-1300.f, 7600.f, 820.f, 1000.f}, {-300.f, 8600.f, 520.f, 900.f},
+                              {2700.f, 7800.f, 760.f, 1300.f}, {4300.f, 7000.f, 520.f, 1100.f}};
+    const TFieldGrid massif(
+        [&](float x, float z) {
+            float m = 40.f + 40.f * hn.Fbm(x / 400.f, z / 400.f, 4);
+            for (const auto& p : peaks) {
+                const float dx = (x - p[0]) / p[3], dz = (z - p[1]) / (p[3] * 1.3f);
+                m += p[2] * std::exp(-(dx * dx + dz * dz));
+            }
+            return m;
+        },
+        -9000.f, 9000.f, 1700.f, 12000.f, 25.f);
+    TTerrainStyle terrain;
+    terrain.Seed = 1103;
+    terrain.CameraHeight = 5.f;
+    terrain.Focal = W * 0.95f;
+    terrain.HorizonY = shore - terrain.CameraHeight * terrain.Focal / farShore;
+    terrain.ZNear = 4.f;
+    terrain.ZFar = 12000.f;
+    terrain.Height = [&](float x, float z, float foot) {
+        if (z < farShore - 20.f) return -1.f;
+        const float rise = SmoothStep(farShore - 20.f, farShore + 300.f, z);
+        const int oct = std::clamp(int(std::log2(std::max(800.f / std::max(foot * 3.f, 1e-3f), 1.f))) + 1, 1, 8);
+        const float ridge = hn.Ridged(x / 800.f, z / 800.f, oct, 0.5f);
+        return rise * (massif(x, z) * (0.6f + 0.55f * ridge) + ridge * 40.f) - (1.f - rise);
+    };
+    terrain.Rock = Srgb(0x6A5060);
+    terrain.RockDark = Srgb(0x2A2030);
+    terrain.Forest = Srgb(0x1A1822);
+    terrain.Grass = Srgb(0x2A2A2A);
+    terrain.TreeLine = 450.f;
+    terrain.SnowLine = 1e9f;
+    terrain.SunColor = Srgb(0xFFB070) * 0.9f;
+    terrain.SkyLight = Srgb(0x8A6A8A) * 0.5f;
+    terrain.SunDirX = 0.1f;
+    terrain.SunDirY = 0.12f;
+    terrain.SunDirZ = 1.f;
+    terrain.ShadowSteps = 8;
+    terrain.Haze = Mix(horizon, Srgb(0x9A7090), 0.45f);
+    terrain.HazeDistance = 9000.f;
+    terrain.HazeMax = 0.75f;
+    PaintTerrain(c.Image, terrain);
 
     // Far shore: a thin line of small conifers, back-lit.
     TTreeLineStyle farTrees;
@@ -79,11 +95,11 @@ void PaintSunsetLake(TSceneCanvas& c) {
     farTrees.Height = H * 0.028f;
     farTrees.Rows = 2;
     farTrees.Density = 0.85f;
-    farTrees.Look.Dark = Srgb(0x15131E);
-    farTrees.Look.Lit = Srgb(0x2A2430);
+    farTrees.Look.Dark = Srgb(0x120F18);
+    farTrees.Look.Lit = Srgb(0x221C26);
     farTrees.Look.LightX = 0.7f;
     farTrees.Look.Haze = Mix(horizon, Srgb(0x6A4C6A), 0.6f);
-    farTrees.Look.HazeAmount = 0.3f;
+    farTrees.Look.HazeAmount = 0.02f;
     farTrees.Look.RimLight = Srgb(0x6A3A18);
     farTrees.FillBelow = 2.f;
     farTrees.LeafyShare = 0.35f;
