@@ -470,12 +470,16 @@ void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
     if (copyWeather) {
         const size_t rowBytes = size_t(FWidth) * sizeof(TColor32);
         for (int y = b0; y < b1; ++y) std::memcpy(FWeatherBitmap->ScanLine(y), FOutputRows[size_t(y)], rowBytes);
+        while (!FWeatherMoved.load(std::memory_order_acquire)) FWeatherMoved.wait(false, std::memory_order_acquire);
         DrawWeather(b0, b1);
     }
 }
 
-bool TAnimEngine::Displace() {
-    if (!FrameGeometryValid() || FWidth == 0 || FHeight == 0) return false;
+bool TAnimEngine::Displace(int32_t elapsed) {
+    if (!FrameGeometryValid() || FWidth == 0 || FHeight == 0) {
+        MoveWeather(elapsed);
+        return false;
+    }
     // The picture may have been given a new buffer of the same size.
     if (!FHasReflection && FPicture->Bits() != FSourceBase) {
         for (int y = 0; y < FHeight; ++y) FSourceRows[size_t(y)] = FPicture->ScanLine(y);
@@ -489,6 +493,7 @@ bool TAnimEngine::Displace() {
     const int64_t pixels = int64_t(FWidth) * FHeight;
     if (pixels >= kParallelPixels && !FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
     if (pixels < kParallelPixels || FPool->Participants() == 1) {
+        MoveWeather(elapsed);
         DisplaceBand(0, FHeight, copyWeather);
         return copyWeather;
     }
@@ -504,7 +509,15 @@ bool TAnimEngine::Displace() {
         const int b0 = int(int64_t(FHeight) * i / bands), b1 = int(int64_t(FHeight) * (i + 1) / bands);
         DisplaceBand(b0, b1, copyWeather);
     };
-    FPool->Run(bands, task);
+    // The caller moves the particles while the workers start on the water;
+    // a band waits for them only when it is ready to draw them.
+    FWeatherMoved.store(false, std::memory_order_relaxed);
+    auto move = [this, elapsed] {
+        MoveWeather(elapsed);
+        FWeatherMoved.store(true, std::memory_order_release);
+        FWeatherMoved.notify_all();
+    };
+    FPool->Run(bands, task, move);
     return copyWeather;
 }
 
@@ -515,10 +528,10 @@ void TAnimEngine::NextFrame() {
 
     // Every row of the picture ends with the fourth region's phase here.
     FCyclePhase = FHeight > 0 ? std::abs(FPhases[3] % 360) : 0;
-    // The particles move before the water: nothing in between draws on the
-    // random generator, and their drawing can then go with the rows.
-    MoveWeather(elapsed);
-    const bool weatherDrawn = Displace();
+    // The particles move with the water, before its phase advance: nothing
+    // else draws on the random generator, and their drawing can then go
+    // with the rows.
+    const bool weatherDrawn = Displace(elapsed);
 
     for (int i = 0; i < 4; ++i) {
         const TWaveParam& p = *FParams[size_t(i)];

@@ -18,6 +18,7 @@
 #include "uSnow.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,9 +113,9 @@ private:
     // Per-row runs of every region, rebuilt with the region map.
     void BuildRuns();
     void ComputeOffsets();
-    // Writes this frame's water pixels; true when it also copied the frame
-    // into the weather bitmap and drew the particles there.
-    bool Displace();
+    // Writes this frame's water pixels and moves the particles; true when it
+    // also copied the frame into the weather bitmap and drew them there.
+    bool Displace(int32_t elapsed);
     void DisplaceBand(int b0, int b1, bool copyWeather);
     void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
     // Source row y of distorted region r, in the columns of one tile, into
@@ -144,6 +145,7 @@ private:
     const TColor32* FSourceBase = nullptr;      // buffer the source rows point into
 
     bool FMovedSnow = false, FMovedRain = false;  // this frame's particles await drawing
+    std::atomic<bool> FWeatherMoved{true};         // set once MoveWeather is done
 
     std::unique_ptr<TWorkerPool> FPool;
 };

@@ -2,6 +2,7 @@
 // neighbour; div and rem truncate toward zero (C++'s own / and %).
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +27,13 @@ inline int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 // RoundHalfEven for values that may come from damaged files: NaN gives 0 and
 // values beyond the 64-bit range saturate instead of being undefined.
 inline int64_t RoundHalfEvenSat(double x) {
+    // Below 2^51 in magnitude, adding and taking away 1.5 x 2^52 rounds to
+    // the nearest integer with halves to even, as nearbyint does, without a
+    // library call.
+#if FLT_EVAL_METHOD == 0
+    constexpr double kShift = 6755399441055744.0;
+    if (x > -2251799813685248.0 && x < 2251799813685248.0) return int64_t((x + kShift) - kShift);
+#endif
     if (!(x == x)) return 0;
     const double r = std::nearbyint(x);
     if (r >= 9223372036854775807.0) return INT64_MAX;

@@ -55,9 +55,13 @@ void TWorkerPool::WorkerLoop() {
     }
 }
 
-void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx) {
-    if (count <= 0) return;
+void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx) {
+    if (count <= 0) {
+        if (first) first(firstCtx);
+        return;
+    }
     if (FThreads.empty() || count == 1) {
+        if (first) first(firstCtx);
         for (int i = 0; i < count; ++i) fn(ctx, i);
         return;
     }
@@ -72,6 +76,7 @@ void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx) {
         FTicket.store(uint64_t(gen) << 32, std::memory_order_release);
     }
     FWake.notify_all();
+    if (first) first(firstCtx);
     Drain(gen, count, fn, ctx);
     // Every part has been claimed; wait for the ones still running elsewhere.
     int done = FDone.load(std::memory_order_acquire);

@@ -27,7 +27,14 @@ public:
     // The task must not throw.
     template <class F>
     void Run(int count, F& task) {
-        RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task);
+        RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task, nullptr, nullptr);
+    }
+    // The same, with first() run on the caller's thread while the workers
+    // already start on the parts (before any part when there are no workers).
+    template <class F, class G>
+    void Run(int count, F& task, G& first) {
+        RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task,
+               [](void* ctx) { (*static_cast<G*>(ctx))(); }, &first);
     }
 
     // A participant count that suits this machine: its hardware threads,
@@ -36,8 +43,9 @@ public:
 
 private:
     using TTaskFn = void (*)(void*, int);
+    using TFirstFn = void (*)(void*);
 
-    void RunRaw(int count, TTaskFn fn, void* ctx);
+    void RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx);
     void WorkerLoop();
     // Claims and runs parts of job generation gen until none is left.
     void Drain(uint32_t gen, int count, TTaskFn fn, void* ctx);

@@ -488,3 +488,19 @@ TEST(AnimEngine, FramesAllocateNothing) {
         EXPECT_EQ(gAllocations.load() - before, 0) << "weather " << weather.WeatherType;
     }
 }
+
+TEST(AnimEngine, RoundingAgreesWithNearbyIntEverywhere) {
+    const double cases[] = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 117.5, 1.854, -2.4, 4503599627370495.5, 2251799813685247.5,
+                            -2251799813685248.5, 1e300, -1e300, 9.3e18, -9.3e18};
+    for (double x : cases) {
+        const double r = std::nearbyint(x);
+        const int64_t expected = r >= 9223372036854775807.0 ? INT64_MAX : r <= -9223372036854775808.0 ? INT64_MIN : int64_t(r);
+        EXPECT_EQ(RoundHalfEvenSat(x), expected) << x;
+    }
+    EXPECT_EQ(RoundHalfEvenSat(std::nan("")), 0);
+    TRandom random(3);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = (random.RandomFloat() - 0.5) * std::pow(2.0, random.Random(60)) + (random.Random(2) ? 0.5 : 0);
+        ASSERT_EQ(RoundHalfEvenSat(x), int64_t(std::nearbyint(x))) << x;
+    }
+}
