@@ -51,6 +51,13 @@ void TRain::Move() {
     const auto alpha = [op](int32_t v) {
         return uint8_t(std::clamp<int64_t>(RoundHalfEvenSat(double(v * op) / 10), 0, 255));
     };
+    // The two segment colours of each depth 2..4: grey 200 + 55 div (5 - depth).
+    TColor32 tail[5] = {}, lead[5] = {};
+    for (int depth = 2; depth <= 4; ++depth) {
+        const uint8_t g = uint8_t(200 + 55 / (5 - depth));
+        tail[depth] = Color32(g, g, g, alpha(150 - 20 * (5 - depth)));
+        lead[depth] = Color32(g, g, g, alpha(255 - 20 * (5 - depth)));
+    }
     for (TRainDrop& d : FDrops) {
         const double dy = d.Depth * step * 3;
         d.Y = d.Y + dy;
@@ -64,14 +71,11 @@ void TRain::Move() {
         // quarters of the way; the leading quarter is the brighter one.
         const int x = Coord(d.X), y = Coord(d.Y);
         const int32_t depth = d.Depth;
-        const uint8_t g = uint8_t(200 + 55 / (5 - depth));
         const int y2 = Coord(d.Length * depth * (FLengthFactor / 10.0) + y);
         const int x2 = Coord(c * (double(y2) - y) + x);
         const int xm = Coord(x + (double(x2) - x) * 6 / 8);
         const int ym = Coord(y + (double(y2) - y) * 6 / 8);
-        FDrawList.push_back({x, y, xm, ym, x2, y2, Color32(g, g, g, alpha(150 - 20 * (5 - depth))),
-                             Color32(g, g, g, alpha(255 - 20 * (5 - depth))), std::min({y, ym, y2}),
-                             std::max({y, ym, y2})});
+        FDrawList.push_back({x, y, xm, ym, x2, y2, tail[depth], lead[depth], std::min({y, ym, y2}), std::max({y, ym, y2})});
     }
 }
 
