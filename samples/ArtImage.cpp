@@ -58,6 +58,16 @@ void TArtImage::Blend(int x, int y, TRgb c, float alpha) {
 
 void FinishPicture(const TArtImage& image, const TFinish& finish, TBitmap32& out) {
     const int w = image.Width(), h = image.Height();
+    // Tone curve and sRGB encoding as a table over 0..1 (the shoulder keeps
+    // every value below 1), read with linear interpolation.
+    constexpr int kSteps = 4096;
+    std::vector<float> curve(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) curve[size_t(i)] = LinearToSrgb(Shoulder(float(i) / float(kSteps) * 4.f)) - 0.5f;
+    auto encode = [&](float c) {
+        const float p = std::clamp(c, 0.f, 4.f) * (float(kSteps) / 4.f);
+        const int i = int(p);
+        return curve[size_t(i)] + (curve[size_t(i) + 1] - curve[size_t(i)]) * (p - float(i));
+    };
     // Tone curve and sRGB encoding, into a float buffer for the softening.
     std::vector<float> buf(size_t(w) * size_t(h) * 3);
     const float cx = float(w) * 0.5f, cy = float(h) * 0.5f;
@@ -70,8 +80,7 @@ void FinishPicture(const TArtImage& image, const TFinish& finish, TBitmap32& out
             float* o = &buf[(size_t(y) * size_t(w) + size_t(x)) * 3];
             const float ch[3] = {c.R, c.G, c.B};
             for (int k = 0; k < 3; ++k) {
-                float s = LinearToSrgb(Shoulder(ch[k]));
-                s = 0.5f + (s - 0.5f) * finish.Contrast;
+                const float s = 0.5f + encode(ch[k]) * finish.Contrast;
                 o[k] = s;
             }
         }

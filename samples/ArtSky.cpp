@@ -38,7 +38,7 @@ void PaintSky(TArtImage& img, const TSkyStyle& s) {
             if (s.CloudCover > 0.f && float(y) < hy && float(y) >= s.CloudTop) {
                 const float u = (float(x) - float(w) * 0.5f) / H * depth * s.CloudScale;
                 const float v = depth * s.CloudScale * s.CloudStretch;
-                const float n = noise.Fbm(u * 1.6f, v * 1.6f, 6, 0.52f) * 0.5f + 0.5f;
+                const float n = noise.Fbm(u * 1.6f, v * 1.6f, 5, 0.52f) * 0.5f + 0.5f;
                 const float thr = 1.f - s.CloudCover;
                 float dens = SmoothStep(thr - s.CloudSoftness * 0.4f, thr + s.CloudSoftness, n);
                 if (dens > 0.001f) {
@@ -47,7 +47,7 @@ void PaintSky(TArtImage& img, const TSkyStyle& s) {
                     const float sx = s.SunX - float(x), sy = s.SunY - float(y);
                     const float sl = std::sqrt(sx * sx + sy * sy) + 1e-3f;
                     const float step = 0.06f;
-                    const float n2 = noise.Fbm((u + sx / sl * step) * 1.6f, (v - sy / sl * step) * 1.6f, 6, 0.52f) * 0.5f + 0.5f;
+                    const float n2 = noise.Fbm((u + sx / sl * step) * 1.6f, (v - sy / sl * step) * 1.6f, 5, 0.52f) * 0.5f + 0.5f;
                     float lit = std::clamp(0.55f + (n - n2) * 6.f, 0.f, 1.f);
                     // Thin edges let the sunlight through (silver lining).
                     const float rim = (1.f - dens) * glow * 1.5f;
