@@ -175,7 +175,7 @@ private:
         const float slope0 = 1.f - 1.f / std::sqrt(hx * hx + 1.f + hz * hz);
         const float hgt = Lerp(top, rayH, SmoothStep(0.2f, 0.5f, slope0) * SmoothStep(1.f, 0.25f, foot));
         float nx = -hx, ny = 1.f, nz = -hz;
-        float steepness = 0.f, faceA = 0.f, faceB = 0.f;
+        float steepness = 0.f, faceA = 0.f, faceB = 0.f, faceEdge = 0.f, faceCell = 0.5f;
         {
             // On steep faces a column of pixels looks at one spot of the
             // height field: take the face's broad orientation there, and
@@ -208,9 +208,14 @@ private:
                     ga += (FTex.Fbm(a + d, b, 2) - f0) * 1.2f * fineSeen;
                     gb += (FTex.Fbm(a, b + d, 2) - f0) * 1.2f * fineSeen;
                 }
-                const float r0 = FTex.Ridged(A, B, 3);
-                ga += (FTex.Ridged(A + d * 0.3f, B, 3) - r0) * 6.f * blockSeen;
-                gb += (FTex.Ridged(A, B + d * 0.3f, 3) - r0) * 6.f * blockSeen;
+                // Blocks: each cell of a cellular pattern across the face is a
+                // flat, tilted facet of broken rock.
+                float f1, f2, cell;
+                FTex.Cellular(A * 2.4f + FTex.Fbm(A, B, 2) * 0.8f, B * 0.75f, f1, f2, cell);
+                ga += (FTex.Hash(int(cell * 7919.f), 5) - 0.5f) * 0.9f * blockSeen;
+                gb += (FTex.Hash(int(cell * 7919.f), 6) - 0.5f) * 0.9f * blockSeen;
+                faceEdge = 1.f - SmoothStep(0.f, 0.06f, f2 - f1);
+                faceCell = cell;
                 nx += steep * ga * 2.f * l1;
                 nz += steep * ga * 1.1f * l1;
                 ny += steep * gb * 1.5f * l1;
@@ -253,9 +258,8 @@ private:
         if (steepness > 0.f) {
             // Cliffs: dark cracks between the blocks and wet streaks running
             // down the face.
-            const float crack = FTex.Ridged(faceA * 1.3f + 7.f, faceB * 0.5f, 4);
             const float streak = FTex.Fbm(faceA * 4.f + 3.f, faceB * 0.35f, 3) * 0.5f + 0.5f;
-            base = base * (1.f - steepness * (0.55f * SmoothStep(0.7f, 0.95f, crack) + 0.45f * SmoothStep(0.45f, 0.8f, streak)));
+            base = base * (1.f - steepness * (0.45f * faceEdge + 0.4f * SmoothStep(0.45f, 0.8f, streak) - 0.25f * (faceCell - 0.5f)));
         }
         // Vegetation on gentle slopes between the shore and the tree line:
         // forest far away, grass near the viewer.
