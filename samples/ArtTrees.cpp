@@ -18,7 +18,7 @@ TRgb Shade(const TTreeLook& look, float lit, float tex) {
 
 // A conifer seen close enough to show its branches: drooping branches in
 // whorls round a thin trunk, each a spray of needle clumps lit on top.
-void PaintConiferClose(TArtImage& img, const TNoise& noise, float x, float baseY, float height, float width, const TTreeLook& look,
+void PaintConiferClose(TArtImage& img, float x, float baseY, float height, float width, const TTreeLook& look,
                        int id) {
     TRandom rng(uint64_t(id) * 7907u + 101u);
     const float top = baseY - height;
@@ -57,7 +57,6 @@ void PaintConiferClose(TArtImage& img, const TNoise& noise, float x, float baseY
         }
     }
     std::sort(clumps.begin(), clumps.end(), [](const TClump& a, const TClump& b) { return a.Depth < b.Depth; });
-    const float salt = float(id) * 3.3f;
     for (const TClump& c : clumps) {
         const int x0 = std::max(0, int(c.X - c.R * 1.5f)), x1 = std::min(img.Width() - 1, int(c.X + c.R * 1.5f));
         const int y0 = std::max(0, int(c.Y - c.R)), y1 = std::min(img.Height() - 1, int(c.Y + c.R));
@@ -65,7 +64,8 @@ void PaintConiferClose(TArtImage& img, const TNoise& noise, float x, float baseY
             for (int px = x0; px <= x1; ++px) {
                 const float ux = (float(px) - c.X) / (c.R * 1.4f), uy = (float(py) - c.Y) / (c.R * 0.75f);
                 const float d = std::sqrt(ux * ux + uy * uy);
-                const float needles = noise.Perlin(float(px) * 0.8f + salt, float(py) * 1.6f) * 0.5f + 0.5f;
+                // Needles: a fine, even grain; a hash is plenty at this scale.
+                const float needles = PixelHash(uint32_t(px), uint32_t(py), uint32_t(id));
                 const float a = EdgeCoverage((1.f - d + (needles - 0.5f) * 0.6f) * c.R * 0.75f);
                 if (a <= 0.f) continue;
                 float lit = c.Lit + (0.5f - uy * 0.5f) * 0.35f + (needles - 0.5f) * 0.35f;
@@ -84,7 +84,7 @@ void PaintConifer(TArtImage& img, const TNoise& noise, float x, float baseY, flo
                   int id) {
     if (height < 1.f) return;
     if (height >= 140.f) {
-        PaintConiferClose(img, noise, x, baseY, height, width, look, id);
+        PaintConiferClose(img, x, baseY, height, width, look, id);
         return;
     }
     const float top = baseY - height;
