@@ -11,6 +11,7 @@
 //   heavy: four regions covering the picture, vertical and horizontal waves,
 //          perspective, distortion 10, reflection;
 //   heavy + snow (1000 flakes), heavy + rain (1000 drops).
+#include "BenchScenes.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-enum class TScene { Calm, Heavy, HeavySnow, HeavyRain };
+using TScene = TBenchScene;
 
 using TClock = std::chrono::steady_clock;
 
@@ -47,41 +48,9 @@ double MedianMemcpySeconds(size_t pixels, int reps) {
     return t[t.size() / 2];
 }
 
-void Fill(TBitmap32& b, int x0, int y0, int x1, int y1, uint32_t c) {
-    for (int y = y0; y < y1; ++y) std::fill(b.ScanLine(y) + x0, b.ScanLine(y) + x1, c);
-}
-
 std::unique_ptr<TProject> MakeProject(TScene scene, int w, int h) {
     auto p = std::make_unique<TProject>();
-    p->Picture.SetSize(w, h);
-    for (int y = 0; y < h; ++y) {
-        TColor32* row = p->Picture.ScanLine(y);
-        for (int x = 0; x < w; ++x) row[x] = Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y));
-    }
-    p->Mask.SetSize(w, h);
-    TWaveParam wave;
-    wave.Amplitude = 8;
-    wave.Frequency = 20;
-    wave.Speed = 10;
-    wave.Direction = 1;
-    wave.Vertical = 1;
-    wave.Ripple = 360;
-    if (scene == TScene::Calm) {
-        Fill(p->Mask, 0, h / 2, w, h, RegionColors[0]);
-        p->WaveParams[0] = wave;
-        return p;
-    }
-    Fill(p->Mask, 0, 0, w / 2, h / 2, RegionColors[0]);
-    Fill(p->Mask, w / 2, 0, w, h / 2, RegionColors[1]);
-    Fill(p->Mask, 0, h / 2, w / 2, h, RegionColors[2]);
-    Fill(p->Mask, w / 2, h / 2, w, h, RegionColors[3]);
-    wave.Horizontal = 1;
-    wave.Perspective = 1;
-    wave.Distortion = 10;
-    wave.Reflection = 1;
-    for (TWaveParam& r : p->WaveParams) r = wave;
-    if (scene == TScene::HeavySnow) p->WeatherParam = {1, 1000, 10, 0, 0, 9};
-    if (scene == TScene::HeavyRain) p->WeatherParam = {2, 1000, 10, 70, 10, 6};
+    FillBenchScene(*p, scene, w, h);
     return p;
 }
 

@@ -10,6 +10,7 @@
 //   window_present:   the step, then the window painting the frame
 //   directx_present:  "DirectX" at image quality 0: rendered at 1024 x 768,
 //                     stretched over the screen when painted
+#include "BenchScenes.h"
 #include "FScrSvr.h"
 #include "uConfig.h"
 #include "uOVProject.h"
@@ -61,36 +62,10 @@ struct TBenchFolder {
     }
 };
 
-void Fill(TBitmap32& b, int x0, int y0, int x1, int y1, uint32_t c) {
-    for (int y = y0; y < y1; ++y) std::fill(b.ScanLine(y) + x0, b.ScanLine(y) + x1, c);
-}
-
 // The "heavy + snow" scene, written as a project file.
 std::string WriteHeavySnowProject(const std::filesystem::path& folder) {
     TProject p;
-    p.Picture.SetSize(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        TColor32* row = p.Picture.ScanLine(y);
-        for (int x = 0; x < kWidth; ++x) row[x] = Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y));
-    }
-    p.Mask.SetSize(kWidth, kHeight);
-    Fill(p.Mask, 0, 0, kWidth / 2, kHeight / 2, RegionColors[0]);
-    Fill(p.Mask, kWidth / 2, 0, kWidth, kHeight / 2, RegionColors[1]);
-    Fill(p.Mask, 0, kHeight / 2, kWidth / 2, kHeight, RegionColors[2]);
-    Fill(p.Mask, kWidth / 2, kHeight / 2, kWidth, kHeight, RegionColors[3]);
-    TWaveParam wave;
-    wave.Amplitude = 8;
-    wave.Frequency = 20;
-    wave.Speed = 10;
-    wave.Direction = 1;
-    wave.Vertical = 1;
-    wave.Horizontal = 1;
-    wave.Perspective = 1;
-    wave.Ripple = 360;
-    wave.Distortion = 10;
-    wave.Reflection = 1;
-    for (TWaveParam& r : p.WaveParams) r = wave;
-    p.WeatherParam = {1, 1000, 10, 0, 0, 9};
+    FillBenchScene(p, TBenchScene::HeavySnow, kWidth, kHeight);
     const std::string file = (folder / "heavy-snow.ovp").string();
     p.SaveToFile(file);
     return file;

@@ -1,5 +1,7 @@
 #include "uFileIO.h"
 
+#include "LittleEndian.h"
+
 #include "Errors.h"
 #include "Jpeg.h"
 #include "PictureLimits.h"
@@ -22,18 +24,6 @@
 namespace {
 
 constexpr size_t kReadBufferSize = size_t(1) << 16;
-
-void PutInt32(uint8_t* p, int32_t v) {
-    const uint32_t u = uint32_t(v);
-    p[0] = uint8_t(u);
-    p[1] = uint8_t(u >> 8);
-    p[2] = uint8_t(u >> 16);
-    p[3] = uint8_t(u >> 24);
-}
-
-int32_t GetInt32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
 
 int32_t CountOf(size_t n, const char* what) {
     if (n > size_t(std::numeric_limits<int32_t>::max())) throw EOrvaneError(std::string(what) + " too large for a project file");
@@ -145,7 +135,7 @@ void TMyStream::ReadBuffer(void* buffer, size_t n) {
 int32_t TMyStream::ReadInteger() {
     uint8_t b[4];
     ReadBuffer(b, 4);
-    return GetInt32(b);
+    return GetLEInt32(b);
 }
 
 std::string TMyStream::ReadFixedString(int n) {
@@ -188,7 +178,7 @@ void TMyStream::WriteBuffer(const void* buffer, size_t n) {
 
 void TMyStream::WriteInteger(int32_t value) {
     uint8_t b[4];
-    PutInt32(b, value);
+    PutLEInt32(b, value);
     WriteBuffer(b, 4);
 }
 
@@ -249,7 +239,7 @@ struct TMemorySink {
     }
     void WriteInteger(int32_t v) {
         uint8_t b[4];
-        PutInt32(b, v);
+        PutLEInt32(b, v);
         WriteBuffer(b, 4);
     }
     void WriteString(const std::string& s) { WriteBuffer(s.data(), s.size()); }
@@ -315,7 +305,7 @@ void TFileSaver::WriteTo(Sink& s) const {
         s.WriteBuffer(FMask.data(), FMask.size() * sizeof(int32_t));
     } else {
         std::vector<uint8_t> b(FMask.size() * 4);
-        for (size_t i = 0; i < FMask.size(); ++i) PutInt32(b.data() + 4 * i, FMask[i]);
+        for (size_t i = 0; i < FMask.size(); ++i) PutLEInt32(b.data() + 4 * i, FMask[i]);
         s.WriteBuffer(b.data(), b.size());
     }
     // 9: picture.
@@ -413,7 +403,7 @@ void TFileLoader::ReadBody(TMyStream& s) {
     FMask.resize(size_t(n));
     s.ReadBuffer(FMask.data(), size_t(n) * 4);
     if constexpr (std::endian::native != std::endian::little) {
-        for (int32_t& v : FMask) v = GetInt32(reinterpret_cast<const uint8_t*>(&v));
+        for (int32_t& v : FMask) v = GetLEInt32(reinterpret_cast<const uint8_t*>(&v));
     }
     // The mask's size and runs must fit before anyone allocates for it. (An
     // array of fewer than two integers or of height 0 fails when decoded.)

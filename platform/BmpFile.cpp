@@ -4,6 +4,7 @@
 // 24-bit bottom-up file.
 #include "PictureLoader.h"
 
+#include "LittleEndian.h"
 #include "PictureLimits.h"
 #include "SafeFile.h"
 
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-void Put32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24); }
 
 [[noreturn]] void Bad(const char* why) { throw EPictureFormatError(std::string("Bitmap file: ") + why); }
 
@@ -50,25 +46,25 @@ struct TChannel {
 void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
     out.SetSize(0, 0);
     if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M') Bad("not a bitmap file");
-    const uint32_t offBits = Get32(data + 10);
+    const uint32_t offBits = GetLE32(data + 10);
     const uint8_t* h = data + 14;
-    const uint32_t headerSize = Get32(h);
+    const uint32_t headerSize = GetLE32(h);
     if (headerSize < 12 || uint64_t(headerSize) + 14 > size) Bad("damaged header");
     int64_t width, height;
     int bitCount;
     uint32_t compression = kBiRgb, colorsUsed = 0;
     bool core = headerSize == 12;
     if (core) {
-        width = Get16(h + 4);
-        height = Get16(h + 6);
-        bitCount = Get16(h + 10);
+        width = GetLE16(h + 4);
+        height = GetLE16(h + 6);
+        bitCount = GetLE16(h + 10);
     } else {
         if (headerSize < 40) Bad("damaged header");
-        width = int32_t(Get32(h + 4));
-        height = int32_t(Get32(h + 8));
-        bitCount = Get16(h + 14);
-        compression = Get32(h + 16);
-        colorsUsed = Get32(h + 32);
+        width = int32_t(GetLE32(h + 4));
+        height = int32_t(GetLE32(h + 8));
+        bitCount = GetLE16(h + 14);
+        compression = GetLE32(h + 16);
+        colorsUsed = GetLE32(h + 32);
         if (headerSize == 64 && compression == 3) Bad("OS/2 Huffman compression is not supported");
     }
     const bool topDown = height < 0;
@@ -90,9 +86,9 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
             masks = data + afterHeader;
             afterHeader += n;
         }
-        red.Set(Get32(masks));
-        green.Set(Get32(masks + 4));
-        blue.Set(Get32(masks + 8));
+        red.Set(GetLE32(masks));
+        green.Set(GetLE32(masks + 4));
+        blue.Set(GetLE32(masks + 8));
     } else if (bitCount == 16) {
         red.Set(0x7C00);
         green.Set(0x03E0);
@@ -153,7 +149,7 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
                 break;
             case 16:
                 for (int x = 0; x < w; ++x) {
-                    const uint32_t v = Get16(src + 2 * x);
+                    const uint32_t v = GetLE16(src + 2 * x);
                     dst[x] = Color32(red.Extract(v), green.Extract(v), blue.Extract(v));
                 }
                 break;
@@ -162,10 +158,10 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
                 break;
             case 32:
                 if (compression == kBiRgb) {
-                    for (int x = 0; x < w; ++x) dst[x] = (Get32(src + 4 * x) & 0x00FFFFFFu) | 0xFF000000u;
+                    for (int x = 0; x < w; ++x) dst[x] = (GetLE32(src + 4 * x) & 0x00FFFFFFu) | 0xFF000000u;
                 } else {
                     for (int x = 0; x < w; ++x) {
-                        const uint32_t v = Get32(src + 4 * x);
+                        const uint32_t v = GetLE32(src + 4 * x);
                         dst[x] = Color32(red.Extract(v), green.Extract(v), blue.Extract(v));
                     }
                 }
@@ -228,17 +224,17 @@ std::vector<uint8_t> EncodeBmp(const TBitmap32& bmp) {
     uint8_t* p = file.data();
     p[0] = 'B';
     p[1] = 'M';
-    Put32(p + 2, uint32_t(file.size()));
-    Put32(p + 10, 54);
-    Put32(p + 14, 40);
-    Put32(p + 18, uint32_t(bmp.Width()));
-    Put32(p + 22, uint32_t(bmp.Height()));  // positive: bottom-up
-    Put16(p + 26, 1);
-    Put16(p + 28, 24);
-    Put32(p + 30, kBiRgb);
-    Put32(p + 34, uint32_t(imageSize));
-    Put32(p + 38, 2835);  // 72 dpi
-    Put32(p + 42, 2835);
+    PutLE32(p + 2, uint32_t(file.size()));
+    PutLE32(p + 10, 54);
+    PutLE32(p + 14, 40);
+    PutLE32(p + 18, uint32_t(bmp.Width()));
+    PutLE32(p + 22, uint32_t(bmp.Height()));  // positive: bottom-up
+    PutLE16(p + 26, 1);
+    PutLE16(p + 28, 24);
+    PutLE32(p + 30, kBiRgb);
+    PutLE32(p + 34, uint32_t(imageSize));
+    PutLE32(p + 38, 2835);  // 72 dpi
+    PutLE32(p + 42, 2835);
     for (int y = 0; y < bmp.Height(); ++y) {
         uint8_t* dst = p + 54 + stride * uint64_t(bmp.Height() - 1 - y);
         const TColor32* src = bmp.ScanLine(y);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Folders.h"
+#include "GuiTestKit.h"
 #include "MessageBoxes.h"
 #include "TestSupport.h"
 #include "uOVProject.h"
@@ -20,14 +21,10 @@
 
 namespace rstest {
 
-// One application for the whole test program. It is never destroyed: Qt's
-// own globals may already be gone when static objects are torn down at exit.
+// One application for the whole test program.
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "rillsaver_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    EnsureApplication();
+    return *qApp;
 }
 
 // A textured picture whose lower half is water region 1 with waves that
@@ -94,21 +91,5 @@ inline std::vector<std::string> TempFolderContent() {
     for (const auto& e : std::filesystem::directory_iterator(GetTempDir())) names.push_back(e.path().filename().string());
     return names;
 }
-
-// Records message boxes instead of showing them.
-class TMessageRecorder {
-public:
-    TMessageRecorder() {
-        FOld = SetMessageBoxHandler([this](TDlgKind, const QString& text, QMessageBox::StandardButtons) {
-            Texts.push_back(text.toStdString());
-            return QMessageBox::Ok;
-        });
-    }
-    ~TMessageRecorder() { SetMessageBoxHandler(FOld); }
-    std::vector<std::string> Texts;
-
-private:
-    TMessageBoxHandler FOld;
-};
 
 }  // namespace rstest

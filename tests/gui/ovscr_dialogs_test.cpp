@@ -4,7 +4,7 @@
 #include "FGalStudioDownload.h"
 #include "TestSupport.h"
 #include "WebLinks.h"
-#include "ovscr_test_app.h"
+#include "GuiTestKit.h"
 
 #include <QLabel>
 #include <QPushButton>

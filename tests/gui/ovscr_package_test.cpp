@@ -6,7 +6,7 @@
 #include "ProjectPackage.h"
 #include "ReloadMessage.h"
 #include "TestSupport.h"
-#include "ovscr_test_app.h"
+#include "GuiTestKit.h"
 #include "uConfig.h"
 #include "uOVProject.h"
 

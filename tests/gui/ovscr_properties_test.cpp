@@ -5,7 +5,7 @@
 #include "Folders.h"
 #include "PictureLoader.h"
 #include "TestSupport.h"
-#include "ovscr_test_app.h"
+#include "GuiTestKit.h"
 #include "uOVProject.h"
 
 #include <QCheckBox>

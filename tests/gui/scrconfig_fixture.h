@@ -8,7 +8,7 @@
 #include "FScrConfig_Settings.h"
 #include "Folders.h"
 #include "TestSupport.h"
-#include "ovscr_test_app.h"
+#include "GuiTestKit.h"
 #include "uConfig.h"
 #include "uOVProject.h"
 #include "uSoundEffect.h"

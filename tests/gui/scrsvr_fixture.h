@@ -5,6 +5,7 @@
 
 #include "FScrSvr.h"
 #include "Folders.h"
+#include "GuiTestKit.h"
 #include "MessageBoxes.h"
 #include "TestSupport.h"
 #include "uAnimEngine.h"
@@ -27,11 +28,9 @@
 namespace scrsvrtest {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "scrsvr_test";
-    static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
+        EnsureApplication();
+        auto* a = qApp;
         a->setQuitOnLastWindowClosed(false);
         return a;
     }();

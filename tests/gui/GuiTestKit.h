@@ -1,4 +1,4 @@
-// Shared pieces of the player's GUI tests: one application object for the
+// Shared pieces of the GUI tests: one application object for the
 // test program, message boxes answered by the test, and a way to act on a
 // modal dialog once its own event loop runs.
 #pragma once
@@ -15,13 +15,14 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 inline void EnsureApplication() {
     if (QApplication::instance()) return;
     static int argc = 1;
-    static char name[] = "ovscr_test";
+    static char name[] = "gui_test";
     static char* argv[] = {name, nullptr};
     new TOrvaneApplication(argc, argv);  // lives as long as the test program
 }
@@ -38,6 +39,7 @@ public:
     TMessageRecorder() {
         FPrevious = SetMessageBoxHandler([this](TDlgKind kind, const QString& text, QMessageBox::StandardButtons b) {
             Messages.push_back({kind, text});
+            Texts.push_back(text.toStdString());
             if (!Answers.empty()) {
                 const auto answer = Answers.front();
                 Answers.pop_front();
@@ -55,6 +57,7 @@ public:
     TDlgKind LastKind() const { return Messages.empty() ? TDlgKind::Plain : Messages.back().Kind; }
 
     std::vector<TMessage> Messages;
+    std::vector<std::string> Texts;  // the same texts as 8-bit strings
     std::deque<QMessageBox::StandardButton> Answers;
 
 private:
