@@ -1,20 +1,13 @@
 #include "SoundSynth.h"
 
+#include "WavFile.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-void Put16(std::string& s, uint32_t v) {
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
 
 class TComb {
 public:
@@ -138,23 +131,11 @@ void AddReverb(TAudio& audio, float roomSize, float damping, float wet) {
 
 std::string EncodeWav(const TAudio& audio, int channels) {
     channels = channels == 1 ? 1 : 2;
-    const uint32_t frames = uint32_t(audio.Frames());
-    const uint32_t dataBytes = frames * uint32_t(channels) * 2;
-    std::string w = "RIFF";
-    w.reserve(44 + dataBytes);
-    Put32(w, 36 + dataBytes);
-    w += "WAVEfmt ";
-    Put32(w, 16);
-    Put16(w, 1);  // PCM
-    Put16(w, uint32_t(channels));
-    Put32(w, uint32_t(kSampleRate));
-    Put32(w, uint32_t(kSampleRate * channels * 2));
-    Put16(w, uint32_t(channels * 2));
-    Put16(w, 16);
-    w += "data";
-    Put32(w, dataBytes);
-    auto put = [&](float v) { Put16(w, uint32_t(uint16_t(int16_t(std::lrint(std::clamp(v, -1.f, 1.f) * 32767.f))))); };
-    for (uint32_t i = 0; i < frames; ++i) {
+    const size_t frames = size_t(audio.Frames());
+    std::vector<int16_t> samples;
+    samples.reserve(frames * size_t(channels));
+    auto put = [&](float v) { samples.push_back(int16_t(std::lrint(std::clamp(v, -1.f, 1.f) * 32767.f))); };
+    for (size_t i = 0; i < frames; ++i) {
         if (channels == 1) {
             put((audio.L[i] + audio.R[i]) * 0.5f);
         } else {
@@ -162,5 +143,5 @@ std::string EncodeWav(const TAudio& audio, int channels) {
             put(audio.R[i]);
         }
     }
-    return w;
+    return EncodeWav16(samples, channels, kSampleRate);
 }

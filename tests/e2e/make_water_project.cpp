@@ -3,6 +3,7 @@
 // looping sound written beside it.
 //
 //   make_water_project PROJECT.ovp SOUND.wav
+#include "WavFile.h"
 #include "uOVProject.h"
 
 #include <cstdio>
@@ -13,24 +14,10 @@
 namespace {
 
 void WriteWav(const std::string& path) {
-    const uint32_t rate = 22050, frames = rate / 2, bytes = frames * 2;
-    std::string s = "RIFF";
-    auto put = [&s](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) s += char((v >> (8 * i)) & 0xFF);
-    };
-    put(36 + bytes, 4);
-    s += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    s += "data";
-    put(bytes, 4);
-    for (uint32_t i = 0; i < frames; ++i) put((i / 40) % 2 ? 0x2000 : 0xE000, 2);
-    std::ofstream(path, std::ios::binary) << s;
+    const int rate = 22050;
+    std::vector<int16_t> samples(size_t(rate / 2));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i / 40) % 2 ? 0x2000 : -0x2000);
+    std::ofstream(path, std::ios::binary) << EncodeWav16(samples, 1, rate);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "GuiTestKit.h"
 #include "MessageBoxes.h"
 #include "TestSupport.h"
+#include "WavFile.h"
 #include "uOVProject.h"
 #include "uProjectExtractor.h"
 
@@ -50,23 +51,10 @@ inline void FillWaterScene(TProject& p, int w = 96, int h = 64) {
 
 // A short 16-bit PCM WAV.
 inline void WriteWav(const std::string& path, int ms = 200) {
-    const uint32_t rate = 22050, frames = rate * uint32_t(ms) / 1000, bytes = frames * 2;
-    std::string s = "RIFF";
-    auto put32 = [&s](uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF); };
-    auto put16 = [&s](uint32_t v) { for (int i = 0; i < 2; ++i) s += char((v >> (8 * i)) & 0xFF); };
-    put32(36 + bytes);
-    s += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    s += "data";
-    put32(bytes);
-    for (uint32_t i = 0; i < frames; ++i) put16((i / 50) % 2 ? 0x3000 : 0xD000);
-    WriteWholeFile(path, s);
+    const int rate = 22050;
+    std::vector<int16_t> samples(size_t(rate * ms / 1000));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i / 50) % 2 ? 0x3000 : -0x3000);
+    WriteWholeFile(path, EncodeWav16(samples, 1, rate));
 }
 
 // A program file: some bytes standing for the program, then a payload of

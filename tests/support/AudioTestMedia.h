@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "WavFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,35 +26,14 @@ extern "C" {
 
 namespace audiotest {
 
-inline void Put16(std::string& s, uint32_t v) {
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-inline void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-
 // A 16-bit PCM WAV of the given length. Samples alternate between +level
 // and -level every 50 samples (a square wave) so that the peak is exact.
 inline void WriteWav(const std::string& path, int ms, int16_t level = 16000, int rate = 44100, int channels = 2) {
     const uint32_t frames = uint32_t(int64_t(rate) * ms / 1000);
-    std::string data;
+    std::vector<int16_t> samples;
     for (uint32_t f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c) Put16(data, uint16_t((f / 50) % 2 ? -level : level));
-    std::string w = "RIFF";
-    Put32(w, uint32_t(36 + data.size()));
-    w += "WAVEfmt ";
-    Put32(w, 16);
-    Put16(w, 1);
-    Put16(w, uint16_t(channels));
-    Put32(w, uint32_t(rate));
-    Put32(w, uint32_t(rate * channels * 2));
-    Put16(w, uint16_t(channels * 2));
-    Put16(w, 16);
-    w += "data";
-    Put32(w, uint32_t(data.size()));
-    WriteWholeFile(path, w + data);
+        for (int c = 0; c < channels; ++c) samples.push_back(int16_t((f / 50) % 2 ? -level : level));
+    WriteWholeFile(path, EncodeWav16(samples, channels, rate));
 }
 
 // A one-track MIDI file: 120 beats per minute, 96 ticks per quarter note,
