@@ -15,7 +15,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <poll.h>
 
 namespace fs = std::filesystem;
 
@@ -213,14 +212,7 @@ TEST(Project, AddToCatalogNeedsASavedProjectThenWritesTheEntryAndTellsTheSetting
     ASSERT_EQ(catalog.size(), 1u);
     EXPECT_EQ(catalog[0], p.FileName + "=");
 
-    pollfd pfd{listener.Fd(), POLLIN, 0};
-    ASSERT_EQ(poll(&pfd, 1, 2000), 1);
-    uint32_t msg = 0;
-    int64_t w = 0, l = 0;
-    ASSERT_TRUE(listener.ReadMessage(msg, w, l));
-    EXPECT_EQ(msg, 1123u);
-    EXPECT_EQ(w, 99);
-    EXPECT_EQ(l, 99);
+    EXPECT_TRUE(ReceiveReloadMessage(listener));
 }
 
 TEST(Project, BuildScreenSaverAppendsTheProjectThenTheSoundsInSlotOrder) {

@@ -42,11 +42,6 @@ std::string MakePackage(const TTempDir& dir, const std::string& fileName, const 
     return path;
 }
 
-bool WaitReadable(int fd, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, timeoutMs) == 1;
-}
-
 // Files in a folder other than the ones named.
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
@@ -168,13 +163,7 @@ TEST_F(TInstallFixture, InstallsIntoTheChosenFolderAndTellsTheSettingsWindow) {
     EXPECT_EQ(loaded.Title, "Lake");
     EXPECT_EQ(TConfig().GetCatalog(), std::vector<std::string>{installed + "="});
 
-    ASSERT_TRUE(WaitReadable(listener.Fd(), 2000));
-    uint32_t msg = 0;
-    int64_t w = 0, l = 0;
-    ASSERT_TRUE(listener.ReadMessage(msg, w, l));
-    EXPECT_EQ(msg, 1123u);
-    EXPECT_EQ(w, 99);
-    EXPECT_EQ(l, 99);
+    EXPECT_TRUE(ReceiveReloadMessage(listener));
 }
 
 TEST_F(TInstallFixture, ANameLineNeverLeavesTheFolder) {

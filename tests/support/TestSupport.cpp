@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include "ReloadMessage.h"
+
+#include <poll.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -82,4 +86,17 @@ std::string SourceDir() {
 std::string BinaryDir() {
     const char* s = std::getenv("ORVANE_BINARY_DIR");
     return s ? s : ".";
+}
+
+bool WaitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) == 1;
+}
+
+bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs) {
+    if (!WaitReadable(listener.Fd(), timeoutMs)) return false;
+    uint32_t msg = 0;
+    int64_t w = 0, l = 0;
+    return listener.ReadMessage(msg, w, l) && msg == kReloadPlaylistMessage && w == kReloadPlaylistParam &&
+           l == kReloadPlaylistParam;
 }

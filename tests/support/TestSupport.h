@@ -26,6 +26,13 @@ private:
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+class TAppMessageListener;
+// Waits up to timeoutMs for a message and takes it: true when it is the
+// playlist reload (message 1123, wParam 99, lParam 99).
+bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs = 2000);
+// True when something waits on the descriptor within timeoutMs.
+bool WaitReadable(int fd, int timeoutMs);
+
 // The source tree (for sample files) and the build tree (for built programs).
 std::string SourceDir();
 std::string BinaryDir();
