@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <filesystem>
 
