@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,15 @@ void EffectStep(benchmark::State& state, int number, int progress, bool firstSte
         std::memcpy(f.Work.Bits(), f.Old.Bits(), f.Old.ByteCount());
         effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, kept);
     }
+    // A fresh state is made, and the last one dropped, while the timing is
+    // paused: a transition's end is not part of its first step.
+    std::optional<TTransitionState> fresh;
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(f.Work.Bits(), f.Old.Bits(), f.Old.ByteCount());
-        TTransitionState fresh(1);
+        fresh.emplace(1);
         state.ResumeTiming();
-        effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, firstStep ? fresh : kept);
+        effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, firstStep ? *fresh : kept);
         benchmark::DoNotOptimize(f.Work.Bits());
         benchmark::ClobberMemory();
     }

@@ -4,13 +4,19 @@
 // the step arithmetic the playing windows share.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "Rounding.h"
+#include "RowBands.h"
 #include "Transitions.h"
 
 namespace {
@@ -263,6 +269,139 @@ TEST(Transitions, PushedAndSqueezedPicturesKeepTheirPixelsInOrder) {
                     }
                 }
             }
+        }
+    }
+}
+
+TEST(Transitions, ContractedPicturesKeepTheirPixelsInOrder) {
+    // The whole old picture shrinks into a corner (or the middle) over the
+    // new one: inside its box every pixel comes from the old picture, no row
+    // or column twice and all in order, from near its top left to near its
+    // bottom right corner; outside the box the new picture shows. The
+    // largest size is drawn side by side on worker threads.
+    struct Case {
+        int Number;
+        bool Left, Top, Middle;
+    };
+    const Case cases[] = {{50, true, true, false},   {51, true, false, false}, {52, false, false, false},
+                          {53, false, true, false},  {54, false, false, true}};
+    for (const auto& size : {std::pair{64, 48}, std::pair{61, 83}, std::pair{1024, 600}}) {
+        const int w = size.first, h = size.second;
+        const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+        std::unordered_map<TColor32, std::pair<int, int>> oldAt(size_t(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) oldAt[from.Pixel(x, y)] = {x, y};
+        for (const Case& c : cases) {
+            for (int p : {7, 37, 73}) {
+                SCOPED_TRACE(std::to_string(c.Number) + " at " + std::to_string(p) + ", " + std::to_string(w) + "x" + std::to_string(h));
+                TTransitionState state(1);
+                TBitmap32 work;
+                work.Assign(from);
+                Step(GetTransition(c.Number), work, to, p, state);
+                const TProgressSize ps = TransitionProgressSize(w, h, p);
+                const int bw = w - ps.Width, bh = h - ps.Height;
+                const int x0 = c.Middle ? ps.Width / 2 : c.Left ? 0 : w - bw;
+                const int y0 = c.Middle ? ps.Height / 2 : c.Top ? 0 : h - bh;
+                std::vector<int> above(size_t(w), -1);  // source row of the pixel above
+                for (int y = 0; y < h; ++y) {
+                    int left = -1;  // source column of the pixel to the left
+                    for (int x = 0; x < w; ++x) {
+                        const TColor32 v = work.Pixel(x, y);
+                        if (x < x0 || x >= x0 + bw || y < y0 || y >= y0 + bh) {
+                            ASSERT_EQ(v, to.Pixel(x, y)) << x << "," << y;
+                            continue;
+                        }
+                        const auto it = oldAt.find(v);
+                        ASSERT_TRUE(it != oldAt.end()) << x << "," << y;
+                        const auto [sx, sy] = it->second;
+                        ASSERT_GT(sx, left) << x << "," << y;
+                        ASSERT_GT(sy, above[size_t(x)]) << x << "," << y;
+                        left = sx;
+                        above[size_t(x)] = sy;
+                    }
+                }
+                if (bw <= 0 || bh <= 0) continue;
+                const auto first = oldAt.at(work.Pixel(x0, y0)), last = oldAt.at(work.Pixel(x0 + bw - 1, y0 + bh - 1));
+                EXPECT_LE(first.first, w / bw);
+                EXPECT_LE(first.second, h / bh);
+                EXPECT_GE(last.first, w - 1 - w / bw);
+                EXPECT_GE(last.second, h - 1 - h / bh);
+            }
+        }
+    }
+}
+
+TEST(TransitionRowBands, EveryRowFallsInExactlyOneBandAtAnySize) {
+    for (const int64_t pixels : {int64_t(100), int64_t(1) << 24}) {
+        for (const int height : {0, 1, 2, 3, 7, 33, 1080, 100000}) {
+            SCOPED_TRACE(std::to_string(pixels) + " pixels, " + std::to_string(height) + " rows");
+            std::vector<std::atomic<int>> seen(static_cast<size_t>(height));
+            std::atomic<bool> outside{false};
+            transitions::ForEachRowBand(pixels, height, [&](int y0, int y1) {
+                if (y0 < 0 || y1 > height || y0 >= y1) outside = true;
+                for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) seen[size_t(y)]++;
+            });
+            EXPECT_FALSE(outside);
+            for (int y = 0; y < height; ++y) ASSERT_EQ(seen[size_t(y)].load(), 1) << "row " << y;
+        }
+    }
+}
+
+// Runs f while another thread holds the transitions' worker threads, so
+// that every step f draws is drawn on the caller's thread alone.
+template <class F>
+void WhileWorkersAreBusy(F f) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool holding = false, done = false;
+    std::thread holder([&] {
+        transitions::ForEachRowBand(int64_t(1) << 24, 2, [&](int, int) {
+            std::unique_lock<std::mutex> lock(m);
+            holding = true;
+            cv.notify_all();
+            cv.wait(lock, [&] { return done; });
+        });
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return holding; });
+    }
+    f();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    holder.join();
+}
+
+TEST(Transitions, LargeFramesSharedOutOverThreadsEqualFramesDrawnByOneThread) {
+    // A frame this large is shared out over worker threads: it must come
+    // out as when drawn by one thread, and uncovering effects still never
+    // cover again.
+    const int w = 1024, h = 576;
+    const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+    const std::set<int> uncovering = Uncovering();
+    TBitmap32 first, later, firstAlone, laterAlone;
+    auto draw = [&](const TTransitionEffect& e, TBitmap32& at37, TBitmap32& at73) {
+        TTransitionState state(5);
+        at37.Assign(from);
+        Step(e, at37, to, 37, state);
+        at73.Assign(from);
+        Step(e, at73, to, 73, state);
+    };
+    for (const TTransitionEffect& e : TransitionEffects()) {
+        SCOPED_TRACE(std::to_string(e.Number) + " " + e.Name);
+        draw(e, first, later);
+        WhileWorkersAreBusy([&] { draw(e, firstAlone, laterAlone); });
+        EXPECT_TRUE(Same(first, firstAlone));
+        EXPECT_TRUE(Same(later, laterAlone));
+        if (!uncovering.count(e.Number)) continue;
+        for (int i = 0; i < w * h; ++i) {
+            const TColor32 a = first.Bits()[i], b = later.Bits()[i];
+            ASSERT_TRUE(a == to.Bits()[i] || a == from.Bits()[i]) << "pixel " << i << " at 37";
+            ASSERT_TRUE(b == to.Bits()[i] || b == from.Bits()[i]) << "pixel " << i << " at 73";
+            ASSERT_TRUE(a != to.Bits()[i] || b == to.Bits()[i]) << "pixel " << i << " covered again";
         }
     }
 }

@@ -12,6 +12,8 @@
 #endif
 
 #include "Effects.h"
+#include "PolarMap.h"
+#include "RowBands.h"
 #include "SpanReveal.h"
 #include "ThresholdReveal.h"
 
@@ -19,18 +21,6 @@ namespace transitions {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// atan2 to within about 1e-5 radians, several times faster than std::atan2.
-double FastAtan2(double y, double x) {
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const double big = std::max(ax, ay), small = std::min(ax, ay);
-    if (big == 0) return 0;
-    const double a = small / big, q = a * a;
-    double r = ((-0.0464964749 * q + 0.15931422) * q - 0.327622764) * q * a + a;
-    if (ay > ax) r = kPi / 2 - r;
-    if (x < 0) r = kPi - r;
-    return y < 0 ? -r : r;
-}
 
 // Pixels [Lo, Hi) of a row.
 struct TRange {
@@ -205,51 +195,42 @@ void Starburst(TEffectStep& s, bool clockwise) {
 
 namespace {
 
-// Builds the reveal times of a shape centred in the picture that turns as it
-// grows: a point at distance r from the centre (0 at the centre, 1 at the
-// corners) is measured in a frame turned by (1 - r) x 60 degrees, and
-// gauge(u, v) gives its time there (the size of the shape that reaches it).
-template <class Gauge>
-void BuildTurningShape(TEffectStep& s, Gauge gauge) {
-    const double cx = s.W / 2.0, cy = s.H / 2.0, reach = std::sqrt(cx * cx + cy * cy);
-    // Turn of the frame by distance, in 1024 steps.
-    constexpr int steps = 1024;
-    std::vector<double> cosTurn(steps + 1), sinTurn(steps + 1);
-    for (int i = 0; i <= steps; ++i) {
-        const double a = (1.0 - double(i) / steps) * kPi / 3.0;
-        cosTurn[size_t(i)] = std::cos(a);
-        sinTurn[size_t(i)] = std::sin(a);
+// Shapes centred in the picture that turn as they grow: a point at distance
+// r from the centre is measured in a frame turned by (1 - r / reach) x 60
+// degrees, reach being the distance to the corners; there the shape's gauge
+// gives its reveal time (the size of the shape that reaches it). The times
+// are scaled so that the latest comes at the end.
+float PerReach(const TEffectStep& s) { return float(1.0 / std::hypot(s.W / 2.0, s.H / 2.0)); }
+
+// Times of a row of blocks for a rectangle of half sides 1 / perW and
+// 1 / perH.
+[[gnu::always_inline]] inline void TurningRectangleRow(const TPolarRow& row, float perReach, float perW, float perH,
+                                                       float* times) {
+    const float* r = row.R;
+    const float* dxs = row.Dx;
+    const float dy = row.Dy;
+    for (int i = 0; i < row.Count; ++i) {
+        const float turn = (1.0f - r[i] * perReach) * float(kPi / 3);
+        const float c = CosSmall(turn), sn = SinSmall(turn), dx = dxs[i];
+        times[i] = std::max(std::fabs(dx * c + dy * sn) * perW, std::fabs(dy * c - dx * sn) * perH);
     }
-    const double toStep = steps / reach;
-    BuildHalfResolutionMap(
-        s,
-        [&](double x, double y) {
-            const double dx = x - cx, dy = y - cy;
-            const int i = std::min(steps, int(std::sqrt(dx * dx + dy * dy) * toStep));
-            const double c = cosTurn[size_t(i)], sn = sinTurn[size_t(i)];
-            return gauge(dx * c + dy * sn, -dx * sn + dy * c);
-        },
-        true);
 }
 
-// Distance from the centre to the edge of a five-pointed star of outer
-// radius 1 and inner radius 0.5, in 2048 directions over a full turn
-// (direction 0 points at a tip).
-std::vector<double> StarOutline() {
-    constexpr int steps = 2048;
-    constexpr double inner = 0.5, sector = kPi / 5;
-    const double ix = inner * std::cos(sector), iy = inner * std::sin(sector);
-    std::vector<double> radius(steps);
-    for (int i = 0; i < steps; ++i) {
-        double a = std::fmod(2.0 * kPi * i / steps, 2.0 * sector);
-        if (a > sector) a = 2.0 * sector - a;  // the star is symmetric about each tip
-        // Ray at angle a against the edge from the tip (1, 0) to the inner corner.
-        const double ex = ix - 1.0, ey = iy;
-        const double dx = std::cos(a), dy = std::sin(a);
-        const double den = dx * ey - dy * ex;
-        radius[size_t(i)] = den != 0 ? (1.0 * ey - 0.0 * ex) / den : 1.0;
+// Times of a row of blocks for a five-pointed star with a tip straight up
+// (at no turn) whose edges, from a tip to the next inner corner, lie at
+// distance 1 / (cos a + k sin a) along a ray at angle a from the tip.
+[[gnu::always_inline]] inline void TurningStarRow(const TPolarRow& row, float perReach, float k, float* times) {
+    const float* r = row.R;
+    const float* turns = row.Turns;
+    for (int i = 0; i < row.Count; ++i) {
+        // The direction in the turned frame, in fifths of a turn (one tip
+        // to the next), then as the angle from the nearer tip.
+        const float turn = (1.0f - r[i] * perReach) / 6.0f;
+        float a = (turns[i] - turn) * 5.0f;
+        a -= float(int(a + 1.0f) - 1);  // a > -1
+        const float fromTip = std::min(a, 1.0f - a) * float(2 * kPi / 5);
+        times[i] = r[i] * (CosSmall(fromTip) + k * SinSmall(fromTip));
     }
-    return radius;
 }
 
 }  // namespace
@@ -258,26 +239,28 @@ void RotationalRectangle(TEffectStep& s) {
     // A rectangle of the picture's proportions grows from the centre and
     // turns as it grows, straightening out as it reaches the edges.
     if (!s.Cache.Built) {
-        const double perW = 2.0 / s.W, perH = 2.0 / s.H;
-        BuildTurningShape(s, [&](double u, double v) { return std::max(std::fabs(u) * perW, std::fabs(v) * perH); });
-        s.Cache.Built = true;
-    }
-    RevealByMap(s, s.Cache.Bytes.data(), ProgressThreshold(s.T));
-}
-
-void RotationalStar(TEffectStep& s) {
-    // A five-pointed star grows from the centre and turns as it grows.
-    if (!s.Cache.Built) {
-        const std::vector<double> outline = StarOutline();
-        const double n = double(outline.size());
-        BuildTurningShape(s, [&](double u, double v) {
-            double a = FastAtan2(u, -v) / (2.0 * kPi);  // 0 points up
-            a -= std::floor(a);
-            return std::sqrt(u * u + v * v) / outline[std::min(outline.size() - 1, size_t(a * n))];
+        const float perReach = PerReach(s), perW = 2.0f / float(s.W), perH = 2.0f / float(s.H);
+        BuildScaledPolarMap(s, false, [=](const TPolarRow& row, float* times) {
+            RunFastest<TurningRectangleRow>(row, perReach, perW, perH, times);
         });
         s.Cache.Built = true;
     }
-    RevealByMap(s, s.Cache.Bytes.data(), ProgressThreshold(s.T));
+    RevealByHalfMap(s, s.Cache.HalfMap.get(), ProgressThreshold(s.T));
+}
+
+void RotationalStar(TEffectStep& s) {
+    // A five-pointed star (inner radius half the outer one) grows from the
+    // centre and turns as it grows.
+    if (!s.Cache.Built) {
+        constexpr double sector = kPi / 5;
+        const double ix = 0.5 * std::cos(sector), iy = 0.5 * std::sin(sector);  // the inner corner
+        const float k = float((1.0 - ix) / iy), perReach = PerReach(s);
+        BuildScaledPolarMap(s, true, [=](const TPolarRow& row, float* times) {
+            RunFastest<TurningStarRow>(row, perReach, k, times);
+        });
+        s.Cache.Built = true;
+    }
+    RevealByHalfMap(s, s.Cache.HalfMap.get(), ProgressThreshold(s.T));
 }
 
 void Pivot(TEffectStep& s, TCorner hinge) {
@@ -297,19 +280,22 @@ void Pivot(TEffectStep& s, TCorner hinge) {
     // drawing in tiles, column strips or groups of rows to keep those in the
     // caches all measured slower than a straight walk along each row.
     const bool narrow = s.Src.Width() < 32768 && s.H < 32768 && s.W < 32768;
-    std::vector<TSpan>& spans = s.Cache.Spans;
-    for (int y = 0; y < s.H; ++y) {
-        spans.clear();
-        TRowSpans row(spans, s.W);
-        AddPolygonRow(row, px, py, 4, y + 0.5, s.Cache.Reals);
-        for (const TSpan& span : spans) {
-            // Picture coordinates of the run's first pixel centre.
-            const double xc = span.X0 + 0.5, yc = y + 0.5;
-            const double ux = hx + c * (xc - hx) + sn * (yc - hy), uy = hy - sn * (xc - hx) + c * (yc - hy);
-            if (narrow) SampleTurnedRow(s, y, span.X0, span.X1, ux, uy, c, -sn);
-            else SampleTurnedRowWide(s, y, span.X0, span.X1, ux, uy, c, -sn);
+    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+        std::vector<TSpan> spans;
+        std::vector<double> crossings;
+        for (int y = y0; y < y1; ++y) {
+            spans.clear();
+            TRowSpans row(spans, s.W);
+            AddPolygonRow(row, px, py, 4, y + 0.5, crossings);
+            for (const TSpan& span : spans) {
+                // Picture coordinates of the run's first pixel centre.
+                const double xc = span.X0 + 0.5, yc = y + 0.5;
+                const double ux = hx + c * (xc - hx) + sn * (yc - hy), uy = hy - sn * (xc - hx) + c * (yc - hy);
+                if (narrow) SampleTurnedRow(s, y, span.X0, span.X1, ux, uy, c, -sn);
+                else SampleTurnedRowWide(s, y, span.X0, span.X1, ux, uy, c, -sn);
+            }
         }
-    }
+    });
 }
 
 }  // namespace transitions

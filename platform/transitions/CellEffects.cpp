@@ -4,9 +4,11 @@
 // spiral) or growing out of its centre in waves (the rectangles).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "Effects.h"
+#include "PolarMap.h"
 #include "SpanReveal.h"
 #include "ThresholdReveal.h"
 
@@ -20,18 +22,6 @@ int CellCount(int length, double cell) { return std::max(1, std::min(length, int
 
 // Cell of pixel i when `length` pixels are cut into n equal cells.
 int CellOf(int i, int n, int length) { return int(int64_t(i) * n / length); }
-
-// atan2 to within about 1e-5 radians, several times faster than std::atan2.
-double FastAtan2(double y, double x) {
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const double big = std::max(ax, ay), small = std::min(ax, ay);
-    if (big == 0) return 0;
-    const double a = small / big, q = a * a;
-    double r = ((-0.0464964749 * q + 0.15931422) * q - 0.327622764) * q * a + a;
-    if (ay > ax) r = std::numbers::pi / 2 - r;
-    if (x < 0) r = std::numbers::pi - r;
-    return y < 0 ? -r : r;
-}
 
 }  // namespace
 
@@ -225,41 +215,68 @@ void DiamondShred(TEffectStep& s) {
     });
 }
 
+namespace {
+
+// A ring of the circular shred.
+struct TRing {
+    float Turn;  // of the ring, in turns
+    int Pieces;
+    int First;   // where its pieces' times start in the table of times
+};
+
+// Reveal times of a row of blocks: those of the piece of a ring (of width
+// 1 / perRing) that each lies in. The same piece covers long runs of
+// blocks, which are filled at once.
+void ShredRingsRow(const TPolarRow& row, const TRing* rings, int count, const uint8_t* times, float perRing,
+                   uint8_t* out) {
+    const float* r = row.R;
+    const float* turns = row.Turns;
+    const float last = float(count - 1);
+    auto ringOf = [&](int i) { return int(std::min(last, r[i] * perRing)); };
+    for (int i = 0; i < row.Count;) {
+        const int k = ringOf(i);
+        const TRing& ring = rings[k];
+        // The direction measured from the left, as the rings' turns are.
+        const float shift = 0.25f + ring.Turn, pieces = float(ring.Pieces);
+        auto pieceOf = [&](int at) {
+            float t = turns[at] + shift;
+            t -= float(int(t));
+            return std::min(ring.Pieces - 1, int(t * pieces));
+        };
+        const int piece = pieceOf(i);
+        int end = i + 1;
+        while (end < row.Count && ringOf(end) == k && pieceOf(end) == piece) ++end;
+        std::memset(out + i, times[size_t(ring.First + piece)], size_t(end - i));
+        i = end;
+    }
+}
+
+}  // namespace
+
 void CircularShred(TEffectStep& s) {
     // Rings around the centre cut into pieces of about the ring's width,
     // each ring turned by a random amount; each piece appears at its own
-    // random time. The time of every pixel is worked out at the first step.
-    std::vector<uint8_t>& map = s.Cache.Bytes;
+    // random time. The time of every block of 2 x 2 pixels is worked out at
+    // the first step.
     if (!s.Cache.Built) {
         const int W = s.W, H = s.H;
-        const double ring = std::max(2.0, std::min(W, H) / 14.0);
-        const int rings = int(std::hypot(double(W), double(H)) / 2.0 / ring) + 2;
-        // Per ring: its turn, its number of pieces and where its pieces'
-        // times start in the table of times.
-        std::vector<double> turn(static_cast<size_t>(rings));
-        std::vector<int> pieces(static_cast<size_t>(rings)), first(static_cast<size_t>(rings));
+        const double width = std::max(2.0, std::min(W, H) / 14.0);
+        std::vector<TRing> rings(size_t(std::hypot(double(W), double(H)) / 2.0 / width) + 2);
         std::vector<uint8_t> times;
-        for (int k = 0; k < rings; ++k) {
-            turn[size_t(k)] = s.Cache.Random.RandomFloat();
-            pieces[size_t(k)] = std::max(3, int(2.0 * std::numbers::pi * (k + 0.5) / 1.5 + 0.5));
-            first[size_t(k)] = int(times.size());
-            for (int j = 0; j < pieces[size_t(k)]; ++j) times.push_back(uint8_t(s.Cache.Random.Random(256)));
+        for (size_t k = 0; k < rings.size(); ++k) {
+            TRing& r = rings[k];
+            r.Turn = float(s.Cache.Random.RandomFloat());
+            r.Pieces = std::max(3, int(2.0 * std::numbers::pi * (double(k) + 0.5) / 1.5 + 0.5));
+            r.First = int(times.size());
+            for (int j = 0; j < r.Pieces; ++j) times.push_back(uint8_t(s.Cache.Random.Random(256)));
         }
-        const double cx = W / 2.0, cy = H / 2.0, perRing = 1.0 / ring, perTurn = 0.5 / std::numbers::pi;
-        BuildHalfResolutionMap(
-            s,
-            [&](double x, double y) {
-                const double dx = x - cx, dy = y - cy;
-                const int k = std::min(rings - 1, int(std::sqrt(dx * dx + dy * dy) * perRing));
-                double turns = FastAtan2(dy, dx) * perTurn + 0.5 + turn[size_t(k)];
-                turns -= double(int(turns));
-                const int n = pieces[size_t(k)];
-                return (times[size_t(first[size_t(k)] + std::min(n - 1, int(turns * n)))] + 0.5) / 256.0;
-            },
-            false);
+        const float perRing = float(1.0 / width);
+        BuildPolarMap(s, true, [&](const TPolarRow& row, uint8_t* out) {
+            ShredRingsRow(row, rings.data(), int(rings.size()), times.data(), perRing, out);
+        });
         s.Cache.Built = true;
     }
-    RevealByMap(s, map.data(), ProgressThreshold(s.T));
+    RevealByHalfMap(s, s.Cache.HalfMap.get(), ProgressThreshold(s.T));
 }
 
 }  // namespace transitions

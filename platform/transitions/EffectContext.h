@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Random.h"
@@ -26,14 +27,16 @@ struct TEffectCache {
     int Height = 0;
     bool Built = false;
     TRandom Random;
-    std::vector<uint8_t> Bytes;  // per-pixel reveal times or a noise tile
-    std::vector<float> Values;   // one random value per strip or cell
-    std::vector<int> Ints;       // uneven edges, visiting orders, shuffled times
+    std::vector<uint8_t> Bytes;          // a noise tile
+    std::unique_ptr<uint8_t[]> HalfMap;  // reveal times of blocks of 2 x 2 pixels (RevealByHalfMap)
+    std::vector<float> Values;           // one random value per strip or cell
+    std::vector<int> Ints;               // uneven edges, visiting orders, shuffled times
     // Scratch, reused at every step.
     std::vector<TColor32> Line;
     std::vector<int> Map;
     std::vector<TSpan> Spans;
-    std::vector<double> Reals;
+    std::unique_ptr<TColor32[]> Pixels;  // PixelCount pixels, left unset when made
+    size_t PixelCount = 0;
 };
 
 // One step. W x H is the area worked on (the bitmaps' common part); PW and

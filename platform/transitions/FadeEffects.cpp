@@ -5,8 +5,18 @@
 
 #include "Effects.h"
 #include "Rounding.h"
+#include "RowBands.h"
 
 namespace transitions {
+
+namespace {
+
+// d := (n x a + d x b) / 256, byte by byte.
+void FadeRow(uint8_t* __restrict d, const uint8_t* __restrict n, uint16_t a, uint16_t b, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) d[i] = uint8_t((uint16_t(n[i] * a) + uint16_t(d[i] * b)) >> 8);
+}
+
+}  // namespace
 
 void Fade(TEffectStep& s) {
     // Weight of the new picture in 256ths, applied to every byte (all four
@@ -14,11 +24,11 @@ void Fade(TEffectStep& s) {
     const uint16_t a = uint16_t((s.P * 256 + 50) / 100);
     const uint16_t b = uint16_t(256 - a);
     const size_t bytes = size_t(s.W) * sizeof(TColor32);
-    for (int y = 0; y < s.H; ++y) {
-        uint8_t* __restrict d = reinterpret_cast<uint8_t*>(s.Dst.ScanLine(y));
-        const uint8_t* __restrict n = reinterpret_cast<const uint8_t*>(s.Src.ScanLine(y));
-        for (size_t i = 0; i < bytes; ++i) d[i] = uint8_t((uint16_t(n[i] * a) + uint16_t(d[i] * b)) >> 8);
-    }
+    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            FadeRow(reinterpret_cast<uint8_t*>(s.Dst.ScanLine(y)), reinterpret_cast<const uint8_t*>(s.Src.ScanLine(y)), a, b,
+                    bytes);
+    });
 }
 
 void Pixelate(TEffectStep& s) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "RowBands.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -78,6 +80,15 @@ int SourceRow(const TLayer& l, int y, int height) {
     return int(std::clamp<int64_t>(l.Src.Top + k, 0, height - 1));
 }
 
+// Room for count pixels in the cache, kept from step to step; left unset.
+TColor32* ScratchPixels(TEffectCache& cache, size_t count) {
+    if (cache.PixelCount < count) {
+        cache.Pixels.reset(new TColor32[count]);
+        cache.PixelCount = count;
+    }
+    return cache.Pixels.get();
+}
+
 }  // namespace
 
 void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
@@ -117,16 +128,19 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
     }
     if (n == 0) return;
 
-    // Copies x0 .. x1-1 of a layer's row from src (another row or the other picture).
-    auto drawPart = [&](const TPlaced& p, TColor32* __restrict d, const TColor32* __restrict src, int x0, int x1) {
+    // Copies x0 .. x1-1 of a layer's row from src (another row or the other
+    // picture) to out[x0 - origin] .. out[x1 - 1 - origin].
+    auto drawPart = [&](const TPlaced& p, TColor32* __restrict out, int origin, const TColor32* __restrict src, int x0,
+                        int x1) {
         if (x1 <= x0) return;
+        TColor32* __restrict d = out + (x0 - origin);
         if (p.Shift) {
-            std::memcpy(d + x0, src + x0 + p.Offset, size_t(x1 - x0) * sizeof(TColor32));
+            std::memcpy(d, src + x0 + p.Offset, size_t(x1 - x0) * sizeof(TColor32));
         } else if (p.Layer->MirrorX) {
-            const int* __restrict m = map.data() + p.MapAt - p.X0;
-            for (int x = x0; x < x1; ++x) d[x] = src[m[x]];
+            const int* __restrict m = map.data() + p.MapAt + (x0 - p.X0);
+            for (int k = 0; k < x1 - x0; ++k) d[k] = src[m[k]];
         } else {
-            StretchForward(d + x0, src + p.Layer->Src.Left, PositionAt(*p.Layer, x0, p.Step), p.Step, x1 - x0);
+            StretchForward(d, src + p.Layer->Src.Left, PositionAt(*p.Layer, x0, p.Step), p.Step, x1 - x0);
         }
     };
     // The old layer reading its own row: pixels that read to their right
@@ -154,58 +168,75 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         StretchForward(d + split, src, PositionAt(l, split, p.Step), p.Step, x1 - split);
         StretchBackward(d + x0, src, PositionAt(l, x0, p.Step), p.Step, split - x0);
     };
-    auto drawRow = [&](int y) {
+    // Row y: the old layer's part first (copied from oldDrawn when it has
+    // been drawn aside), then the layers beneath it around it, the old
+    // layer being the top one.
+    auto drawRow = [&](int y, const TColor32* oldDrawn) {
         TColor32* d = s.Dst.ScanLine(y);
-        const TColor32* oldRow = nullptr;
-        bool inPlace = false;
+        int gap0 = 0, gap1 = 0;
         if (old && y >= old->Y0 && y < old->Y1) {
-            const int sy = SourceRow(*old->Layer, y, s.H);
-            inPlace = sy == y;
-            oldRow = s.Dst.ScanLine(sy);
-        }
-        if (inPlace) {
-            // The old layer is the top one: draw it first, then what lies
-            // beneath it around it.
-            drawOldInPlace(d);
-            for (int i = 0; i < n; ++i) {
-                const TPlaced& p = placed[i];
-                if (&p == old || p.Layer->FromOld || y < p.Y0 || y >= p.Y1) continue;
-                const TColor32* src = s.Src.ScanLine(SourceRow(*p.Layer, y, s.H));
-                drawPart(p, d, src, p.X0, std::min(p.X1, old->X0));
-                drawPart(p, d, src, std::max(p.X0, old->X1), p.X1);
-            }
-            return;
+            gap0 = old->X0;
+            gap1 = old->X1;
+            if (oldDrawn) std::memcpy(d + gap0, oldDrawn, size_t(gap1 - gap0) * sizeof(TColor32));
+            else if (const int sy = SourceRow(*old->Layer, y, s.H); sy == y) drawOldInPlace(d);
+            else drawPart(*old, d, 0, s.Dst.ScanLine(sy), gap0, gap1);
         }
         for (int i = 0; i < n; ++i) {
             const TPlaced& p = placed[i];
-            if (y < p.Y0 || y >= p.Y1) continue;
-            if (p.Layer->FromOld) {
-                if (&p == old) drawPart(p, d, oldRow, p.X0, p.X1);  // a second old layer is not supported
-            } else {
-                drawPart(p, d, s.Src.ScanLine(SourceRow(*p.Layer, y, s.H)), p.X0, p.X1);
-            }
+            if (p.Layer->FromOld || y < p.Y0 || y >= p.Y1) continue;  // a second old layer is not supported
+            const TColor32* src = s.Src.ScanLine(SourceRow(*p.Layer, y, s.H));
+            drawPart(p, d, 0, src, p.X0, std::min(p.X1, gap0));
+            drawPart(p, d, 0, src, std::max(p.X0, gap1), p.X1);
         }
     };
 
-    // Rows that read the old picture: those reading a row at or below
-    // themselves go top-down from the first of them, the others bottom-up;
-    // rows that read no old row come last.
-    int y0 = 0, y1 = 0, split = 0;
-    if (old) {
-        y0 = old->Y0;
-        y1 = old->Y1;
-        split = y0;
-        while (split < y1 && SourceRow(*old->Layer, split, s.H) < split) ++split;
-        for (int y = split; y < y1; ++y) drawRow(y);
-        for (int y = split - 1; y >= y0; --y) drawRow(y);
-    }
     int top = s.H, bottom = 0;
     for (int i = 0; i < n; ++i) {
         top = std::min(top, placed[i].Y0);
         bottom = std::max(bottom, placed[i].Y1);
     }
+    auto drawSideBySide = [&](const TColor32* oldDrawn) {
+        ForEachRowBand(int64_t(s.W) * (bottom - top), bottom - top, [&](int a, int b) {
+            for (int y = top + a; y < top + b; ++y) {
+                const bool inOld = oldDrawn && y >= old->Y0 && y < old->Y1;
+                drawRow(y, inOld ? oldDrawn + size_t(y - old->Y0) * size_t(old->X1 - old->X0) : nullptr);
+            }
+        });
+    };
+    // Rows that read the old picture only from themselves, or none of it,
+    // do not depend on each other: they are drawn side by side.
+    bool ownRows = true;
+    for (int y = old ? old->Y0 : 0; old && y < old->Y1 && ownRows; ++y) ownRows = SourceRow(*old->Layer, y, s.H) == y;
+    if (ownRows) {
+        drawSideBySide(nullptr);
+        return;
+    }
+    if (!old->Shift) {
+        // A stretched old layer that reads other rows is drawn aside first,
+        // side by side (nothing is overwritten until all of it is read);
+        // then every row.
+        const int w = old->X1 - old->X0, h = old->Y1 - old->Y0;
+        TColor32* aside = ScratchPixels(s.Cache, size_t(w) * size_t(h));
+        ForEachRowBand(int64_t(w) * h, h, [&](int a, int b) {
+            for (int r = a; r < b; ++r) {
+                const int y = old->Y0 + r;
+                drawPart(*old, aside + size_t(r) * size_t(w), old->X0, s.Dst.ScanLine(SourceRow(*old->Layer, y, s.H)),
+                         old->X0, old->X1);
+            }
+        });
+        drawSideBySide(aside);
+        return;
+    }
+    // Rows of a moved old layer that read other rows, one after another:
+    // those reading a row at or below themselves go top-down from the first
+    // of them, the others bottom-up; rows that read no old row come last.
+    const int y0 = old->Y0, y1 = old->Y1;
+    int split = y0;
+    while (split < y1 && SourceRow(*old->Layer, split, s.H) < split) ++split;
+    for (int y = split; y < y1; ++y) drawRow(y, nullptr);
+    for (int y = split - 1; y >= y0; --y) drawRow(y, nullptr);
     for (int y = top; y < bottom; ++y)
-        if (y < y0 || y >= y1) drawRow(y);
+        if (y < y0 || y >= y1) drawRow(y, nullptr);
 }
 
 }  // namespace transitions

@@ -26,9 +26,12 @@ inline TLayer OldLayer(TRect dst, TRect src) { return TLayer{true, dst, src}; }
 
 // Draws the layers. At most one layer may take the old picture; it must be
 // the last (top) one, and it may only shrink or move the old picture (never
-// enlarge or mirror it): rows, and pixels within a row that reads itself,
-// are then drawn in an order in which every old pixel is read before it is
-// overwritten.
+// enlarge or mirror it): every old pixel is then read before it is
+// overwritten. Rows that read the old picture only from themselves are drawn
+// side by side on the worker threads (RowBands.h), pixels within a row in a
+// safe order; a shrunk old picture that reads other rows is first drawn
+// aside (side by side too); a moved one is drawn row after row in a safe
+// order.
 void ComposeLayers(TEffectStep& s, const TLayer* layers, int count);
 
 }  // namespace transitions

@@ -31,9 +31,11 @@ inline void CopyPixels(TColor32* __restrict d, const TColor32* __restrict src, i
     }
 }
 
-// Puts the runs in order of their start. Generators add a few runs in order
-// each (a row's own run, then its columns' runs), so sorted stretches are
-// merged; anything else is sorted.
+}  // namespace
+
+// Generators add a few runs in order each (a row's own run, then its
+// columns' runs), so sorted stretches are merged, through a buffer kept by
+// the thread; anything else is sorted.
 void OrderSpans(std::vector<TSpan>& spans) {
     auto before = [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; };
     size_t breaks[8];
@@ -46,17 +48,19 @@ void OrderSpans(std::vector<TSpan>& spans) {
         }
         breaks[count++] = i;
     }
+    if (count == 0) return;
+    thread_local std::vector<TSpan> merged;
     for (int k = 0; k < count; ++k) {
-        const size_t end = k + 1 < count ? breaks[k + 1] : spans.size();
-        std::inplace_merge(spans.begin(), spans.begin() + std::ptrdiff_t(breaks[k]), spans.begin() + std::ptrdiff_t(end), before);
+        const size_t mid = breaks[k], end = k + 1 < count ? breaks[k + 1] : spans.size();
+        merged.resize(end);
+        std::merge(spans.begin(), spans.begin() + std::ptrdiff_t(mid), spans.begin() + std::ptrdiff_t(mid),
+                   spans.begin() + std::ptrdiff_t(end), merged.begin(), before);
+        std::copy(merged.begin(), merged.end(), spans.begin());
     }
 }
 
-}  // namespace
-
-void CopyRowSpans(TEffectStep& s, int y, std::vector<TSpan>& spans) {
+void CopyOrderedSpans(TEffectStep& s, int y, const std::vector<TSpan>& spans) {
     if (spans.empty()) return;
-    OrderSpans(spans);
     TColor32* dst = s.Dst.ScanLine(y);
     const TColor32* src = s.Src.ScanLine(y);
     const int width = s.W;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EffectContext.h"
+#include "RowBands.h"
 
 namespace transitions {
 
@@ -76,9 +77,12 @@ private:
     int FWidth;
 };
 
-// Clips, sorts and merges the runs of row y and copies them from the new
-// picture.
-void CopyRowSpans(TEffectStep& s, int y, std::vector<TSpan>& spans);
+// Puts the runs of a row in order of their start.
+void OrderSpans(std::vector<TSpan>& spans);
+
+// Copies the runs (in order of their start; they may overlap and reach
+// outside the row) of row y from the new picture.
+void CopyOrderedSpans(TEffectStep& s, int y, const std::vector<TSpan>& spans);
 
 // Copies row y (or part of it) of the new picture.
 void CopyNewRow(TEffectStep& s, int y, int x0, int x1);
@@ -90,19 +94,29 @@ void RevealColumns(TEffectStep& s, Gen&& gen) {
     store.clear();
     TRowSpans row(store, s.W);
     gen(row);
-    for (int y = 0; y < s.H; ++y) CopyRowSpans(s, y, store);  // ordered at the first row
+    if (store.empty()) return;
+    OrderSpans(store);
+    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) CopyOrderedSpans(s, y, store);
+    });
 }
 
-// Runs gen(y, TRowSpans&) for every row and copies what it lists.
+// Runs gen(y, TRowSpans&) for every row and copies what it lists. Rows may
+// be worked on side by side: gen must only read what it shares.
 template <class Gen>
 void RevealBySpans(TEffectStep& s, Gen&& gen) {
-    std::vector<TSpan>& store = s.Cache.Spans;
-    for (int y = 0; y < s.H; ++y) {
-        store.clear();
-        TRowSpans row(store, s.W);
-        gen(y, row);
-        CopyRowSpans(s, y, store);
-    }
+    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+        std::vector<TSpan> store;
+        store.reserve(64);
+        for (int y = y0; y < y1; ++y) {
+            store.clear();
+            TRowSpans row(store, s.W);
+            gen(y, row);
+            if (store.empty()) continue;
+            OrderSpans(store);
+            CopyOrderedSpans(s, y, store);
+        }
+    });
 }
 
 }  // namespace transitions

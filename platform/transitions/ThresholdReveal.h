@@ -19,17 +19,15 @@ const uint8_t* NoiseTile(TEffectCache& cache);
 template <class RowThreshold>
 void RevealNoise(TEffectStep& s, const uint8_t* tile, const int* columnThresholds, RowThreshold rowThreshold);
 
-// Reveals where map[y * W + x] is below threshold (0 .. 256).
-void RevealByMap(TEffectStep& s, const uint8_t* map, int threshold);
+// A map of reveal values with one value for each block of 2 x 2 pixels,
+// which is fine enough for shapes that cross the whole picture and a
+// quarter of the work: block (i, j), at map[j * HalfWidth(W) + i], holds
+// pixels 2i and 2i + 1 of rows 2j and 2j + 1.
+inline int HalfWidth(int width) { return (width + 1) / 2; }
 
-// Fills cache.Bytes with a W x H map of reveal times from time(x, y), a
-// time at the point (x, y) in pixel coordinates. The time is worked out once
-// for each block of 2 x 2 pixels (at its centre), which is fine enough for
-// shapes that cross the whole picture and a quarter of the work; times are
-// scaled so that the latest comes at 1 (unless scaleToLatest is false, when
-// times are taken to run 0..1 already).
-template <class Time>
-void BuildHalfResolutionMap(TEffectStep& s, Time time, bool scaleToLatest);
+// Reveals where the map value of the pixel's block is below threshold
+// (0 .. 256).
+void RevealByHalfMap(TEffectStep& s, const uint8_t* map, int threshold);
 
 // The threshold for progress T: the number of values v in 0..255 with
 // (v + 0.5) / 256 < T.

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RowBands.h"
+
 namespace transitions {
 
 // d[i] := n[i] where value[i] < threshold(i), without branches so that the
@@ -17,8 +19,8 @@ inline void SelectBelow(TColor32* __restrict d, const TColor32* __restrict n, co
 
 template <class RowThreshold>
 void RevealNoise(TEffectStep& s, const uint8_t* tile, const int* columnThresholds, RowThreshold rowThreshold) {
-    const int W = s.W, H = s.H;
-    for (int y = 0; y < H; ++y) {
+    const int W = s.W;
+    auto row = [&](int y) {
         TColor32* d = s.Dst.ScanLine(y);
         const TColor32* n = s.Src.ScanLine(y);
         const uint8_t* noiseRow = tile + (size_t(y & 255) << 8);
@@ -27,10 +29,10 @@ void RevealNoise(TEffectStep& s, const uint8_t* tile, const int* columnThreshold
         const int shift = int((uint32_t(y >> 8) * 157u) & 255u);
         if (!columnThresholds) {
             const int t = rowThreshold(y);
-            if (t <= 0) continue;
+            if (t <= 0) return;
             if (t >= 256) {
                 std::memcpy(d, n, size_t(W) * sizeof(TColor32));
-                continue;
+                return;
             }
             for (int x = 0; x < W;) {
                 const int tx = (x + shift) & 255;
@@ -47,36 +49,10 @@ void RevealNoise(TEffectStep& s, const uint8_t* tile, const int* columnThreshold
                 x += len;
             }
         }
-    }
-}
-
-template <class Time>
-void BuildHalfResolutionMap(TEffectStep& s, Time time, bool scaleToLatest) {
-    const int W = s.W, H = s.H, hw = (W + 1) / 2, hh = (H + 1) / 2;
-    std::vector<float>& times = s.Cache.Values;
-    times.resize(size_t(hw) * size_t(hh));
-    float latest = 0;
-    for (int j = 0; j < hh; ++j) {
-        float* t = times.data() + size_t(j) * size_t(hw);
-        const double y = std::min(2.0 * j + 1.0, H - 0.5);
-        for (int i = 0; i < hw; ++i) {
-            t[i] = float(time(std::min(2.0 * i + 1.0, W - 0.5), y));
-            latest = std::max(latest, t[i]);
-        }
-    }
-    const float scale = !scaleToLatest ? 256.0f : latest > 0 ? 256.0f / latest : 0.0f;
-    std::vector<uint8_t>& map = s.Cache.Bytes;
-    map.resize(size_t(W) * size_t(H));
-    // Quantised once per block, then every byte doubled across and down.
-    std::vector<uint8_t> half(static_cast<size_t>(hw));
-    for (int j = 0; j < hh; ++j) {
-        const float* t = times.data() + size_t(j) * size_t(hw);
-        for (int i = 0; i < hw; ++i) half[size_t(i)] = uint8_t(std::clamp(t[i] * scale, 0.0f, 255.0f));
-        uint8_t* m = map.data() + size_t(2 * j) * size_t(W);
-        for (int x = 0; x < W; ++x) m[x] = half[size_t(x >> 1)];
-        if (2 * j + 1 < H) std::memcpy(m + W, m, size_t(W));
-    }
-    times.clear();
+    };
+    ForEachRowBand(int64_t(W) * s.H, s.H, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) row(y);
+    });
 }
 
 }  // namespace transitions

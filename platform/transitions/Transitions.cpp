@@ -212,6 +212,7 @@ void RunEffect(int number, TBitmap32& target, const TBitmap32& newPicture, int w
         cache.Built = false;
         cache.Random.Seed(state.Seed() ^ (uint64_t(number) * 0x9E3779B97F4A7C15ull));
         cache.Bytes.clear();
+        cache.HalfMap.reset();
         cache.Values.clear();
         cache.Ints.clear();
     }
