@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <cstring>
+#include <exception>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -31,6 +32,10 @@ constexpr int kMidBits = 7;  // fractional bits of the intermediate row
 constexpr int kMidShift = kWeightBits - kMidBits;
 constexpr int kOutShift = kWeightBits + kMidBits;
 
+// Results at least this large are written past the caches: they would only
+// push the source out, and nobody reads them back soon.
+constexpr size_t kStreamBytes = size_t(8) << 20;
+
 // The source samples under each output sample: taps First .. First + Count - 1
 // with weights Weights[i * Stride ...], padded with zero weights to an even
 // count (pairs are combined together).
@@ -44,20 +49,42 @@ struct TFilter {
     std::vector<int32_t> Pairs;
 };
 
+// x rounded to the nearest integer, halves away from zero, for x >= 0: the
+// same as std::lround, without a library call.
+inline int RoundNonNegative(double x) {
+    const int whole = int(x);
+    return x - whole >= 0.5 ? whole + 1 : whole;
+}
+
+// std::floor and std::ceil to int, for values well inside the int range,
+// without library calls.
+inline int FloorInt(double x) {
+    const int t = int(x);
+    return x < t ? t - 1 : t;
+}
+inline int CeilInt(double x) {
+    const int t = int(x);
+    return x > t ? t + 1 : t;
+}
+
 TFilter MakeFilter(int srcSize, int dstSize) {
     const double scale = double(srcSize) / double(dstSize);
     const double support = scale > 1.0 ? scale * 0.5 : 1.0;  // box when shrinking, tent when enlarging
-    std::vector<std::vector<double>> taps(static_cast<size_t>(dstSize));
+    // Every sample's weights first go into a block of room to a sample;
+    // the stride is known once the widest is.
+    const int room = int(std::ceil(2.0 * support)) + 3;
+    std::vector<int16_t> block(size_t(dstSize) * size_t(room));
+    std::vector<double> w(static_cast<size_t>(room));
     TFilter f;
     f.First.resize(size_t(dstSize));
     f.Count.resize(size_t(dstSize));
     int widest = 0;
     for (int i = 0; i < dstSize; ++i) {
         const double centre = (i + 0.5) * scale;
-        int first = std::max(0, int(std::floor(centre - support)));
-        const int last = std::min(srcSize - 1, int(std::ceil(centre + support)));
-        std::vector<double>& w = taps[size_t(i)];
-        for (int s = first; s <= last; ++s) {
+        int first = std::max(0, FloorInt(centre - support));
+        const int last = std::min(srcSize - 1, CeilInt(centre + support));
+        int n = 0;
+        for (int s = first; s <= last && n < room; ++s) {
             double weight;
             if (scale > 1.0) {  // area of source pixel s inside the output pixel's footprint
                 const double lo = std::max(double(s), centre - support);
@@ -66,44 +93,79 @@ TFilter MakeFilter(int srcSize, int dstSize) {
             } else {
                 weight = std::max(0.0, 1.0 - std::fabs((s + 0.5) - centre));
             }
-            w.push_back(weight);
+            w[size_t(n++)] = weight;
         }
         // Leading and trailing zero weights cost work and nothing else.
-        while (w.size() > 1 && w.front() <= 0) {
-            w.erase(w.begin());
-            ++first;
+        int lead = 0;
+        while (n - lead > 1 && w[size_t(lead)] <= 0) ++lead;
+        first += lead;
+        while (n - lead > 1 && w[size_t(n) - 1] <= 0) --n;
+        n -= lead;
+        const double* kept = w.data() + lead;
+        int16_t* out = block.data() + size_t(i) * size_t(room);
+        double sum = 0;
+        for (int k = 0; k < n; ++k) sum += kept[k];
+        if (sum <= 0) {  // degenerate: the nearest sample
+            f.First[size_t(i)] = std::clamp(int((i + 0.5) * scale), 0, srcSize - 1);
+            out[0] = int16_t(1 << kWeightBits);
+            f.Count[size_t(i)] = 1;
+            widest = std::max(widest, 1);
+            continue;
         }
-        while (w.size() > 1 && w.back() <= 0) w.pop_back();
+        int total = 0, heaviest = 0;
+        for (int k = 0; k < n; ++k) {
+            out[k] = int16_t(RoundNonNegative(kept[k] / sum * (1 << kWeightBits)));
+            total += out[k];
+            if (out[k] > out[heaviest]) heaviest = k;
+        }
+        // The rounding remainder goes on the heaviest weight: the sum is exact.
+        out[heaviest] = int16_t(out[heaviest] + (1 << kWeightBits) - total);
         f.First[size_t(i)] = first;
-        widest = std::max(widest, int(w.size()));
+        f.Count[size_t(i)] = n;
+        widest = std::max(widest, n);
     }
     f.Stride = (widest + 1) & ~1;
     f.Weights.assign(size_t(dstSize) * size_t(f.Stride), 0);
     for (int i = 0; i < dstSize; ++i) {
-        const std::vector<double>& w = taps[size_t(i)];
-        int16_t* out = f.Weights.data() + size_t(i) * size_t(f.Stride);
-        double sum = 0;
-        for (double v : w) sum += v;
-        if (sum <= 0) {  // degenerate: the nearest sample
-            f.First[size_t(i)] = std::clamp(int((i + 0.5) * scale), 0, srcSize - 1);
-            out[0] = int16_t(1 << kWeightBits);
-            f.Count[size_t(i)] = 2;
-            continue;
-        }
-        int total = 0, heaviest = 0;
-        for (size_t k = 0; k < w.size(); ++k) {
-            out[k] = int16_t(std::lround(w[k] / sum * (1 << kWeightBits)));
-            total += out[k];
-            if (out[k] > out[heaviest]) heaviest = int(k);
-        }
-        // The rounding remainder goes on the heaviest weight: the sum is exact.
-        out[heaviest] = int16_t(out[heaviest] + (1 << kWeightBits) - total);
-        f.Count[size_t(i)] = int32_t((w.size() + 1) & ~size_t(1));
+        const int n = f.Count[size_t(i)];
+        std::copy_n(block.data() + size_t(i) * size_t(room), n, f.Weights.data() + size_t(i) * size_t(f.Stride));
+        f.Count[size_t(i)] = (n + 1) & ~1;
     }
     f.Pairs.resize(f.Weights.size() / 2);
     for (size_t k = 0; k < f.Pairs.size(); ++k)
         f.Pairs[k] = int32_t(uint32_t(uint16_t(f.Weights[2 * k])) | (uint32_t(uint16_t(f.Weights[2 * k + 1])) << 16));
     return f;
+}
+
+// The horizontal filter laid out for two output pixels at a time: their
+// first taps, the tap pairs the wider of the two needs, and for every tap
+// pair both pixels' weight pairs, each repeated over the four channels.
+struct TPixelPairs {
+    std::vector<int32_t> Offsets;  // 2 per pair of output pixels: first tap x 4 channels
+    std::vector<int32_t> TapPairs;
+    std::vector<int32_t> Weights;  // 8 per tap pair, Stride / 2 tap pairs per pixel pair
+    int Stride = 0;
+};
+
+TPixelPairs MakePixelPairs(const TFilter& f, int dstSize) {
+    TPixelPairs p;
+    p.Stride = f.Stride / 2;
+    const int pairs = dstSize / 2;
+    p.Offsets.resize(size_t(pairs) * 2);
+    p.TapPairs.resize(size_t(pairs));
+    p.Weights.assign(size_t(pairs) * size_t(p.Stride) * 8, 0);
+    for (int q = 0; q < pairs; ++q) {
+        const size_t a = size_t(2 * q), b = a + 1;
+        p.Offsets[a] = f.First[a] * 4;
+        p.Offsets[b] = f.First[b] * 4;
+        p.TapPairs[size_t(q)] = std::max(f.Count[a], f.Count[b]) / 2;
+        for (int j = 0; j < p.Stride; ++j) {
+            int32_t* w = p.Weights.data() + (size_t(q) * size_t(p.Stride) + size_t(j)) * 8;
+            std::fill(w, w + 4, f.Pairs[a * size_t(p.Stride) + size_t(j)]);
+            std::fill(w + 4, w + 8, f.Pairs[b * size_t(p.Stride) + size_t(j)]);
+        }
+    }
+    return p;
 }
 
 // mid[j] = sum of weight k x byte j of row k, for the 4 x width bytes of a row.
@@ -205,36 +267,82 @@ __attribute__((target("avx2"))) void CombineRowsAvx2(const uint8_t* const* rows,
     }
 }
 
-// Two output pixels per step, one in each 128-bit lane; the shorter tap
-// list of the two is padded by its zero weights (the row has spare zero
-// pixels at its end for that).
-__attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, int width,
-                                                          TColor32* out) {
-    int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        const int32_t* w0 = f.Pairs.data() + size_t(x) * size_t(f.Stride / 2);
-        const int32_t* w1 = w0 + f.Stride / 2;
-        const int16_t* p0 = mid + size_t(f.First[size_t(x)]) * 4;
-        const int16_t* p1 = mid + size_t(f.First[size_t(x) + 1]) * 4;
-        const int count = std::max(f.Count[size_t(x)], f.Count[size_t(x) + 1]);
-        __m256i acc = _mm256_set1_epi32(1 << (kOutShift - 1));
-        for (int k = 0; k < count; k += 2) {
+// Two output pixels per step, one in each 128-bit lane; the one with fewer
+// taps gets zero weights for the rest (the row has spare zero pixels at its
+// end for that). One shuffle puts each channel of the two source pixels of
+// a tap pair side by side.
+__attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, const TPixelPairs& pp,
+                                                          int width, TColor32* out) {
+    const __m256i round = _mm256_set1_epi32(1 << (kOutShift - 1));
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const int pairs = width / 2;
+    const int32_t* offsets = pp.Offsets.data();
+    const int32_t* tapPairs = pp.TapPairs.data();
+    const __m256i* weights = reinterpret_cast<const __m256i*>(pp.Weights.data());
+    for (int q = 0; q < pairs; ++q, weights += pp.Stride) {
+        const int16_t* p0 = mid + offsets[2 * q];
+        const int16_t* p1 = mid + offsets[2 * q + 1];
+        const int n = tapPairs[q];
+        __m256i acc = round;
+        for (int j = 0; j < n; ++j) {
             const __m256i v = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 4 * k))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 4 * k)), 1);
-            const __m256i pair = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
-            const __m256i weights = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(w0[k / 2])),
-                                                            _mm_set1_epi32(w1[k / 2]), 1);
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, weights));
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 8 * j))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 8 * j)), 1);
+            const __m256i pair = _mm256_shuffle_epi8(v, interleave);
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, _mm256_loadu_si256(weights + j)));
         }
         acc = _mm256_srai_epi32(acc, kOutShift);
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(acc, acc), _mm256_setzero_si256());
-        out[x] = TColor32(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
-        out[x + 1] = TColor32(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+        out[2 * q] = TColor32(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+        out[2 * q + 1] = TColor32(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
     }
-    CombineColumns(mid, f, x, width, out);
+    CombineColumns(mid, f, 2 * pairs, width, out);
 }
 #endif
+
+// Copies a finished row to its place in the result past the caches.
+void StreamRow(TColor32* dst, const TColor32* src, int n) {
+#if defined(__SSE2__)
+    int x = 0;
+    for (; x < n && (reinterpret_cast<uintptr_t>(dst + x) & 15) != 0; ++x) dst[x] = src[x];
+    for (; x + 16 <= n; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 4));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 8));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 12));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x + 4), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x + 8), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x + 12), d);
+    }
+    for (; x + 4 <= n; x += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x), a);
+    }
+    for (; x < n; ++x) dst[x] = src[x];
+#else
+    std::memcpy(dst, src, size_t(n) * sizeof(TColor32));
+#endif
+}
+
+// Working memory of one thread, kept from row to row and call to call.
+struct TScratch {
+    std::vector<int16_t> Mid;  // the intermediate row
+    std::vector<const uint8_t*> Taps;
+    std::vector<TColor32> Row;  // a row on its way to a streamed target
+};
+
+TScratch& ThreadScratch() {
+    thread_local TScratch scratch;
+    return scratch;
+}
+
+template <class T>
+T* AtLeast(std::vector<T>& v, size_t n) {
+    if (v.size() < n) v.resize(n);
+    return v.data();
+}
 
 // Resampling estimated to take this many nanoseconds on one thread is
 // worth starting worker threads for.
@@ -242,38 +350,240 @@ constexpr double kParallelWork = 3e6;
 
 }  // namespace
 
-void SmoothResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool, TResampleKernel kernel) {
-    const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    const TFilter horizontal = MakeFilter(sw, dw);
-    const TFilter vertical = MakeFilter(sh, dh);
+struct TSmoothResampler::TPlan {
+    int SrcWidth = 0, SrcHeight = 0, DstWidth = 0, DstHeight = 0;
+    TFilter Horizontal, Vertical;
+    std::vector<int32_t> FirstFrom;  // the lowest source row read by each row and the rows after it
+    std::vector<int32_t> LastTo;     // the highest source row read by each row and the rows before it
+    bool Avx2 = false;
+    TPixelPairs Pairs;  // with Avx2
+    bool Stream = false;
+};
+
+TSmoothResampler::TSmoothResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, TResampleKernel kernel,
+                                   TWorkerPool* pool)
+    : FPlan(std::make_unique<TPlan>()) {
+    TPlan& p = *FPlan;
+    if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;  // nothing to make
+    p.SrcWidth = srcWidth;
+    p.SrcHeight = srcHeight;
+    p.DstWidth = dstWidth;
+    p.DstHeight = dstHeight;
     (void)kernel;
 #ifdef ORVANE_RESAMPLE_AVX2
-    const bool avx2 = kernel == TResampleKernel::Widest && __builtin_cpu_supports("avx2");
+    p.Avx2 = kernel == TResampleKernel::Widest && __builtin_cpu_supports("avx2");
 #endif
-    // Rows dy0 .. dy1-1 of the output, with their own intermediate row.
-    const auto rows = [&](int dy0, int dy1) {
-        std::vector<int16_t> mid((size_t(sw) + 2 * size_t(horizontal.Stride) + 4) * 4, 0);
-        std::vector<const uint8_t*> taps(size_t(vertical.Stride));
-        for (int y = dy0; y < dy1; ++y) {
-            const int first = vertical.First[size_t(y)], count = vertical.Count[size_t(y)];
-            for (int k = 0; k < count; ++k)  // the padding tap (weight 0) reads a valid row
-                taps[size_t(k)] = reinterpret_cast<const uint8_t*>(src.ScanLine(std::min(first + k, sh - 1)));
-            const int16_t* weights = vertical.Weights.data() + size_t(y) * size_t(vertical.Stride);
-#ifdef ORVANE_RESAMPLE_AVX2
-            if (avx2) {
-                CombineRowsAvx2(taps.data(), weights, count, sw * 4, mid.data());
-                CombineColumnsAvx2(mid.data(), horizontal, dw, dst.ScanLine(y));
-                continue;
+    p.Stream = size_t(dstWidth) * size_t(dstHeight) * sizeof(TColor32) >= kStreamBytes;
+    std::exception_ptr failed[2];
+    auto plan = [&](int direction) {
+        try {
+            if (direction == 0) {
+                p.Horizontal = MakeFilter(srcWidth, dstWidth);
+                if (p.Avx2) p.Pairs = MakePixelPairs(p.Horizontal, dstWidth);
+                return;
             }
-#endif
-            CombineRows(taps.data(), weights, count, sw * 4, mid.data());
-            CombineColumns(mid.data(), horizontal, 0, dw, dst.ScanLine(y));
+            p.Vertical = MakeFilter(srcHeight, dstHeight);
+            const TFilter& v = p.Vertical;
+            p.FirstFrom = v.First;
+            for (int y = dstHeight - 1; y > 0; --y)
+                p.FirstFrom[size_t(y) - 1] = std::min(p.FirstFrom[size_t(y) - 1], p.FirstFrom[size_t(y)]);
+            // Row() reads the rows of the taps with weights other than 0
+            // (and the first).
+            p.LastTo.resize(size_t(dstHeight));
+            for (int y = 0, highest = 0; y < dstHeight; ++y) {
+                const int16_t* w = v.Weights.data() + size_t(y) * size_t(v.Stride);
+                int last = v.Count[size_t(y)] - 1;
+                while (last > 0 && w[last] == 0) --last;
+                highest = std::max(highest, std::min(v.First[size_t(y)] + last, srcHeight - 1));
+                p.LastTo[size_t(y)] = highest;
+            }
+        } catch (...) {
+            failed[direction] = std::current_exception();  // handed to the caller
         }
     };
+    if (pool) {
+        pool->Run(2, plan);
+    } else {
+        plan(0);
+        plan(1);
+    }
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+}
+
+TSmoothResampler::~TSmoothResampler() = default;
+
+int TSmoothResampler::FirstSourceRow(int y) const {
+    const TPlan& p = *FPlan;
+    if (p.DstHeight <= 0) return 0;
+    return p.FirstFrom[size_t(std::clamp(y, 0, p.DstHeight - 1))];
+}
+
+int TSmoothResampler::LastSourceRow(int y) const {
+    const TPlan& p = *FPlan;
+    if (p.DstHeight <= 0) return 0;
+    return p.LastTo[size_t(std::clamp(y, 0, p.DstHeight - 1))];
+}
+
+void TSmoothResampler::Row(const TColor32* src, int y, TColor32* out, bool stream) const {
+    const TPlan& p = *FPlan;
+    if (y < 0 || y >= p.DstHeight) return;
+    const int sw = p.SrcWidth, sh = p.SrcHeight, dw = p.DstWidth;
+    const TFilter& horizontal = p.Horizontal;
+    const TFilter& vertical = p.Vertical;
+    TScratch& scratch = ThreadScratch();
+    // The intermediate row, with spare pixels for padded tap pairs (their
+    // weights are 0, so whatever the spare pixels hold adds nothing).
+    int16_t* mid = AtLeast(scratch.Mid, (size_t(sw) + 2 * size_t(horizontal.Stride) + 4) * 4);
+    const uint8_t** taps = AtLeast(scratch.Taps, size_t(vertical.Stride));
+    TColor32* row = stream ? AtLeast(scratch.Row, size_t(dw)) : out;
+
+    const int first = vertical.First[size_t(y)], count = vertical.Count[size_t(y)];
+    const int16_t* weights = vertical.Weights.data() + size_t(y) * size_t(vertical.Stride);
+    for (int k = 0; k < count; ++k) {
+        // A tap of weight 0 reads the row before it again: nothing outside
+        // the rows the output row is made of is read.
+        taps[k] = k > 0 && weights[k] == 0
+                      ? taps[k - 1]
+                      : reinterpret_cast<const uint8_t*>(src + size_t(std::min(first + k, sh - 1)) * size_t(sw));
+    }
+#ifdef ORVANE_RESAMPLE_AVX2
+    if (p.Avx2) {
+        CombineRowsAvx2(taps, weights, count, sw * 4, mid);
+        CombineColumnsAvx2(mid, horizontal, p.Pairs, dw, row);
+    } else
+#endif
+    {
+        CombineRows(taps, weights, count, sw * 4, mid);
+        CombineColumns(mid, horizontal, 0, dw, row);
+    }
+    if (stream) StreamRow(out, row, dw);
+}
+
+void TSmoothResampler::Rows(const TColor32* src, TColor32* dst, int y0, int y1) const {
+    const TPlan& p = *FPlan;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, p.DstHeight);
+    for (int y = y0; y < y1; ++y) Row(src, y, dst + size_t(y) * size_t(p.DstWidth), p.Stream);
+    if (p.Stream) FinishStreamedRows();
+}
+
+struct TNearestResampler::TPlan {
+    int SrcWidth = 0, SrcHeight = 0, DstWidth = 0, DstHeight = 0;
+    std::vector<int32_t> Columns;  // the source column of each target column
+    // Runs of target columns that take consecutive source columns, copied
+    // whole; used where runs are long (shrinking, or enlarging little).
+    struct TRun {
+        int32_t Dst, Src, Count;
+    };
+    std::vector<TRun> Runs;
+    bool UseRuns = false;
+    bool Stream = false;
+};
+
+TNearestResampler::TNearestResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight)
+    : FPlan(std::make_unique<TPlan>()) {
+    TPlan& p = *FPlan;
+    if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;  // nothing to make
+    p.SrcWidth = srcWidth;
+    p.SrcHeight = srcHeight;
+    p.DstWidth = dstWidth;
+    p.DstHeight = dstHeight;
+    p.Columns.resize(size_t(dstWidth));
+    for (int x = 0; x < dstWidth; ++x)
+        p.Columns[size_t(x)] =
+            std::clamp(int((int64_t(x) * srcWidth * 2 + srcWidth) / (int64_t(dstWidth) * 2)), 0, srcWidth - 1);
+    for (int x = 0; x < dstWidth; ++x) {
+        if (!p.Runs.empty()) {
+            TPlan::TRun& last = p.Runs.back();
+            if (p.Columns[size_t(x)] == last.Src + last.Count) {
+                ++last.Count;
+                continue;
+            }
+        }
+        p.Runs.push_back({x, p.Columns[size_t(x)], 1});
+    }
+    p.UseRuns = p.Runs.size() * 4 <= size_t(dstWidth);
+    if (!p.UseRuns) p.Runs.clear();
+    p.Stream = size_t(dstWidth) * size_t(dstHeight) * sizeof(TColor32) >= kStreamBytes;
+}
+
+TNearestResampler::~TNearestResampler() = default;
+
+int TNearestResampler::SourceRow(int y) const {
+    const TPlan& p = *FPlan;
+    if (p.DstHeight <= 0) return 0;
+    return std::clamp(int((int64_t(y) * p.SrcHeight * 2 + p.SrcHeight) / (int64_t(p.DstHeight) * 2)), 0,
+                      p.SrcHeight - 1);
+}
+
+void TNearestResampler::Row(const TColor32* src, int y, TColor32* out, bool stream) const {
+    const TPlan& p = *FPlan;
+    if (y < 0 || y >= p.DstHeight) return;
+    const int dw = p.DstWidth;
+    const TColor32* in = src + size_t(SourceRow(y)) * size_t(p.SrcWidth);
+    // A row written over its own source row (resampling in place) is made
+    // aside first.
+    const uintptr_t from = reinterpret_cast<uintptr_t>(in), to = reinterpret_cast<uintptr_t>(out);
+    const size_t inBytes = size_t(p.SrcWidth) * sizeof(TColor32), outBytes = size_t(dw) * sizeof(TColor32);
+    const bool aside = stream || (to < from + inBytes && from < to + outBytes);
+    TColor32* row = aside ? AtLeast(ThreadScratch().Row, size_t(dw)) : out;
+    if (p.UseRuns) {
+        for (const TPlan::TRun& r : p.Runs) std::memcpy(row + r.Dst, in + r.Src, size_t(r.Count) * sizeof(TColor32));
+    } else {
+        const int32_t* columns = p.Columns.data();
+        for (int x = 0; x < dw; ++x) row[x] = in[columns[x]];
+    }
+    if (stream)
+        StreamRow(out, row, dw);
+    else if (aside)
+        std::memcpy(out, row, outBytes);
+}
+
+void TNearestResampler::Rows(const TColor32* src, TColor32* dst, int y0, int y1) const {
+    const TPlan& p = *FPlan;
+    const int dw = p.DstWidth;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, p.DstHeight);
+    for (int y = y0; y < y1; ++y) {
+        TColor32* target = dst + size_t(y) * size_t(dw);
+        if (!p.Stream && y > y0 && SourceRow(y) == SourceRow(y - 1))  // a repeated row: the one just made again
+            std::memcpy(target, target - dw, size_t(dw) * sizeof(TColor32));
+        else
+            Row(src, y, target, p.Stream);
+    }
+    if (p.Stream) FinishStreamedRows();
+}
+
+void FinishStreamedRows() {
+    // Streaming stores are not ordered with the others.
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+namespace {
+
+// Rows of dst in bands over the workers, a few bands to a worker so that
+// an uneven start evens out.
+template <class R>
+void RunBands(const R& resampler, const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool) {
+    const int dh = dst.Height();
     const int bands = std::min(dh, pool.Participants() * 4);
-    auto task = [&](int i) { rows(int(int64_t(dh) * i / bands), int(int64_t(dh) * (i + 1) / bands)); };
+    const TColor32* in = src.Bits();
+    TColor32* out = dst.Bits();
+    auto task = [&](int i) {
+        resampler.Rows(in, out, int(int64_t(dh) * i / bands), int(int64_t(dh) * (i + 1) / bands));
+    };
     pool.Run(bands, task);
+}
+
+}  // namespace
+
+void SmoothResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool, TResampleKernel kernel) {
+    if (src.Empty() || dst.Empty()) return;
+    const TSmoothResampler resampler(src.Width(), src.Height(), dst.Width(), dst.Height(), kernel);
+    RunBands(resampler, src, dst, pool);
 }
 
 void SmoothResample(const TBitmap32& src, TBitmap32& dst) {
@@ -288,20 +598,7 @@ void SmoothResample(const TBitmap32& src, TBitmap32& dst) {
 }
 
 void NearestResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool) {
-    const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    std::vector<int32_t> columns(size_t(dw), 0);
-    for (int x = 0; x < dw; ++x)
-        columns[size_t(x)] = std::clamp(int((int64_t(x) * sw * 2 + sw) / (int64_t(dw) * 2)), 0, sw - 1);
-    const auto rows = [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const int sy = std::clamp(int((int64_t(y) * sh * 2 + sh) / (int64_t(dh) * 2)), 0, sh - 1);
-            const TColor32* in = src.ScanLine(sy);
-            TColor32* out = dst.ScanLine(y);
-            for (int x = 0; x < dw; ++x) out[x] = in[columns[size_t(x)]];
-        }
-    };
-    const int bands = std::min(dh, pool.Participants() * 4);
-    auto task = [&](int i) { rows(int(int64_t(dh) * i / bands), int(int64_t(dh) * (i + 1) / bands)); };
-    pool.Run(bands, task);
+    if (src.Empty() || dst.Empty()) return;
+    const TNearestResampler resampler(src.Width(), src.Height(), dst.Width(), dst.Height());
+    RunBands(resampler, src, dst, pool);
 }
