@@ -1,11 +1,13 @@
 #include "TWorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
-TWorkerPool::TWorkerPool(int participants) {
-    const int workers = std::max(0, participants - 1);
-    FThreads.reserve(size_t(workers));
-    for (int i = 0; i < workers; ++i) FThreads.emplace_back([this] { WorkerLoop(); });
+TWorkerPool::TWorkerPool(int participants) : FParticipants(std::max(1, participants)) {
+    // Started one after another by the caller, the last worker would come
+    // up a dozen thread starts late; started as a tree, a few.
+    FThreads.resize(size_t(FParticipants - 1));
+    if (!FThreads.empty()) FThreads[0] = std::thread([this] { StartWorker(0); });
 }
 
 TWorkerPool::~TWorkerPool() {
@@ -14,8 +16,33 @@ TWorkerPool::~TWorkerPool() {
         FQuit = true;
     }
     FWake.notify_all();
-    for (auto& t : FThreads) t.join();
+    for (auto& t : FThreads)
+        if (t.joinable()) t.join();
 }
+
+void TWorkerPool::StartWorker(size_t i) {
+    for (size_t child : {2 * i + 1, 2 * i + 2}) {
+        if (child >= FThreads.size()) break;
+        try {
+            FThreads[child] = std::thread([this, child] { StartWorker(child); });
+        } catch (...) {
+            break;  // no more threads to be had: jobs run on fewer
+        }
+    }
+    WorkerLoop();
+}
+
+namespace {
+
+// A hint to the processor that this thread is waiting on memory another
+// one writes.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
 
 int TWorkerPool::DefaultParticipants(int limit) {
     const int hw = int(std::thread::hardware_concurrency());
@@ -36,23 +63,54 @@ void TWorkerPool::Drain(uint32_t gen, int count, TTaskFn fn, void* ctx) {
 }
 
 void TWorkerPool::WorkerLoop() {
-    uint32_t seen = 0;
+    uint32_t seen = 0, prepared = 0;
     for (;;) {
         uint32_t gen;
         int count;
         TTaskFn fn;
         void* ctx;
+        bool spread;
         {
             std::unique_lock<std::mutex> lock(FMutex);
-            FWake.wait(lock, [&] { return FQuit || FGeneration != seen; });
+            FWake.wait(lock, [&] { return FQuit || FGeneration != seen || FPrepared != prepared; });
             if (FQuit) return;
+            // The caller wakes one worker, the first one up all the others:
+            // waking a thread can take the waker a good many microseconds.
+            spread = FSpread != FCalls;
+            FSpread = FCalls;
+            prepared = FPrepared;
+            if (FGeneration == seen) {  // woken ahead of a job
+                lock.unlock();
+                if (spread) FWake.notify_all();
+                AwaitJob(seen);
+                continue;
+            }
             seen = gen = FGeneration;
             count = FCount;
             fn = FFn;
             ctx = FCtx;
         }
+        if (spread) FWake.notify_all();
         Drain(gen, count, fn, ctx);
     }
+}
+
+void TWorkerPool::AwaitJob(uint32_t seen) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    for (int spin = 1; uint32_t(FTicket.load(std::memory_order_acquire) >> 32) == seen; ++spin) {
+        CpuRelax();
+        if (spin % 256 == 0 && std::chrono::steady_clock::now() > until) return;
+    }
+}
+
+void TWorkerPool::Prepare() {
+    if (FThreads.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        ++FPrepared;
+        ++FCalls;
+    }
+    FWake.notify_one();
 }
 
 void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx) {
@@ -74,13 +132,22 @@ void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void*
         FCtx = ctx;
         FDone.store(0, std::memory_order_relaxed);
         FTicket.store(uint64_t(gen) << 32, std::memory_order_release);
+        ++FCalls;
     }
-    FWake.notify_all();
+    FWake.notify_one();
     if (first) first(firstCtx);
     Drain(gen, count, fn, ctx);
     // Every part has been claimed; wait for the ones still running elsewhere.
+    // Parts are short: the caller stays on its processor meanwhile, for a
+    // thread that sleeps can take long to be woken (milliseconds, on some
+    // virtual machines). Only a part that takes unusually long lets it sleep.
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
     int done = FDone.load(std::memory_order_acquire);
-    for (int spin = 0; done < count && spin < 2000; ++spin) done = FDone.load(std::memory_order_acquire);
+    for (int spin = 1; done < count; ++spin) {
+        CpuRelax();
+        if (spin % 256 == 0 && std::chrono::steady_clock::now() > spinUntil) break;
+        done = FDone.load(std::memory_order_acquire);
+    }
     while (done < count) {
         FDone.wait(done, std::memory_order_acquire);
         done = FDone.load(std::memory_order_acquire);

@@ -14,13 +14,14 @@
 class TWorkerPool {
 public:
     // participants: the caller plus participants - 1 worker threads (at least
-    // the caller alone).
+    // the caller alone). The workers start each other, off the caller's
+    // path: a job can be run at once, and workers join it as they come up.
     explicit TWorkerPool(int participants);
     ~TWorkerPool();
     TWorkerPool(const TWorkerPool&) = delete;
     TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-    int Participants() const { return int(FThreads.size()) + 1; }
+    int Participants() const { return FParticipants; }
 
     // Calls task(i) once for every i in 0 .. count-1, spread over the caller
     // and the workers, in no fixed order; returns when all calls are done.
@@ -37,6 +38,12 @@ public:
                [](void* ctx) { (*static_cast<G*>(ctx))(); }, &first);
     }
 
+    // Wakes the workers ahead of a job that the caller is about to run:
+    // they wait for it on their processors for a short while (a sleeping
+    // thread can take long to be woken, milliseconds on some virtual
+    // machines).
+    void Prepare();
+
     // A participant count that suits this machine: its hardware threads,
     // at most limit.
     static int DefaultParticipants(int limit = 16);
@@ -46,15 +53,28 @@ private:
     using TFirstFn = void (*)(void*);
 
     void RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx);
+    // Worker i starts workers 2i + 1 and 2i + 2, then serves jobs.
+    void StartWorker(size_t i);
     void WorkerLoop();
+    // Spins until a job after generation seen is posted, or for a while.
+    void AwaitJob(uint32_t seen);
     // Claims and runs parts of job generation gen until none is left.
     void Drain(uint32_t gen, int count, TTaskFn fn, void* ctx);
 
+    const int FParticipants;
+    // Each slot is filled by the worker that starts it, before that one
+    // serves jobs; the destructor joins them in order (a worker's parent
+    // first), so every slot is filled when it is read.
     std::vector<std::thread> FThreads;
     std::mutex FMutex;
     std::condition_variable FWake;
     bool FQuit = false;
     uint32_t FGeneration = 0;
+    uint32_t FPrepared = 0;  // calls of Prepare
+    // Wake-up requests (jobs and Prepare), and how many of them the first
+    // worker up has passed on to the others.
+    uint32_t FCalls = 0;
+    uint32_t FSpread = 0;
     int FCount = 0;
     TTaskFn FFn = nullptr;
     void* FCtx = nullptr;
