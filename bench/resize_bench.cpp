@@ -1,20 +1,23 @@
 // ResizeProject of a 4000 x 3000 project to 3840 x 2160 against Qt's smooth
 // QImage::scaled of the same picture, in the same run. BM_ResizeVsQt runs
 // them alternately and reports "x_qt" (ResizeProject's time / the time of
-// Qt's smooth scaling of the picture), "x_qt_same_job" (against Qt scaling
-// the picture smoothly and the mask with its fast transformation, the whole
-// of what ResizeProject does) and "mean_abs_diff", the mean difference of a
-// channel between the two pictures (0..255). Without Qt only our side is
-// measured.
+// Qt's smooth scaling of the picture), "x_qt_median" (the same from the
+// median times of both), "x_qt_same_job" (against Qt scaling the picture
+// smoothly and the mask with its fast transformation, the whole of what
+// ResizeProject does) and "mean_abs_diff", the mean difference of a channel
+// between the two pictures (0..255). Without Qt only our side is measured.
 #include "Resample.h"
 #include "uOVProject.h"
 #include "uResizer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #if __has_include(<QImage>)
 #include <QImage>
@@ -51,16 +54,20 @@ std::unique_ptr<TProject> MakeProject() {
     return p;
 }
 
+// A freshly loaded project each time, made and let go outside the timing.
 void BM_ResizeProject(benchmark::State& state) {
     const auto original = MakeProject();
     for (auto _ : state) {
         state.PauseTiming();
-        TProject p;
-        p.Picture = original->Picture;
-        p.Mask = original->Mask;
+        auto p = std::make_unique<TProject>();
+        p->Picture = original->Picture;
+        p->Mask = original->Mask;
         state.ResumeTiming();
-        ResizeProject(false, p, kDstW, kDstH);
-        benchmark::DoNotOptimize(p.Picture.Bits());
+        ResizeProject(false, *p, kDstW, kDstH);
+        benchmark::DoNotOptimize(p->Picture.Bits());
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ResizeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -76,6 +83,11 @@ void BM_SmoothResamplePicture(benchmark::State& state) {
 BENCHMARK(BM_SmoothResamplePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ORVANE_HAVE_QT
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 QImage ToQImage(const TBitmap32& b) {
     QImage img(b.Width(), b.Height(), QImage::Format_RGB32);
     for (int y = 0; y < b.Height(); ++y)
@@ -99,6 +111,7 @@ void BM_ResizeVsQt(benchmark::State& state) {
     const auto original = MakeProject();
     const QImage img = ToQImage(original->Picture), mask = ToQImage(original->Mask);
     double ours = 0, qt = 0, qtMask = 0;
+    std::vector<double> oursEach, qtEach;
     TProject p;
     QImage out, outMask;
     for (auto _ : state) {
@@ -106,10 +119,12 @@ void BM_ResizeVsQt(benchmark::State& state) {
         p.Mask = original->Mask;
         auto t0 = TClock::now();
         ResizeProject(false, p, kDstW, kDstH);
-        ours += std::chrono::duration<double>(TClock::now() - t0).count();
+        oursEach.push_back(std::chrono::duration<double>(TClock::now() - t0).count());
+        ours += oursEach.back();
         t0 = TClock::now();
         out = img.scaled(kDstW, kDstH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        qt += std::chrono::duration<double>(TClock::now() - t0).count();
+        qtEach.push_back(std::chrono::duration<double>(TClock::now() - t0).count());
+        qt += qtEach.back();
         t0 = TClock::now();
         outMask = mask.scaled(kDstW, kDstH, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         qtMask += std::chrono::duration<double>(TClock::now() - t0).count();
@@ -123,6 +138,9 @@ void BM_ResizeVsQt(benchmark::State& state) {
                     std::abs(BlueOf(a[x]) - BlueOf(b[x]));
     }
     state.counters["x_qt"] = ours / qt;
+    // The same from the median times: a run disturbed by other work on the
+    // machine moves it less.
+    state.counters["x_qt_median"] = Median(oursEach) / Median(qtEach);
     state.counters["x_qt_same_job"] = ours / (qt + qtMask);
     state.counters["mean_abs_diff"] = diff / (3.0 * kDstW * kDstH);
 }

@@ -12,9 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -170,6 +175,61 @@ TEST(ResizeProject, NothingToScaleLeavesTheProjectAlone) {
     EXPECT_EQ(p->Mask.Pixel(39, 29), RegionColors[2]);
 }
 
+TEST(ResizeProject, GivesThePixelsOfResamplingIntoNewBitmapsWhateverTheShape) {
+    // Shrinking is done in the bitmaps' own buffers where that is safe;
+    // every other shape goes into new ones. Either way the pixels are those
+    // of the plain resamplers on one thread. Pictures of a million pixels
+    // and more are spread over the workers.
+    const struct {
+        int w, h, maskW, maskH, newW, newH;
+    } cases[] = {
+        {1600, 1200, 1600, 1200, 1536, 864},  // shrinking: in place
+        {1200, 900, 1200, 900, 1237, 610},    // wider and lower: rows written over their own source rows
+        {1000, 700, 1000, 700, 1500, 1050},   // enlarging
+        {1400, 1000, 1400, 1000, 1397, 998},  // barely smaller
+        {2000, 1500, 2000, 1500, 700, 500},   // far smaller
+        {1300, 1000, 650, 500, 1201, 803},    // a mask of its own size
+        {1300, 1000, 0, 0, 1201, 803},        // no mask
+        {700, 500, 700, 500, 600, 400},       // small: on the caller's thread, in place
+        {568, 472, 568, 472, 684, 238},
+    };
+    TWorkerPool one(1);
+    for (const auto& c : cases) {
+        auto p = MakeProject(c.w, c.h);
+        uint32_t seed = uint32_t(c.w * 31 + c.newW);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                p->Picture.SetPixel(x, y, seed);
+            }
+        p->Mask.SetSize(c.maskW, c.maskH);
+        for (int y = 0; y < c.maskH; ++y)
+            for (int x = 0; x < c.maskW; ++x) p->Mask.SetPixel(x, y, RegionColors[size_t((x / 3 + y / 5 + x * y) & 3)]);
+        TBitmap32 picture(c.newW, c.newH), mask(c.newW, c.newH);
+        SmoothResample(p->Picture, picture, one, TResampleKernel::Baseline);
+        if (!p->Mask.Empty()) NearestResample(p->Mask, mask, one);
+
+        ResizeProject(false, *p, c.newW, c.newH);
+        ASSERT_EQ(p->Picture.Width(), c.newW);
+        ASSERT_EQ(p->Picture.Height(), c.newH);
+        ASSERT_EQ(p->Mask.Width(), c.newW);
+        ASSERT_EQ(p->Mask.Height(), c.newH);
+        const std::string shape = std::to_string(c.w) + "x" + std::to_string(c.h) + " -> " + std::to_string(c.newW) + "x" +
+                                  std::to_string(c.newH);
+        EXPECT_EQ(MaxChannelDifference(p->Picture, picture), 0) << shape;
+        EXPECT_EQ(MaxChannelDifference(p->Mask, mask), 0) << shape;
+    }
+
+    // Shrinking takes no new memory: the results stay in the old buffers.
+    auto p = MakeProject(1600, 1200);
+    const TColor32* picture = p->Picture.Bits();
+    const TColor32* mask = p->Mask.Bits();
+    ResizeProject(true, *p, 1920, 1080);
+    EXPECT_EQ(p->Picture.Width(), 1440);
+    EXPECT_EQ(p->Picture.Bits(), picture);
+    EXPECT_EQ(p->Mask.Bits(), mask);
+}
+
 TEST(SmoothResample, MatchesTheFilterWithinOneLevel) {
     TBitmap32 src(97, 61);
     uint32_t seed = 1;
@@ -223,6 +283,26 @@ TEST(NearestResample, MapsLikeTheBitmapsNearestStretch) {
         src.StretchNearestTo(b, b.BoundsRect());
         EXPECT_EQ(MaxChannelDifference(a, b), 0) << size.first << "x" << size.second;
     }
+}
+
+TEST(WorkerPool, RunsEveryPartOnceWhileWorkersStartWakeAndStop) {
+    // Jobs from the first moment on (the workers start each other), after
+    // the workers were woken ahead, and after they went back to sleep.
+    TWorkerPool pool(6);
+    EXPECT_EQ(pool.Participants(), 6);
+    for (int round = 0; round < 4; ++round) {
+        constexpr int kParts = 5000;
+        std::vector<std::atomic<int>> calls(kParts);
+        auto task = [&](int i) { calls[size_t(i)].fetch_add(1, std::memory_order_relaxed); };
+        if (round == 1) pool.Prepare();
+        if (round == 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pool.Run(kParts, task);
+        for (int i = 0; i < kParts; ++i) ASSERT_EQ(calls[size_t(i)].load(), 1) << "round " << round << ", part " << i;
+    }
+    // Woken for a job that never comes, or gone while still starting up.
+    TWorkerPool idle(8);
+    idle.Prepare();
+    { TWorkerPool brief(12); }
 }
 
 TEST(Wallpaper, CommandsPerDesktopAreArgumentLists) {
