@@ -74,10 +74,10 @@ void TWorkerPool::WorkerLoop() {
             std::unique_lock<std::mutex> lock(FMutex);
             FWake.wait(lock, [&] { return FQuit || FGeneration != seen || FPrepared != prepared; });
             if (FQuit) return;
-            // The caller wakes one worker, the first one up all the others:
+            // Prepare wakes one worker, the first one up all the others:
             // waking a thread can take the waker a good many microseconds.
-            spread = FSpread != FCalls;
-            FSpread = FCalls;
+            spread = FSpread != FPrepared;
+            FSpread = FPrepared;
             prepared = FPrepared;
             if (FGeneration == seen) {  // woken ahead of a job
                 lock.unlock();
@@ -108,7 +108,6 @@ void TWorkerPool::Prepare() {
     {
         std::lock_guard<std::mutex> lock(FMutex);
         ++FPrepared;
-        ++FCalls;
     }
     FWake.notify_one();
 }
@@ -132,9 +131,10 @@ void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void*
         FCtx = ctx;
         FDone.store(0, std::memory_order_relaxed);
         FTicket.store(uint64_t(gen) << 32, std::memory_order_release);
-        ++FCalls;
     }
-    FWake.notify_one();
+    // All at once: a short job would be over before a second round of
+    // wake-ups.
+    FWake.notify_all();
     if (first) first(firstCtx);
     Drain(gen, count, fn, ctx);
     // Every part has been claimed; wait for the ones still running elsewhere.

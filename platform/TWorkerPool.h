@@ -71,10 +71,7 @@ private:
     bool FQuit = false;
     uint32_t FGeneration = 0;
     uint32_t FPrepared = 0;  // calls of Prepare
-    // Wake-up requests (jobs and Prepare), and how many of them the first
-    // worker up has passed on to the others.
-    uint32_t FCalls = 0;
-    uint32_t FSpread = 0;
+    uint32_t FSpread = 0;    // the calls of Prepare passed on to all workers
     int FCount = 0;
     TTaskFn FFn = nullptr;
     void* FCtx = nullptr;
