@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-TWorkerPool::TWorkerPool(int participants) : FParticipants(std::max(1, participants)) {
-    // Started one after another by the caller, the last worker would come
-    // up a dozen thread starts late; started as a tree, a few.
-    FThreads.resize(size_t(FParticipants - 1));
-    if (!FThreads.empty()) FThreads[0] = std::thread([this] { StartWorker(0); });
+TWorkerPool::TWorkerPool(int participants) {
+    const int workers = std::max(0, participants - 1);
+    FThreads.reserve(size_t(workers));
+    for (int i = 0; i < workers; ++i) FThreads.emplace_back([this] { WorkerLoop(); });
 }
 
 TWorkerPool::~TWorkerPool() {
@@ -16,20 +15,7 @@ TWorkerPool::~TWorkerPool() {
         FQuit = true;
     }
     FWake.notify_all();
-    for (auto& t : FThreads)
-        if (t.joinable()) t.join();
-}
-
-void TWorkerPool::StartWorker(size_t i) {
-    for (size_t child : {2 * i + 1, 2 * i + 2}) {
-        if (child >= FThreads.size()) break;
-        try {
-            FThreads[child] = std::thread([this, child] { StartWorker(child); });
-        } catch (...) {
-            break;  // no more threads to be had: jobs run on fewer
-        }
-    }
-    WorkerLoop();
+    for (auto& t : FThreads) t.join();
 }
 
 namespace {

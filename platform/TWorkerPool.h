@@ -14,14 +14,13 @@
 class TWorkerPool {
 public:
     // participants: the caller plus participants - 1 worker threads (at least
-    // the caller alone). The workers start each other, off the caller's
-    // path: a job can be run at once, and workers join it as they come up.
+    // the caller alone).
     explicit TWorkerPool(int participants);
     ~TWorkerPool();
     TWorkerPool(const TWorkerPool&) = delete;
     TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-    int Participants() const { return FParticipants; }
+    int Participants() const { return int(FThreads.size()) + 1; }
 
     // Calls task(i) once for every i in 0 .. count-1, spread over the caller
     // and the workers, in no fixed order; returns when all calls are done.
@@ -53,18 +52,12 @@ private:
     using TFirstFn = void (*)(void*);
 
     void RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx);
-    // Worker i starts workers 2i + 1 and 2i + 2, then serves jobs.
-    void StartWorker(size_t i);
     void WorkerLoop();
     // Spins until a job after generation seen is posted, or for a while.
     void AwaitJob(uint32_t seen);
     // Claims and runs parts of job generation gen until none is left.
     void Drain(uint32_t gen, int count, TTaskFn fn, void* ctx);
 
-    const int FParticipants;
-    // Each slot is filled by the worker that starts it, before that one
-    // serves jobs; the destructor joins them in order (a worker's parent
-    // first), so every slot is filled when it is read.
     std::vector<std::thread> FThreads;
     std::mutex FMutex;
     std::condition_variable FWake;

@@ -286,8 +286,8 @@ TEST(NearestResample, MapsLikeTheBitmapsNearestStretch) {
 }
 
 TEST(WorkerPool, RunsEveryPartOnceWhileWorkersStartWakeAndStop) {
-    // Jobs from the first moment on (the workers start each other), after
-    // the workers were woken ahead, and after they went back to sleep.
+    // Jobs at once (workers perhaps not up yet), after the workers were woken
+    // ahead, and after they went back to sleep.
     TWorkerPool pool(6);
     EXPECT_EQ(pool.Participants(), 6);
     for (int round = 0; round < 4; ++round) {
