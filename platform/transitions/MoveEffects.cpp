@@ -9,6 +9,7 @@
 #include "Effects.h"
 #include "LayerCompose.h"
 #include "Rounding.h"
+#include "RowBands.h"
 
 namespace transitions {
 namespace {
@@ -22,6 +23,21 @@ void Draw(TEffectStep& s, std::initializer_list<TLayer> layers) {
 
 bool Horizontal(TSide side) { return side == TSide::Left || side == TSide::Right; }
 
+// c darkened to w / 256 of its brightness (w at most 256).
+inline TColor32 Shade(TColor32 c, uint32_t w) {
+    const uint32_t rb = (((c & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t g = (((c & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+    return (c & 0xFF000000u) | rb | g;
+}
+
+void ShadeRun(TColor32* __restrict d, const int* __restrict weights, int count) {
+    for (int i = 0; i < count; ++i) d[i] = Shade(d[i], uint32_t(weights[i]));
+}
+
+void ShadeRun(TColor32* __restrict d, uint32_t weight, int count) {
+    for (int i = 0; i < count; ++i) d[i] = Shade(d[i], weight);
+}
+
 // Darkens the band [a, b) of columns (or of rows) so that it looks round:
 // brightest in its middle.
 void ShadeBand(TEffectStep& s, int a, int b, bool columns) {
@@ -32,22 +48,14 @@ void ShadeBand(TEffectStep& s, int a, int b, bool columns) {
     weight.resize(size_t(b - a));
     for (int i = a; i < b; ++i)
         weight[size_t(i - a)] = int(256.0 * (0.45 + 0.55 * std::sin(3.14159265358979 * (i - a + 0.5) / (b - a))));
-    auto shade = [](TColor32 c, uint32_t w) {
-        const uint32_t rb = (((c & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-        const uint32_t g = (((c & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
-        return (c & 0xFF000000u) | rb | g;
-    };
     if (columns) {
-        for (int y = 0; y < s.H; ++y) {
-            TColor32* d = s.Dst.ScanLine(y);
-            for (int x = a; x < b; ++x) d[x] = shade(d[x], uint32_t(weight[size_t(x - a)]));
-        }
+        ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) ShadeRun(s.Dst.ScanLine(y) + a, weight.data(), b - a);
+        });
     } else {
-        for (int y = a; y < b; ++y) {
-            TColor32* d = s.Dst.ScanLine(y);
-            const uint32_t w = uint32_t(weight[size_t(y - a)]);
-            for (int x = 0; x < s.W; ++x) d[x] = shade(d[x], w);
-        }
+        ForEachRowBand(int64_t(s.W) * s.H, b - a, [&](int r0, int r1) {
+            for (int r = r0; r < r1; ++r) ShadeRun(s.Dst.ScanLine(a + r), uint32_t(weight[size_t(r)]), s.W);
+        });
     }
 }
 
