@@ -7,6 +7,7 @@
 // ResizeProject does) and "mean_abs_diff", the mean difference of a channel
 // between the two pictures (0..255). Without Qt only our side is measured.
 #include "Resample.h"
+#include "TWorkerPool.h"
 #include "uOVProject.h"
 #include "uResizer.h"
 
@@ -54,8 +55,28 @@ std::unique_ptr<TProject> MakeProject() {
     return p;
 }
 
-// A freshly loaded project each time, made and let go outside the timing.
+// A freshly loaded project each time, made and let go outside the timing,
+// resized on workers kept between resizes, as the player does.
 void BM_ResizeProject(benchmark::State& state) {
+    const auto original = MakeProject();
+    TWorkerPool workers(TWorkerPool::DefaultParticipants());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = std::make_unique<TProject>();
+        p->Picture = original->Picture;
+        p->Mask = original->Mask;
+        state.ResumeTiming();
+        ResizeProject(false, *p, kDstW, kDstH, workers);
+        benchmark::DoNotOptimize(p->Picture.Bits());
+        state.PauseTiming();
+        p.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ResizeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with workers started for each resize.
+void BM_ResizeProjectOwnWorkers(benchmark::State& state) {
     const auto original = MakeProject();
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,7 +91,7 @@ void BM_ResizeProject(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ResizeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResizeProjectOwnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmoothResamplePicture(benchmark::State& state) {
     TBitmap32 src, dst(kDstW, kDstH);
@@ -114,11 +135,12 @@ void BM_ResizeVsQt(benchmark::State& state) {
     std::vector<double> oursEach, qtEach;
     TProject p;
     QImage out, outMask;
+    TWorkerPool workers(TWorkerPool::DefaultParticipants());
     for (auto _ : state) {
         p.Picture = original->Picture;
         p.Mask = original->Mask;
         auto t0 = TClock::now();
-        ResizeProject(false, p, kDstW, kDstH);
+        ResizeProject(false, p, kDstW, kDstH, workers);
         oursEach.push_back(std::chrono::duration<double>(TClock::now() - t0).count());
         ours += oursEach.back();
         t0 = TClock::now();

@@ -22,19 +22,6 @@ namespace {
 // Pictures at least this large are resized on worker threads.
 constexpr int64_t kParallelPixels = 512 * 1024;
 
-// The workers of large resizes, started by the first one and kept for the
-// next: the player resizes every project it loads. One resize at a time
-// uses them; a second one at the same moment starts its own.
-struct TSharedWorkers {
-    std::mutex Mutex;
-    std::unique_ptr<TWorkerPool> Pool;
-};
-
-TSharedWorkers& SharedWorkers() {
-    static TSharedWorkers workers;
-    return workers;
-}
-
 // Which chunks of rows of a layer are finished, for rows that may overwrite
 // source rows only once the rows that read them are made.
 class TProgress {
@@ -289,13 +276,13 @@ void ResampleLayers(TProject& project, int nw, int nh, TWorkerPool& pool, bool s
     for (TLayer& layer : layers) layer.Done();
 }
 
-}  // namespace
-
-void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height) {
+// The size Project is scaled to, with the wave settings measured in pixels
+// rescaled to it; false when there is nothing to scale.
+bool PlanResize(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height, int& NewWidth, int& NewHeight) {
     const int32_t w = Project.Picture.Width(), h = Project.Picture.Height();
     // Nothing to scale, or nothing to scale to: dividing by either size
     // would be undefined.
-    if (w <= 0 || h <= 0 || Width <= 0 || Height <= 0) return;
+    if (w <= 0 || h <= 0 || Width <= 0 || Height <= 0) return false;
     int64_t nw = Width, nh = Height;
     if (KeepAspect) {
         const double ratio = double(w) / double(h);
@@ -315,21 +302,36 @@ void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t He
         p.Distortion = Round32Sat(sy * p.Distortion);
         Project.LoadedSpeeds[size_t(i)] = Round32Sat(area * Project.LoadedSpeeds[size_t(i)]);
     }
+    NewWidth = int(nw);
+    NewHeight = int(nh);
+    return true;
+}
 
+// Resizes on Workers, or without them on workers of its own made for a
+// large resize. Small resizes run on the caller's thread alone: waking
+// workers would cost more than they save.
+void Resize(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height, TWorkerPool* Workers) {
+    int nw = 0, nh = 0;
+    if (!PlanResize(KeepAspect, Project, Width, Height, nw, nh)) return;
+    const int64_t pixels = std::max(int64_t(Project.Picture.Width()) * Project.Picture.Height(), int64_t(nw) * nh);
+    if (pixels < kParallelPixels) {
+        TWorkerPool alone(1);
+        ResampleLayers(Project, nw, nh, alone, false);
+        return;
+    }
+    std::optional<TWorkerPool> own;
+    if (!Workers) Workers = &own.emplace(TWorkerPool::DefaultParticipants());
     // Large results are written past the caches: the engine reads them a
     // frame at a time, long after.
-    if (std::max(int64_t(w) * h, nw * nh) < kParallelPixels) {
-        TWorkerPool alone(1);
-        ResampleLayers(Project, int(nw), int(nh), alone, false);
-        return;
-    }
-    TSharedWorkers& shared = SharedWorkers();
-    std::unique_lock<std::mutex> lock(shared.Mutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        TWorkerPool own(TWorkerPool::DefaultParticipants());
-        ResampleLayers(Project, int(nw), int(nh), own, true);
-        return;
-    }
-    if (!shared.Pool) shared.Pool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
-    ResampleLayers(Project, int(nw), int(nh), *shared.Pool, true);
+    ResampleLayers(Project, nw, nh, *Workers, true);
+}
+
+}  // namespace
+
+void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height) {
+    Resize(KeepAspect, Project, Width, Height, nullptr);
+}
+
+void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height, TWorkerPool& Workers) {
+    Resize(KeepAspect, Project, Width, Height, &Workers);
 }

@@ -6,9 +6,16 @@
 #include <cstdint>
 
 class TProject;
+class TWorkerPool;
 
 // Scales Project's picture and mask to Width x Height or, with KeepAspect,
 // to the largest size of the picture's shape inside that box, and rescales
 // Amplitude, Distortion and the saved speeds. A project without a picture,
 // or a box without area, is left as it is. Restart the engine afterwards.
+// A large picture is resized on worker threads started for the call.
 void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height);
+
+// The same on the caller's workers, kept between resizes by a caller that
+// resizes often (the player, at every project it loads). One resize at a
+// time may use them.
+void ResizeProject(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height, TWorkerPool& Workers);

@@ -7,6 +7,7 @@
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
+#include "TWorkerPool.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uGraphicUtil.h"

@@ -46,6 +46,7 @@ class TFrameLoop;
 class TMusicPlayer;
 class TProject;
 class TSoundEffect;
+class TWorkerPool;
 enum class TDlgKind;
 
 // The screensaver (mode 0) as the application's main window. Returns when
@@ -236,6 +237,7 @@ private:
     // (a transition goes on from the event loop, or the window is closing).
     bool ChangePicture();
     void FitProject();
+    TWorkerPool& ResizeWorkers();
     void StartMusicList(const TConfig& config);
     bool MusicRandom() const;
     void SaveSpeeds();
@@ -256,6 +258,9 @@ private:
     bool FEngineReady = false;  // the engine is bound to the project as it is now
     std::unique_ptr<TProject> FOwnedProject;
     TProject* FProject = nullptr;
+    // Threads that resize the projects to the screen, made at the first
+    // resize and kept: every picture change loads and resizes a project.
+    std::unique_ptr<TWorkerPool> FResizeWorkers;
     std::unique_ptr<TConfig> FOwnedConfig;
     TConfig* FConfig = nullptr;
 

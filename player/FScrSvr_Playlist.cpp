@@ -6,6 +6,7 @@
 #include "FileUtil.h"
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
+#include "TWorkerPool.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uOVProject.h"
@@ -138,12 +139,17 @@ void TfmScrSvr::FitProject() {
         FDisplayHeight = screen.Height;
         int32_t w = 0, h = 0;
         if (QualitySize(FConfig->GetImageQuality(), w, h) && !picture.Empty())
-            ResizeProject(FProportional, *FProject, w, h);
+            ResizeProject(FProportional, *FProject, w, h, ResizeWorkers());
     } else if (FStretch) {
-        if (!picture.Empty()) ResizeProject(FProportional, *FProject, screen.Width, screen.Height);
+        if (!picture.Empty()) ResizeProject(FProportional, *FProject, screen.Width, screen.Height, ResizeWorkers());
         FDisplayWidth = picture.Width();
         FDisplayHeight = picture.Height();
     }
+}
+
+TWorkerPool& TfmScrSvr::ResizeWorkers() {
+    if (!FResizeWorkers) FResizeWorkers = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
+    return *FResizeWorkers;
 }
 
 bool TfmScrSvr::PictureChangeDue() const {

@@ -179,7 +179,9 @@ TEST(ResizeProject, GivesThePixelsOfResamplingIntoNewBitmapsWhateverTheShape) {
     // Shrinking is done in the bitmaps' own buffers where that is safe;
     // every other shape goes into new ones. Either way the pixels are those
     // of the plain resamplers on one thread. Pictures of a million pixels
-    // and more are spread over the workers.
+    // and more are spread over workers: every other case over workers of
+    // the call's own, the rest over workers kept from one resize to the
+    // next, as the player keeps them.
     const struct {
         int w, h, maskW, maskH, newW, newH;
     } cases[] = {
@@ -193,8 +195,10 @@ TEST(ResizeProject, GivesThePixelsOfResamplingIntoNewBitmapsWhateverTheShape) {
         {700, 500, 700, 500, 600, 400},       // small: on the caller's thread, in place
         {568, 472, 568, 472, 684, 238},
     };
-    TWorkerPool one(1);
+    TWorkerPool one(1), kept(5);
+    bool own = true;
     for (const auto& c : cases) {
+        own = !own;
         auto p = MakeProject(c.w, c.h);
         uint32_t seed = uint32_t(c.w * 31 + c.newW);
         for (int y = 0; y < c.h; ++y)
@@ -209,7 +213,10 @@ TEST(ResizeProject, GivesThePixelsOfResamplingIntoNewBitmapsWhateverTheShape) {
         SmoothResample(p->Picture, picture, one, TResampleKernel::Baseline);
         if (!p->Mask.Empty()) NearestResample(p->Mask, mask, one);
 
-        ResizeProject(false, *p, c.newW, c.newH);
+        if (own)
+            ResizeProject(false, *p, c.newW, c.newH);
+        else
+            ResizeProject(false, *p, c.newW, c.newH, kept);
         ASSERT_EQ(p->Picture.Width(), c.newW);
         ASSERT_EQ(p->Picture.Height(), c.newH);
         ASSERT_EQ(p->Mask.Width(), c.newW);
