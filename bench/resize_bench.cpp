@@ -56,41 +56,34 @@ std::unique_ptr<TProject> MakeProject() {
 }
 
 // A freshly loaded project each time, made and let go outside the timing,
-// resized on workers kept between resizes, as the player does.
-void BM_ResizeProject(benchmark::State& state) {
+// resized on workers (nullptr: on workers of the call's own).
+void TimeResizes(benchmark::State& state, TWorkerPool* workers) {
     const auto original = MakeProject();
-    TWorkerPool workers(TWorkerPool::DefaultParticipants());
     for (auto _ : state) {
         state.PauseTiming();
         auto p = std::make_unique<TProject>();
         p->Picture = original->Picture;
         p->Mask = original->Mask;
         state.ResumeTiming();
-        ResizeProject(false, *p, kDstW, kDstH, workers);
+        if (workers)
+            ResizeProject(false, *p, kDstW, kDstH, *workers);
+        else
+            ResizeProject(false, *p, kDstW, kDstH);
         benchmark::DoNotOptimize(p->Picture.Bits());
         state.PauseTiming();
         p.reset();
         state.ResumeTiming();
     }
+}
+
+// On workers kept between resizes, as the player does.
+void BM_ResizeProject(benchmark::State& state) {
+    TWorkerPool workers(TWorkerPool::DefaultParticipants());
+    TimeResizes(state, &workers);
 }
 BENCHMARK(BM_ResizeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same with workers started for each resize.
-void BM_ResizeProjectOwnWorkers(benchmark::State& state) {
-    const auto original = MakeProject();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto p = std::make_unique<TProject>();
-        p->Picture = original->Picture;
-        p->Mask = original->Mask;
-        state.ResumeTiming();
-        ResizeProject(false, *p, kDstW, kDstH);
-        benchmark::DoNotOptimize(p->Picture.Bits());
-        state.PauseTiming();
-        p.reset();
-        state.ResumeTiming();
-    }
-}
+void BM_ResizeProjectOwnWorkers(benchmark::State& state) { TimeResizes(state, nullptr); }
 BENCHMARK(BM_ResizeProjectOwnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmoothResamplePicture(benchmark::State& state) {
