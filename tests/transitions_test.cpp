@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "EffectContext.h"
 #include "Rounding.h"
 #include "RowBands.h"
 #include "Transitions.h"
@@ -332,12 +331,13 @@ TEST(Transitions, ContractedPicturesKeepTheirPixelsInOrder) {
 }
 
 TEST(TransitionRowBands, EveryRowFallsInExactlyOneBandAtAnySize) {
+    transitions::TEffectCache cache;
     for (const int64_t pixels : {int64_t(100), int64_t(1) << 24}) {
         for (const int height : {0, 1, 2, 3, 7, 33, 1080, 100000}) {
             SCOPED_TRACE(std::to_string(pixels) + " pixels, " + std::to_string(height) + " rows");
             std::vector<std::atomic<int>> seen(static_cast<size_t>(height));
             std::atomic<bool> outside{false};
-            transitions::ForEachRowBand(pixels, height, [&](int y0, int y1) {
+            transitions::ForEachRowBand(cache, pixels, height, [&](int y0, int y1) {
                 if (y0 < 0 || y1 > height || y0 >= y1) outside = true;
                 for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) seen[size_t(y)]++;
             });
@@ -347,32 +347,38 @@ TEST(TransitionRowBands, EveryRowFallsInExactlyOneBandAtAnySize) {
     }
 }
 
-// Runs f while another thread holds the transitions' worker threads, so
-// that every step f draws is drawn on the caller's thread alone.
-template <class F>
-void WhileWorkersAreBusy(F f) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool holding = false, done = false;
-    std::thread holder([&] {
-        transitions::ForEachRowBand(int64_t(1) << 24, 2, [&](int, int) {
-            std::unique_lock<std::mutex> lock(m);
-            holding = true;
-            cv.notify_all();
-            cv.wait(lock, [&] { return done; });
+TEST(TransitionRowBands, EachStateHasItsOwnThreadsAndABandSharesNothingOut) {
+    // Two transitions drawn side by side, each on its own threads, and a
+    // band that asks for bands of its own, which it then runs alone.
+    const int64_t large = int64_t(1) << 24;
+    std::vector<std::thread> drawers;
+    std::atomic<int> rows{0}, nestedCalls{0};
+    for (int k = 0; k < 2; ++k)
+        drawers.emplace_back([&, k] {
+            TTransitionState state{uint64_t(k)};
+            for (int round = 0; round < 50; ++round)
+                transitions::ForEachRowBand(state.Cache(), large, 64, [&](int y0, int y1) {
+                    rows += y1 - y0;
+                    transitions::ForEachRowBand(state.Cache(), large, 8, [&](int a, int b) {
+                        ++nestedCalls;
+                        EXPECT_EQ(a, 0);
+                        EXPECT_EQ(b, 8);
+                    });
+                });
         });
+    for (std::thread& t : drawers) t.join();
+    EXPECT_EQ(rows.load(), 2 * 50 * 64);
+    EXPECT_GE(nestedCalls.load(), 2 * 50);
+}
+
+// Runs f inside a band of rows shared out over worker threads, so that every
+// step f draws is drawn on f's thread alone.
+template <class F>
+void AloneInABand(F f) {
+    transitions::TEffectCache holder;
+    transitions::ForEachRowBand(holder, int64_t(1) << 24, 2, [&](int y0, int) {
+        if (y0 == 0) f();
     });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return holding; });
-    }
-    f();
-    {
-        std::lock_guard<std::mutex> lock(m);
-        done = true;
-    }
-    cv.notify_all();
-    holder.join();
 }
 
 TEST(Transitions, LargeFramesSharedOutOverThreadsEqualFramesDrawnByOneThread) {
@@ -393,7 +399,7 @@ TEST(Transitions, LargeFramesSharedOutOverThreadsEqualFramesDrawnByOneThread) {
     for (const TTransitionEffect& e : TransitionEffects()) {
         SCOPED_TRACE(std::to_string(e.Number) + " " + e.Name);
         draw(e, first, later);
-        WhileWorkersAreBusy([&] { draw(e, firstAlone, laterAlone); });
+        AloneInABand([&] { draw(e, firstAlone, laterAlone); });
         EXPECT_TRUE(Same(first, firstAlone));
         EXPECT_TRUE(Same(later, laterAlone));
         if (!uncovering.count(e.Number)) continue;

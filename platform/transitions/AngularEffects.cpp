@@ -280,7 +280,7 @@ void Pivot(TEffectStep& s, TCorner hinge) {
     // drawing in tiles, column strips or groups of rows to keep those in the
     // caches all measured slower than a straight walk along each row.
     const bool narrow = s.Src.Width() < 32768 && s.H < 32768 && s.W < 32768;
-    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+    ForEachRowBand(s.Cache, int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
         std::vector<TSpan> spans;
         std::vector<double> crossings;
         for (int y = y0; y < y1; ++y) {

@@ -8,6 +8,7 @@
 
 #include "Random.h"
 #include "TBitmap32.h"
+#include "TWorkerPool.h"
 
 namespace transitions {
 
@@ -17,10 +18,10 @@ struct TSpan {
     int X1 = 0;
 };
 
-// Patterns and scratch buffers of one transition. The patterns are made at
-// the first step of an effect (Built) from Random, which is seeded from the
-// state's seed and the effect number; they are made anew when the effect or
-// the size changes.
+// Patterns, scratch buffers and worker threads of one transition. The
+// patterns are made at the first step of an effect (Built) from Random,
+// which is seeded from the state's seed and the effect number; they are made
+// anew when the effect or the size changes.
 struct TEffectCache {
     int Effect = 0;
     int Width = 0;
@@ -37,6 +38,10 @@ struct TEffectCache {
     std::vector<TSpan> Spans;
     std::unique_ptr<TColor32[]> Pixels;  // PixelCount pixels, left unset when made
     size_t PixelCount = 0;
+    // The threads that share out the rows of large steps (RowBands.h), made
+    // at the first of them and kept, whatever the effect, until the
+    // transition ends.
+    std::unique_ptr<TWorkerPool> Workers;
 };
 
 // One step. W x H is the area worked on (the bitmaps' common part); PW and

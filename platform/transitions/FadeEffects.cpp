@@ -24,7 +24,7 @@ void Fade(TEffectStep& s) {
     const uint16_t a = uint16_t((s.P * 256 + 50) / 100);
     const uint16_t b = uint16_t(256 - a);
     const size_t bytes = size_t(s.W) * sizeof(TColor32);
-    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+    ForEachRowBand(s.Cache, int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)
             FadeRow(reinterpret_cast<uint8_t*>(s.Dst.ScanLine(y)), reinterpret_cast<const uint8_t*>(s.Src.ScanLine(y)), a, b,
                     bytes);

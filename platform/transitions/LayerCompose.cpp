@@ -196,7 +196,7 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         bottom = std::max(bottom, placed[i].Y1);
     }
     auto drawSideBySide = [&](const TColor32* oldDrawn) {
-        ForEachRowBand(int64_t(s.W) * (bottom - top), bottom - top, [&](int a, int b) {
+        ForEachRowBand(s.Cache, int64_t(s.W) * (bottom - top), bottom - top, [&](int a, int b) {
             for (int y = top + a; y < top + b; ++y) {
                 const bool inOld = oldDrawn && y >= old->Y0 && y < old->Y1;
                 drawRow(y, inOld ? oldDrawn + size_t(y - old->Y0) * size_t(old->X1 - old->X0) : nullptr);
@@ -217,7 +217,7 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         // then every row.
         const int w = old->X1 - old->X0, h = old->Y1 - old->Y0;
         TColor32* aside = ScratchPixels(s.Cache, size_t(w) * size_t(h));
-        ForEachRowBand(int64_t(w) * h, h, [&](int a, int b) {
+        ForEachRowBand(s.Cache, int64_t(w) * h, h, [&](int a, int b) {
             for (int r = a; r < b; ++r) {
                 const int y = old->Y0 + r;
                 drawPart(*old, aside + size_t(r) * size_t(w), old->X0, s.Dst.ScanLine(SourceRow(*old->Layer, y, s.H)),

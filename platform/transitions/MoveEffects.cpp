@@ -49,11 +49,11 @@ void ShadeBand(TEffectStep& s, int a, int b, bool columns) {
     for (int i = a; i < b; ++i)
         weight[size_t(i - a)] = int(256.0 * (0.45 + 0.55 * std::sin(3.14159265358979 * (i - a + 0.5) / (b - a))));
     if (columns) {
-        ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+        ForEachRowBand(s.Cache, int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) ShadeRun(s.Dst.ScanLine(y) + a, weight.data(), b - a);
         });
     } else {
-        ForEachRowBand(int64_t(s.W) * s.H, b - a, [&](int r0, int r1) {
+        ForEachRowBand(s.Cache, int64_t(s.W) * s.H, b - a, [&](int r0, int r1) {
             for (int r = r0; r < r1; ++r) ShadeRun(s.Dst.ScanLine(a + r), uint32_t(weight[size_t(r)]), s.W);
         });
     }

@@ -66,7 +66,7 @@ void SelectHalfRow(TColor32* __restrict d, const TColor32* __restrict n, const u
 void RevealByHalfMap(TEffectStep& s, const uint8_t* map, int threshold) {
     if (threshold <= 0) return;
     const int W = s.W, hw = HalfWidth(W);
-    ForEachRowBand(int64_t(W) * s.H, s.H, [&](int y0, int y1) {
+    ForEachRowBand(s.Cache, int64_t(W) * s.H, s.H, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             TColor32* d = s.Dst.ScanLine(y);
             const TColor32* n = s.Src.ScanLine(y);

@@ -105,7 +105,7 @@ void BuildPolarMap(TEffectStep& s, bool directions, RowValues rowValues) {
     // that works it out.
     s.Cache.HalfMap.reset(new uint8_t[size_t(hw) * size_t(hh)]);
     uint8_t* const map = s.Cache.HalfMap.get();
-    ForEachRowBand(int64_t(W) * H, hh, [&](int j0, int j1) {
+    ForEachRowBand(s.Cache, int64_t(W) * H, hh, [&](int j0, int j1) {
         std::vector<float> scratch(3 * size_t(hw));
         float *r = scratch.data(), *turns = r + hw, *dx = turns + hw;
         for (int i = 0; i < hw; ++i) dx[i] = BlockCentre(i, W) - cx;
@@ -133,7 +133,7 @@ void BuildScaledPolarMap(TEffectStep& s, bool directions, RowTimes rowTimes) {
     const float latest = *std::max_element(rowLatest.begin(), rowLatest.end());
     const float scale = latest > 0 ? 256.0f / latest : 0.0f;
     uint8_t* const map = s.Cache.HalfMap.get();
-    ForEachRowBand(int64_t(s.W) * s.H / 4, hh, [&](int j0, int j1) {
+    ForEachRowBand(s.Cache, int64_t(s.W) * s.H / 4, hh, [&](int j0, int j1) {
         const size_t at = size_t(j0) * size_t(hw);
         QuantiseTimes(times.get() + at, scale, map + at, size_t(j1 - j0) * size_t(hw));
     });

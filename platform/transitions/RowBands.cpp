@@ -1,8 +1,8 @@
 #include "RowBands.h"
 
 #include <algorithm>
-#include <mutex>
 
+#include "EffectContext.h"
 #include "TWorkerPool.h"
 
 namespace transitions {
@@ -16,43 +16,31 @@ constexpr int kMaxParticipants = 8;
 // a small part of the step.
 constexpr int kBandsPerParticipant = 4;
 
-// The threads, made at the first large step and kept for the life of the
-// program. One step uses them at a time.
-struct TSharedPool {
-    std::mutex Busy;
-    TWorkerPool Pool{TWorkerPool::DefaultParticipants(kMaxParticipants)};
-};
-
-TSharedPool& Shared() {
-    static TSharedPool shared;
-    return shared;
-}
-
 // Set while a thread runs a band: a band that shares out work of its own
-// does it alone.
+// does it alone (its cache's threads may be the ones running it).
 thread_local bool tInBand = false;
 
 }  // namespace
 
-void RunRowBands(int64_t pixels, int height, TRowBandFn fn, void* context) {
+void RunRowBands(TEffectCache& cache, int64_t pixels, int height, TRowBandFn fn, void* context) {
     if (height <= 0) return;
     if (pixels < kParallelPixels || height < 2 || tInBand) {
         fn(context, 0, height);
         return;
     }
-    TSharedPool& shared = Shared();
-    std::unique_lock<std::mutex> lock(shared.Busy, std::try_to_lock);
-    if (!lock.owns_lock() || shared.Pool.Participants() == 1) {
+    if (!cache.Workers) cache.Workers = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants(kMaxParticipants));
+    TWorkerPool& pool = *cache.Workers;
+    if (pool.Participants() == 1) {
         fn(context, 0, height);
         return;
     }
-    const int bands = std::min(height, shared.Pool.Participants() * kBandsPerParticipant);
+    const int bands = std::min(height, pool.Participants() * kBandsPerParticipant);
     auto task = [&](int i) {
         tInBand = true;
         fn(context, int(int64_t(height) * i / bands), int(int64_t(height) * (i + 1) / bands));
         tInBand = false;
     };
-    shared.Pool.Run(bands, task);
+    pool.Run(bands, task);
 }
 
 }  // namespace transitions

@@ -96,7 +96,7 @@ void RevealColumns(TEffectStep& s, Gen&& gen) {
     gen(row);
     if (store.empty()) return;
     OrderSpans(store);
-    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+    ForEachRowBand(s.Cache, int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) CopyOrderedSpans(s, y, store);
     });
 }
@@ -105,7 +105,7 @@ void RevealColumns(TEffectStep& s, Gen&& gen) {
 // be worked on side by side: gen must only read what it shares.
 template <class Gen>
 void RevealBySpans(TEffectStep& s, Gen&& gen) {
-    ForEachRowBand(int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
+    ForEachRowBand(s.Cache, int64_t(s.W) * s.H, s.H, [&](int y0, int y1) {
         std::vector<TSpan> store;
         store.reserve(64);
         for (int y = y0; y < y1; ++y) {

@@ -50,7 +50,7 @@ void RevealNoise(TEffectStep& s, const uint8_t* tile, const int* columnThreshold
             }
         }
     };
-    ForEachRowBand(int64_t(W) * s.H, s.H, [&](int y0, int y1) {
+    ForEachRowBand(s.Cache, int64_t(W) * s.H, s.H, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) row(y);
     });
 }

@@ -3,7 +3,10 @@
 // step of it: the random patterns of an effect (shreds, dissolves, random
 // bars...) are drawn from the state's seed at the first step and reused, so a
 // pattern stays where it is while the transition runs. A new seed gives a new
-// pattern.
+// pattern. The state also owns the worker threads that share out the rows of
+// large steps: they are started at the first such step and stopped when the
+// state is dropped. One thread at a time may draw with a state; states of
+// different transitions may be drawn with side by side.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +27,8 @@ public:
 
     uint64_t Seed() const { return FSeed; }
 
-    // The effects' own patterns and scratch buffers (used inside the
-    // transitions module only).
+    // The effects' own patterns, scratch buffers and worker threads (used
+    // inside the transitions module only).
     transitions::TEffectCache& Cache() { return *FCache; }
 
 private:
