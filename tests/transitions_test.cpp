@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +19,25 @@
 #include "Rounding.h"
 #include "RowBands.h"
 #include "Transitions.h"
+
+// The largest single request to operator new since it was last reset, to see
+// how much memory an effect asks for.
+namespace {
+std::atomic<size_t> gLargestAllocation{0};
+void* Allocate(size_t n) {
+    size_t largest = gLargestAllocation.load(std::memory_order_relaxed);
+    while (n > largest && !gLargestAllocation.compare_exchange_weak(largest, n, std::memory_order_relaxed)) {
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+void* operator new(size_t n) { return Allocate(n); }
+void* operator new[](size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -181,6 +202,40 @@ TEST(Transitions, UncoveringEffectsShowOnlyTheTwoPicturesAndNeverCoverAgain) {
             }
             EXPECT_GT(shownAtHalf, 0);
             EXPECT_LT(shownAtHalf, w * h);
+        }
+    }
+}
+
+TEST(Transitions, ShredsOfVeryThinPicturesAskForMemoryInProportionToThePicture) {
+    // The diamond and circular shreds cut the plane around the whole picture
+    // into cells, whose number grows with the square of the longer side over
+    // the shorter. A very thin picture must still be shredded into cells at
+    // random times, asking for no more memory than a few copies of itself.
+    for (int n : {152, 164}) {
+        for (const auto& size : {std::pair{33000, 3}, std::pair{3, 33000}}) {
+            const int w = size.first, h = size.second, pixels = w * h;
+            SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            const TBitmap32 from = Picture(w, h, false), to = Picture(w, h, true);
+            TBitmap32 work(w, h);
+            std::vector<bool> shown(size_t(pixels), false);
+            int shownAtHalf = 0;
+            TTransitionState state(9);
+            gLargestAllocation = 0;
+            for (int p = 0; p <= 100; ++p) {
+                work.Assign(from);
+                Step(GetTransition(n), work, to, p, state);
+                int count = 0;
+                for (int i = 0; i < pixels; ++i) {
+                    const bool isNew = work.Bits()[i] == to.Bits()[i];
+                    ASSERT_TRUE(isNew || !shown[size_t(i)]) << "pixel " << i << " covered again at " << p;
+                    shown[size_t(i)] = isNew;
+                    count += isNew;
+                }
+                if (p == 50) shownAtHalf = count;
+            }
+            EXPECT_LE(gLargestAllocation.load(), size_t(pixels) * 16);
+            EXPECT_GT(shownAtHalf, pixels / 4);
+            EXPECT_LT(shownAtHalf, pixels * 3 / 4);
         }
     }
 }

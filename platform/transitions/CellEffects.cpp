@@ -23,6 +23,32 @@ int CellCount(int length, double cell) { return std::max(1, std::min(length, int
 // Cell of pixel i when `length` pixels are cut into n equal cells.
 int CellOf(int i, int n, int length) { return int(int64_t(i) * n / length); }
 
+// The random times of the cells of the diamond and circular shreds are drawn
+// one after another into a table when the table is no larger than the
+// picture, as it is for a picture of any ordinary shape. Their cells are laid
+// out around the whole picture, so their number grows with the square of the
+// longer side over the shorter: for a very thin picture a cell's time is
+// instead hashed from its number and a key drawn once, and nothing is kept
+// per cell.
+bool TimesInTable(int64_t cells, const TEffectStep& s) {
+    return cells <= std::max(int64_t(s.W) * s.H, int64_t(1) << 16);
+}
+
+uint64_t DrawKey(TRandom& random) {
+    // RandomFloat is a 32-bit draw over 2^32, kept exactly by a double.
+    const auto draw32 = [&] { return uint64_t(random.RandomFloat() * 4294967296.0); };
+    const uint64_t high = draw32();
+    return high << 32 | draw32();
+}
+
+// 32 well-mixed bits for cell `index` (the splitmix64 finaliser).
+inline uint32_t HashedDraw(uint64_t key, uint64_t index) {
+    uint64_t z = key + (index + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return uint32_t((z ^ (z >> 31)) >> 32);
+}
+
 }  // namespace
 
 void RandomSquares(TEffectStep& s) {
@@ -191,12 +217,22 @@ void DiamondShred(TEffectStep& s) {
     // Cells met: p from 0 to (W + H) / a, q from -H / a to W / a.
     const int pCells = int((s.W + s.H) * perCell) + 2, qFirst = -int(s.H * perCell) - 1;
     const int qCells = int(s.W * perCell) - qFirst + 2;
+    // Times in [0, 1), p by p.
     std::vector<float>& times = s.Cache.Values;
+    const bool inTable = TimesInTable(int64_t(pCells) * qCells, s);
     if (!s.Cache.Built) {
-        times.resize(size_t(pCells) * size_t(qCells));
-        for (float& t : times) t = float(s.Cache.Random.RandomFloat());
+        if (inTable) {
+            times.resize(size_t(pCells) * size_t(qCells));
+            for (float& t : times) t = float(s.Cache.Random.RandomFloat());
+        } else {
+            s.Cache.HashKey = DrawKey(s.Cache.Random);
+        }
         s.Cache.Built = true;
     }
+    const uint64_t key = s.Cache.HashKey;
+    auto timeOf = [&](int64_t cell) {
+        return inTable ? times[size_t(cell)] : float(double(HashedDraw(key, uint64_t(cell))) / 4294967296.0);
+    };
     const float t = float(s.T);
     RevealBySpans(s, [&](int y, TRowSpans& row) {
         const double yc = y + 0.5;
@@ -209,7 +245,7 @@ void DiamondShred(TEffectStep& s) {
             int end = std::min(xp, xq);
             if (end <= x) end = x + 1;
             const int64_t cell = std::clamp<int64_t>(ip, 0, pCells - 1) * qCells + std::clamp<int64_t>(iq - qFirst, 0, qCells - 1);
-            if (times[size_t(cell)] < t) row.Add(x, end);
+            if (timeOf(cell) < t) row.Add(x, end);
             x = end;
         }
     });
@@ -221,13 +257,14 @@ namespace {
 struct TRing {
     float Turn;  // of the ring, in turns
     int Pieces;
-    int First;   // where its pieces' times start in the table of times
+    int64_t First;  // number of its first piece, counting all rings' pieces
 };
 
 // Reveal times of a row of blocks: those of the piece of a ring (of width
-// 1 / perRing) that each lies in. The same piece covers long runs of
-// blocks, which are filled at once.
-void ShredRingsRow(const TPolarRow& row, const TRing* rings, int count, const uint8_t* times, float perRing,
+// 1 / perRing) that each lies in, timeOf(number of the piece). The same
+// piece covers long runs of blocks, which are filled at once.
+template <class TimeOf>
+void ShredRingsRow(const TPolarRow& row, const TRing* rings, int count, const TimeOf& timeOf, float perRing,
                    uint8_t* out) {
     const float* r = row.R;
     const float* turns = row.Turns;
@@ -246,7 +283,7 @@ void ShredRingsRow(const TPolarRow& row, const TRing* rings, int count, const ui
         const int piece = pieceOf(i);
         int end = i + 1;
         while (end < row.Count && ringOf(end) == k && pieceOf(end) == piece) ++end;
-        std::memset(out + i, times[size_t(ring.First + piece)], size_t(end - i));
+        std::memset(out + i, timeOf(ring.First + piece), size_t(end - i));
         i = end;
     }
 }
@@ -262,17 +299,28 @@ void CircularShred(TEffectStep& s) {
         const int W = s.W, H = s.H;
         const double width = std::max(2.0, std::min(W, H) / 14.0);
         std::vector<TRing> rings(size_t(std::hypot(double(W), double(H)) / 2.0 / width) + 2);
-        std::vector<uint8_t> times;
+        int64_t pieces = 0;
         for (size_t k = 0; k < rings.size(); ++k) {
             TRing& r = rings[k];
-            r.Turn = float(s.Cache.Random.RandomFloat());
             r.Pieces = std::max(3, int(2.0 * std::numbers::pi * (double(k) + 0.5) / 1.5 + 0.5));
-            r.First = int(times.size());
-            for (int j = 0; j < r.Pieces; ++j) times.push_back(uint8_t(s.Cache.Random.Random(256)));
+            r.First = pieces;
+            pieces += r.Pieces;
         }
+        // Each ring's turn, then its pieces' times (in a table), ring by ring.
+        const bool inTable = TimesInTable(pieces, s);
+        std::vector<uint8_t> times(inTable ? size_t(pieces) : 0);
+        const uint64_t key = inTable ? 0 : DrawKey(s.Cache.Random);
+        for (TRing& r : rings) {
+            r.Turn = float(s.Cache.Random.RandomFloat());
+            if (!inTable) continue;
+            for (int j = 0; j < r.Pieces; ++j) times[size_t(r.First + j)] = uint8_t(s.Cache.Random.Random(256));
+        }
+        auto timeOf = [&](int64_t piece) {
+            return inTable ? times[size_t(piece)] : uint8_t(HashedDraw(key, uint64_t(piece)) >> 24);
+        };
         const float perRing = float(1.0 / width);
         BuildPolarMap(s, true, [&](const TPolarRow& row, uint8_t* out) {
-            ShredRingsRow(row, rings.data(), int(rings.size()), times.data(), perRing, out);
+            ShredRingsRow(row, rings.data(), int(rings.size()), timeOf, perRing, out);
         });
         s.Cache.Built = true;
     }

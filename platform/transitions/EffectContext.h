@@ -32,6 +32,7 @@ struct TEffectCache {
     std::unique_ptr<uint8_t[]> HalfMap;  // reveal times of blocks of 2 x 2 pixels (RevealByHalfMap)
     std::vector<float> Values;           // one random value per strip or cell
     std::vector<int> Ints;               // uneven edges, visiting orders, shuffled times
+    uint64_t HashKey = 0;                // for values hashed from a cell's number, not kept
     // Scratch, reused at every step.
     std::vector<TColor32> Line;
     std::vector<int> Map;
