@@ -66,26 +66,32 @@ TFixture& Fixture() {
     return f;
 }
 
-// libjpeg-turbo alone: the picture JPEG from memory into a fresh buffer.
+// libjpeg-turbo alone: the picture JPEG from memory into buf, four bytes a
+// pixel.
+void BareDecode(const std::vector<uint8_t>& j, uint8_t* buf) {
+    jpeg_decompress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, j.data(), static_cast<unsigned long>(j.size()));
+    jpeg_read_header(&c, TRUE);
+    c.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&c);
+    const size_t stride = size_t(c.output_width) * 4;
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW row = buf + stride * c.output_scanline;
+        jpeg_read_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+}
+
+// Into a fresh buffer each time.
 void BM_BareLibjpegDecode(benchmark::State& state) {
     const std::vector<uint8_t>& j = Fixture().PictureJpeg;
     for (auto _ : state) {
-        jpeg_decompress_struct c;
-        jpeg_error_mgr err;
-        c.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&c);
-        jpeg_mem_src(&c, j.data(), static_cast<unsigned long>(j.size()));
-        jpeg_read_header(&c, TRUE);
-        c.out_color_space = JCS_EXT_BGRA;
-        jpeg_start_decompress(&c);
-        const size_t stride = size_t(c.output_width) * 4;
-        std::unique_ptr<uint8_t[]> buf(new uint8_t[stride * c.output_height]);
-        while (c.output_scanline < c.output_height) {
-            JSAMPROW row = buf.get() + stride * c.output_scanline;
-            jpeg_read_scanlines(&c, &row, 1);
-        }
-        jpeg_finish_decompress(&c);
-        jpeg_destroy_decompress(&c);
+        std::unique_ptr<uint8_t[]> buf(new uint8_t[size_t(kW) * kH * 4]);
+        BareDecode(j, buf.get());
         benchmark::DoNotOptimize(buf.get());
     }
 }
@@ -97,21 +103,7 @@ void BM_BareLibjpegDecodeWarmBuffer(benchmark::State& state) {
     const std::vector<uint8_t>& j = Fixture().PictureJpeg;
     std::vector<uint8_t> buf(size_t(kW) * kH * 4);
     for (auto _ : state) {
-        jpeg_decompress_struct c;
-        jpeg_error_mgr err;
-        c.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&c);
-        jpeg_mem_src(&c, j.data(), static_cast<unsigned long>(j.size()));
-        jpeg_read_header(&c, TRUE);
-        c.out_color_space = JCS_EXT_BGRA;
-        jpeg_start_decompress(&c);
-        const size_t stride = size_t(c.output_width) * 4;
-        while (c.output_scanline < c.output_height) {
-            JSAMPROW row = buf.data() + stride * c.output_scanline;
-            jpeg_read_scanlines(&c, &row, 1);
-        }
-        jpeg_finish_decompress(&c);
-        jpeg_destroy_decompress(&c);
+        BareDecode(j, buf.data());
         benchmark::DoNotOptimize(buf.data());
     }
 }
