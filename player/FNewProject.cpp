@@ -106,13 +106,8 @@ bool ShowNewProject(TProject& project, const std::string& pictureFile, QWidget* 
 
 void ShowProjectProperties(TProject& project, QWidget* parent) {
     TfmNewProject dlg(parent);
-    dlg.Tag = 1;
-    dlg.setWindowTitle(QStringLiteral("Properties"));
-    dlg.FileName = project.FileName;
-    dlg.Title = project.Title;
-    dlg.Description = project.Description;
+    dlg.ShowAsProperties(project);
     dlg.AddToPlaylist = project.AutoCatalog;
-    dlg.SoundFile = project.LegacySound;
     dlg.SetPicture(project.Picture);
     dlg.PictureChanged = false;
     if (dlg.exec() != QDialog::Accepted) return;
@@ -134,28 +129,17 @@ void ShowProjectProperties(TProject& project, QWidget* parent) {
             return;
         }
     }
-    project.Title = dlg.Title;
-    project.Description = dlg.Description;
-    project.AutoCatalog = dlg.AddToPlaylist;
-    project.LegacySound = dlg.SoundFile;
+    dlg.TakeProperties(project);
 }
 
 bool ShowPictureProperties(TProject& project, QWidget* parent) {
     TfmNewProject dlg(parent);
-    dlg.Tag = 1;
-    dlg.setWindowTitle(QStringLiteral("Properties"));
-    dlg.FileName = project.FileName;
-    dlg.Title = project.Title;
-    dlg.Description = project.Description;
-    dlg.SoundFile = project.LegacySound;
+    dlg.ShowAsProperties(project);
     dlg.ui->cbCatalog->setEnabled(false);
     dlg.ui->cbCatalog->setChecked(false);
     dlg.SetPicture(project.Picture);
     if (dlg.exec() != QDialog::Accepted) return false;
-    project.Title = dlg.Title;
-    project.Description = dlg.Description;
-    project.AutoCatalog = dlg.AddToPlaylist;
-    project.LegacySound = dlg.SoundFile;
+    dlg.TakeProperties(project);
     return true;
 }
 
@@ -174,6 +158,22 @@ TfmNewProject::TfmNewProject(QWidget* parent) : QDialog(parent), ui(std::make_un
 }
 
 TfmNewProject::~TfmNewProject() = default;
+
+void TfmNewProject::ShowAsProperties(const TProject& project) {
+    Tag = 1;
+    setWindowTitle(QStringLiteral("Properties"));
+    FileName = project.FileName;
+    Title = project.Title;
+    Description = project.Description;
+    SoundFile = project.LegacySound;
+}
+
+void TfmNewProject::TakeProperties(TProject& project) const {
+    project.Title = Title;
+    project.Description = Description;
+    project.AutoCatalog = AddToPlaylist;
+    project.LegacySound = SoundFile;
+}
 
 QRect TfmNewProject::FitPicture(int width, int height, int panelWidth, int panelHeight) {
     const int areaWidth = std::max(1, panelWidth - 4);

@@ -63,6 +63,11 @@ private:
     friend void ShowProjectProperties(TProject&, QWidget*);
     friend bool ShowPictureProperties(TProject&, QWidget*);
 
+    // The dialog as a properties window over project's texts and sound.
+    void ShowAsProperties(const TProject& project);
+    // What a properties window accepted with OK.
+    void TakeProperties(TProject& project) const;
+
     void FormShow();
     void btnLoadClick();
     void btnLoadImageClick();

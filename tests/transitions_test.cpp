@@ -68,6 +68,16 @@ void Step(const TTransitionEffect& e, TBitmap32& work, const TBitmap32& to, int 
     e.Proc(work, to, work.Width(), work.Height(), size.Width, size.Height, progress, state);
 }
 
+// The first step of effect number at progress over a copy of from, as a
+// transition that starts there.
+TBitmap32 FirstStep(int number, const TBitmap32& from, const TBitmap32& to, int progress) {
+    TTransitionState state(1);
+    TBitmap32 work;
+    work.Assign(from);
+    Step(GetTransition(number), work, to, progress, state);
+    return work;
+}
+
 // Effects that uncover the new picture in place: every pixel shows either
 // picture, and a pixel once uncovered stays uncovered.
 std::set<int> Uncovering() {
@@ -294,10 +304,7 @@ TEST(Transitions, PushedAndSqueezedPicturesKeepTheirPixelsInOrder) {
         for (const Case& c : cases) {
             for (int p : {7, 37, 50, 73, 96}) {
                 SCOPED_TRACE(std::to_string(c.Number) + " at " + std::to_string(p) + ", " + std::to_string(w) + "x" + std::to_string(h));
-                TTransitionState state(1);
-                TBitmap32 work;
-                work.Assign(from);
-                Step(GetTransition(c.Number), work, to, p, state);
+                const TBitmap32 work = FirstStep(c.Number, from, to, p);
                 const TProgressSize ps = TransitionProgressSize(w, h, p);
                 const int length = c.Horizontal ? w : h, across = c.Horizontal ? h : w;
                 const int grown = c.Horizontal ? ps.Width : ps.Height;
@@ -348,10 +355,7 @@ TEST(Transitions, ContractedPicturesKeepTheirPixelsInOrder) {
         for (const Case& c : cases) {
             for (int p : {7, 37, 73}) {
                 SCOPED_TRACE(std::to_string(c.Number) + " at " + std::to_string(p) + ", " + std::to_string(w) + "x" + std::to_string(h));
-                TTransitionState state(1);
-                TBitmap32 work;
-                work.Assign(from);
-                Step(GetTransition(c.Number), work, to, p, state);
+                const TBitmap32 work = FirstStep(c.Number, from, to, p);
                 const TProgressSize ps = TransitionProgressSize(w, h, p);
                 const int bw = w - ps.Width, bh = h - ps.Height;
                 const int x0 = c.Middle ? ps.Width / 2 : c.Left ? 0 : w - bw;
