@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <random>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -34,6 +35,7 @@ struct TPenCase {
     const char* Name;
     int X1, Y1, X2, Y2, Radius;
 };
+void PrintTo(const TPenCase& c, std::ostream* os) { *os << c.Name; }
 
 class PenSegment : public testing::TestWithParam<TPenCase> {};
 

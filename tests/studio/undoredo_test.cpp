@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -21,6 +22,7 @@ struct TScriptCase {
     TColor32 Shown;  // the mask's value afterwards
     bool CanUndo, CanRedo;
 };
+void PrintTo(const TScriptCase& c, std::ostream* os) { *os << c.Name; }
 
 class UndoScript : public testing::TestWithParam<TScriptCase> {};
 

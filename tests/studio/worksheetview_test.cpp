@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -18,6 +19,13 @@ TBitmap32 Picture(int w, int h) {
     return b;
 }
 
+// A view of a picture of the given size in a client of the given size.
+void Prepare(TWorksheetView& v, int picW, int picH, int zoom, int clientW, int clientH) {
+    v.SetPicture(TBitmap32(picW, picH));
+    v.SetClientSize(clientW, clientH);
+    v.SetZoomPercent(zoom);
+}
+
 // ---- UpdateLayout ----
 
 struct TLayoutCase {
@@ -27,16 +35,15 @@ struct TLayoutCase {
     bool VBar, HBar;
     int VMax, HMax, NewScrollX, NewScrollY;
 };
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.Name; }
 
 class Layout : public testing::TestWithParam<TLayoutCase> {};
 
 TEST_P(Layout, GivesViewOffsetsAndBars) {
     const TLayoutCase& c = GetParam();
     TWorksheetView v;
-    v.SetPicture(TBitmap32(c.PicW, c.PicH));
-    v.SetClientSize(c.ClientW, c.ClientH);
-    v.SetZoomPercent(c.Zoom);
-    v.ScrollTo(c.ScrollX, c.ScrollY);
+    Prepare(v, c.PicW, c.PicH, c.Zoom, c.ClientW, c.ClientH);
+    v.ScrollTo(c.ScrollX, c.ScrollY);  // lowered into range by the layout
     v.UpdateLayout();
     EXPECT_EQ(v.ViewWidth(), c.ViewW);
     EXPECT_EQ(v.ViewHeight(), c.ViewH);
@@ -84,15 +91,14 @@ struct TPointCase {
     int WinX, WinY, PicX, PicY;    // window -> picture
     int BackX, BackY, ToX, ToY;    // picture -> window
 };
+void PrintTo(const TPointCase& c, std::ostream* os) { *os << c.Name; }
 
 class PointConversion : public testing::TestWithParam<TPointCase> {};
 
 TEST_P(PointConversion, MapsBothWays) {
     const TPointCase& c = GetParam();
     TWorksheetView v;
-    v.SetPicture(TBitmap32(c.PicW, c.PicH));
-    v.SetClientSize(c.ClientW, c.ClientH);
-    v.SetZoomPercent(c.Zoom);
+    Prepare(v, c.PicW, c.PicH, c.Zoom, c.ClientW, c.ClientH);
     v.UpdateLayout();
     v.ScrollTo(c.ScrollX, c.ScrollY);
     EXPECT_EQ(v.WindowToPicture(c.WinX, c.WinY), (TWorksheetPoint{c.PicX, c.PicY}));
