@@ -1,0 +1,236 @@
+#include "uWorksheetView.h"
+
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr TColor32 kOpaque = 0xFF000000u;  // the back buffer is shown as opaque RGB
+
+int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// One row of the picture (or frame) at the given columns, made opaque.
+template <bool Contiguous>
+void CopySourceRow(TColor32* out, const TColor32* src, const int* cols, int n) {
+    if constexpr (Contiguous) {
+        const TColor32* s = src + cols[0];
+        for (int i = 0; i < n; ++i) out[i] = s[i] | kOpaque;
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = src[cols[i]] | kOpaque;
+    }
+}
+
+// Lays one mask row over: region pixels saturate (inclusive-or) or invert
+// (exclusive-or) their colour's channels; colour 0 leaves the picture as it is.
+template <bool Contiguous, bool Invert>
+void OverlayMaskRow(TColor32* out, const TColor32* mask, const int* cols, int n) {
+    constexpr TColor32 kChannels = 0x00FFFFFFu;
+    if constexpr (Contiguous) {
+        const TColor32* m = mask + cols[0];
+        for (int i = 0; i < n; ++i) out[i] = Invert ? out[i] ^ (m[i] & kChannels) : out[i] | (m[i] & kChannels);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const TColor32 m = mask[cols[i]] & kChannels;
+            out[i] = Invert ? out[i] ^ m : out[i] | m;
+        }
+    }
+}
+
+template <bool Contiguous>
+void OverlayMask(TColor32* out, const TColor32* mask, const int* cols, int n, bool invert) {
+    if (invert)
+        OverlayMaskRow<Contiguous, true>(out, mask, cols, n);
+    else
+        OverlayMaskRow<Contiguous, false>(out, mask, cols, n);
+}
+
+}  // namespace
+
+void TWorksheetView::SetPicture(const TBitmap32& picture) { FPicture.Assign(picture); }
+
+void TWorksheetView::SetClientSize(int width, int height) {
+    FClientWidth = std::max(width, 0);
+    FClientHeight = std::max(height, 0);
+}
+
+void TWorksheetView::UpdateLayout() {
+    const int64_t zw = int64_t(PictureWidth()) * FZoom / 100;
+    const int64_t zh = int64_t(PictureHeight()) * FZoom / 100;
+    FViewWidth = FClientWidth;
+    FViewHeight = FClientHeight;
+    if (zw > FClientWidth) FViewHeight = FClientHeight - HScrollBarHeight;
+    if (zh > FViewHeight) {
+        // The vertical bar narrows the view, which may now need the horizontal one.
+        FViewWidth = FClientWidth - VScrollBarWidth;
+        if (zw > FViewWidth)
+            FViewHeight = FClientHeight - HScrollBarHeight;
+        else
+            FScrollX = 0;
+    } else {
+        FScrollY = 0;
+    }
+    FViewWidth = std::max(FViewWidth, 0);
+    FViewHeight = std::max(FViewHeight, 0);
+    FOffsetX = int(std::max<int64_t>((FViewWidth - zw) / 2, 0));
+    FOffsetY = int(std::max<int64_t>((FViewHeight - zh) / 2, 0));
+    FVScrollVisible = zh > FViewHeight;
+    FHScrollVisible = zw > FViewWidth;
+    FVScrollMax = 0;
+    FHScrollMax = 0;
+    if (FVScrollVisible) {
+        FVScrollMax = ClampInt(PictureHeight() - int64_t(FViewHeight) * 100 / FZoom);
+        FScrollY = std::min(FScrollY, FVScrollMax);
+    } else {
+        FScrollY = 0;
+    }
+    if (FHScrollVisible) {
+        FHScrollMax = ClampInt(PictureWidth() - int64_t(FViewWidth) * 100 / FZoom);
+        FScrollX = std::min(FScrollX, FHScrollMax);
+    } else {
+        FScrollX = 0;
+    }
+}
+
+int TWorksheetView::SourceColumn(int x) const {
+    const int64_t u = int64_t(x) - FOffsetX;
+    if (u < 0) return -1;
+    const int64_t c = FScrollX + u * 100 / FZoom;
+    return c >= 0 && c < PictureWidth() ? int(c) : -1;
+}
+
+int TWorksheetView::SourceRow(int y) const {
+    const int64_t v = int64_t(y) - FOffsetY;
+    if (v < 0) return -1;
+    const int64_t r = FScrollY + v * 100 / FZoom;
+    return r >= 0 && r < PictureHeight() ? int(r) : -1;
+}
+
+void TWorksheetView::ScrollTo(int x, int y) {
+    FScrollX = x;
+    FScrollY = y;
+    if (FBackBuffer.Width() != FClientWidth || FBackBuffer.Height() != FClientHeight)
+        FBackBuffer.SetSizeForOverwrite(FClientWidth, FClientHeight);
+    Compose(FBackBuffer.BoundsRect());
+}
+
+void TWorksheetView::DrawMaskPatch(int x1, int y1, int x2, int y2, int penRadius) {
+    if (PreviewMode || FPicture.Empty()) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int64_t grow = int64_t(std::max(penRadius, 0)) + 2;
+    const int64_t l = std::clamp<int64_t>(x1 - grow, 0, PictureWidth() - 1);
+    const int64_t t = std::clamp<int64_t>(y1 - grow, 0, PictureHeight() - 1);
+    const int64_t r = std::clamp<int64_t>(x2 + grow, 0, PictureWidth() - 1);
+    const int64_t b = std::clamp<int64_t>(y2 + grow, 0, PictureHeight() - 1);
+    // The window columns whose picture column lies in l..r: the first u with
+    // u * 100 / zoom >= l - ScrollX up to the first with it above r.
+    TRect w;
+    w.Left = ClampInt(FOffsetX + std::max<int64_t>(CeilDiv((l - FScrollX) * FZoom, 100), 0));
+    w.Right = ClampInt(FOffsetX + std::max<int64_t>(CeilDiv((r + 1 - FScrollX) * FZoom, 100), 0));
+    w.Top = ClampInt(FOffsetY + std::max<int64_t>(CeilDiv((t - FScrollY) * FZoom, 100), 0));
+    w.Bottom = ClampInt(FOffsetY + std::max<int64_t>(CeilDiv((b + 1 - FScrollY) * FZoom, 100), 0));
+    Compose(w);
+}
+
+void TWorksheetView::Compose(TRect r) {
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min(r.Right, FBackBuffer.Width());
+    r.Bottom = std::min(r.Bottom, FBackBuffer.Height());
+    if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+    FDirty = UniteRects(FDirty, r);
+
+    const bool preview = PreviewMode && FPreviewFrame;
+    const TBitmap32& src = preview ? *FPreviewFrame : FPicture;
+    const TBitmap32* mask = preview ? nullptr : FMask;
+
+    // Picture columns of the window columns; those inside the picture form
+    // one run xa..xb, as the column grows with x.
+    FColumns.resize(size_t(r.Width()));
+    int xa = r.Right, xb = r.Left;
+    for (int x = r.Left; x < r.Right; ++x) {
+        const int c = SourceColumn(x);
+        FColumns[size_t(x - r.Left)] = c;
+        if (c >= 0) {
+            xa = std::min(xa, x);
+            xb = x + 1;
+        }
+    }
+    const int n = std::max(xb - xa, 0);
+    const int* cols = FColumns.data() + (xa - r.Left);
+    // The run's leading columns that the source (and the mask) hold: a frame
+    // or a damaged file's mask may be smaller than the picture.
+    const auto heldBy = [&](const TBitmap32* b) {
+        return b ? int(std::lower_bound(cols, cols + n, b->Width()) - cols) : 0;
+    };
+    const int nSrc = n > 0 ? heldBy(&src) : 0;
+    const int nMask = n > 0 ? heldBy(mask) : 0;
+    const bool contiguous = FZoom == 100;
+
+    const size_t rowBytes = size_t(r.Width()) * sizeof(TColor32);
+    const TColor32* prevOut = nullptr;
+    int prevRow = -1;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        TColor32* out = FBackBuffer.ScanLine(y) + r.Left;
+        const int row = n > 0 ? SourceRow(y) : -1;
+        if (row < 0) {
+            std::fill(out, out + r.Width(), MarginColor);
+            prevOut = nullptr;
+            continue;
+        }
+        if (prevOut && row == prevRow) {  // a zoomed view repeats whole rows
+            std::memcpy(out, prevOut, rowBytes);
+            prevOut = out;
+            continue;
+        }
+        std::fill(out, out + (xa - r.Left), MarginColor);
+        std::fill(out + (xb - r.Left), out + r.Width(), MarginColor);
+        TColor32* run = out + (xa - r.Left);
+        int held = row < src.Height() ? nSrc : 0;
+        if (held > 0) {
+            if (contiguous)
+                CopySourceRow<true>(run, src.ScanLine(row), cols, held);
+            else
+                CopySourceRow<false>(run, src.ScanLine(row), cols, held);
+        }
+        std::fill(run + held, run + n, kOpaque);  // beyond a smaller frame: black
+        if (mask && row < mask->Height() && nMask > 0) {
+            if (contiguous)
+                OverlayMask<true>(run, mask->ScanLine(row), cols, nMask, InvertMask);
+            else
+                OverlayMask<false>(run, mask->ScanLine(row), cols, nMask, InvertMask);
+        }
+        prevOut = out;
+        prevRow = row;
+    }
+}
+
+TWorksheetPoint TWorksheetView::WindowToPicture(int x, int y) const {
+    return {ClampInt(FScrollX + RoundHalfEven((int64_t(x) - FOffsetX) * 100.0 / FZoom)),
+            ClampInt(FScrollY + RoundHalfEven((int64_t(y) - FOffsetY) * 100.0 / FZoom))};
+}
+
+TWorksheetPoint TWorksheetView::PictureToWindow(int px, int py) const {
+    return {ClampInt(RoundHalfEven((int64_t(px) - FScrollX) * FZoom / 100.0) + FOffsetX),
+            ClampInt(RoundHalfEven((int64_t(py) - FScrollY) * FZoom / 100.0) + FOffsetY)};
+}
+
+TRect UniteRects(const TRect& a, const TRect& b) {
+    if (b.Width() <= 0 || b.Height() <= 0) return a;
+    if (a.Width() <= 0 || a.Height() <= 0) return b;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+TRect TWorksheetView::TakeDirtyRect() {
+    const TRect r = FDirty;
+    FDirty = {};
+    return r;
+}
