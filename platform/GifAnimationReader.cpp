@@ -19,9 +19,15 @@ TRect ClippedRect(const TGifImage& image, const TBitmap32& canvas) {
     return r;
 }
 
-void CopyRect(const TBitmap32& src, TBitmap32& dst, const TRect& r) {
-    for (int y = r.Top; y < r.Bottom; ++y)
-        std::copy(src.ScanLine(y) + r.Left, src.ScanLine(y) + r.Right, dst.ScanLine(y) + r.Left);
+// The pixels of r in bmp, row after row, and back.
+void SaveRect(const TBitmap32& bmp, const TRect& r, std::vector<TColor32>& out) {
+    out.clear();
+    for (int y = r.Top; y < r.Bottom; ++y) out.insert(out.end(), bmp.ScanLine(y) + r.Left, bmp.ScanLine(y) + r.Right);
+}
+
+void RestoreRect(const std::vector<TColor32>& saved, const TRect& r, TBitmap32& bmp) {
+    const TColor32* src = saved.data();
+    for (int y = r.Top; y < r.Bottom; ++y, src += r.Width()) std::copy(src, src + r.Width(), bmp.ScanLine(y) + r.Left);
 }
 
 void Decode(const uint8_t* data, size_t size, TGifAnimation& out) {
@@ -38,27 +44,28 @@ void Decode(const uint8_t* data, size_t size, TGifAnimation& out) {
     out.Width = int(screenW);
     out.Height = int(screenH);
 
-    const int64_t screenPixels = screenW * screenH;
-    TBitmap32 canvas(out.Width, out.Height);  // transparent
-    TBitmap32 saved;                          // the canvas before an image that restores it
+    // Each frame starts as the one before, once that one's image has been
+    // disposed of; the first starts transparent.
+    TGifDisposal disposal = TGifDisposal::None;
+    TRect disposed;
+    std::vector<TColor32> beforeImage;  // what an image that restores its rectangle drew over
     do {
         const int64_t frames = int64_t(out.Frames.size()) + 1;
-        if (frames > kMaxGifFrames || frames * screenPixels > MaxPicturePixels())
+        if (frames > kMaxGifFrames || frames * screenW * screenH > MaxPicturePixels())
             throw EPictureFormatError("GIF file: animation too large");
-        const TRect r = ClippedRect(image, canvas);
-        if (image.Disposal == TGifDisposal::Previous) {
-            if (saved.Width() != canvas.Width() || saved.Height() != canvas.Height())
-                saved.SetSizeForOverwrite(canvas.Width(), canvas.Height());
-            CopyRect(canvas, saved, r);
-        }
-        DrawGifImage(image, canvas);
-
         TGifAnimationFrame& frame = out.Frames.emplace_back();
-        frame.Picture.Assign(canvas);
+        if (out.Frames.size() == 1) {
+            frame.Picture.SetSize(out.Width, out.Height);
+        } else {
+            frame.Picture.Assign(out.Frames[out.Frames.size() - 2].Picture);
+            if (disposal == TGifDisposal::Background) frame.Picture.FillRect(disposed, 0);
+            else if (disposal == TGifDisposal::Previous) RestoreRect(beforeImage, disposed, frame.Picture);
+        }
+        disposal = image.Disposal;
+        disposed = ClippedRect(image, frame.Picture);
+        if (disposal == TGifDisposal::Previous) SaveRect(frame.Picture, disposed, beforeImage);
+        DrawGifImage(image, frame.Picture);
         frame.DelayCs = image.DelayCs;
-
-        if (image.Disposal == TGifDisposal::Background) canvas.FillRect(r, 0);
-        else if (image.Disposal == TGifDisposal::Previous) CopyRect(saved, canvas, r);
     } while (decoder.NextImage(image));
     out.LoopCount = decoder.LoopCount();
 }

@@ -52,6 +52,10 @@ public:
     TGifBuilder& Image(int left, int top, int w, int h, std::vector<uint8_t> indices, bool interlace = false,
                        const TColors& local = {}) {
         ColorMapObject* map = local.empty() ? nullptr : GifMakeMapObject(int(local.size()), local.data());
+        if (map == nullptr && FGif->Image.ColorMap != nullptr) {  // giflib would lose its copy of the last one
+            GifFreeMapObject(FGif->Image.ColorMap);
+            FGif->Image.ColorMap = nullptr;
+        }
         EGifPutImageDesc(FGif, left, top, w, h, interlace, map);
         GifFreeMapObject(map);
         static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
