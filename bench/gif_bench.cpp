@@ -42,19 +42,19 @@ constexpr int kSrcW = 1280, kSrcH = 960, kGifW = 1024, kGifH = 768;
 
 double Seconds(TClock::time_point t0) { return std::chrono::duration<double>(TClock::now() - t0).count(); }
 
-// A photo-like landscape: sky and land gradients with fine detail and noise.
+// A photo-like landscape: sky and land gradients with fine detail and a
+// grain that hashes each pixel's place.
 TBitmap32 MakePicture() {
     TBitmap32 b(kSrcW, kSrcH);
-    uint32_t seed = 12345;
     for (int y = 0; y < kSrcH; ++y) {
-        TColor32* row = b.ScanLine(y);
+        const int horizon = kSrcH / 3;
         for (int x = 0; x < kSrcW; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int n = int(seed >> 28);
-            const bool sky = y < kSrcH / 3 + int(40 * std::sin(x * 0.01));
-            row[x] = sky ? Color32(uint8_t(90 + y / 8 + n), uint8_t(140 + y / 10 + n), uint8_t(230 - n))
-                         : Color32(uint8_t(60 + ((x / 9) ^ (y / 7)) % 50 + n), uint8_t(90 + (x * 60) / kSrcW + n),
-                                   uint8_t(40 + (y * 50) / kSrcH + n));
+            const int n = int(((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u)) * 2654435761u >> 28);
+            if (y < horizon + int(40 * std::sin(x * 0.01)))
+                b.SetPixel(x, y, Color32(uint8_t(90 + y / 8 + n), uint8_t(140 + y / 10 + n), uint8_t(230 - n)));
+            else
+                b.SetPixel(x, y, Color32(uint8_t(60 + ((x / 9) ^ (y / 7)) % 50 + n), uint8_t(90 + (x * 60) / kSrcW + n),
+                                         uint8_t(40 + (y * 50) / kSrcH + n)));
         }
     }
     return b;
@@ -96,6 +96,8 @@ std::string TempGifPath(const char* name) {
         .string();
 }
 
+std::map<std::string, double> GStepRatios;  // step time / LZW time, by scene
+
 void BM_ExportStep(benchmark::State& state, bool wholeWater) {
     const TBitmap32 picture = MakePicture();
     constexpr int kPhases = 18;
@@ -136,6 +138,7 @@ void BM_ExportStep(benchmark::State& state, bool wholeWater) {
     }
     writer.Cancel();
     const double n = double(state.iterations());
+    GStepRatios[wholeWater ? "whole" : "lower_half"] = step / lzw;
     state.counters["x_lzw"] = step / lzw;
     state.counters["stretch_ms"] = 1000 * stretch / n;
     state.counters["palette_map_ms"] = 1000 * paletteMap / n;
@@ -203,11 +206,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [scene, ratio] : GStepRatios)
+        std::printf("\nExport step / giflib's LZW of the same frame, %s: %.2f (goal: at most 3) %s", scene.c_str(), ratio,
+                    ratio <= 3 ? "ok" : "MISSED");
     if (GPeakMegabytes.count(36) && GPeakMegabytes.count(360)) {
         const double ratio = GPeakMegabytes[360] / GPeakMegabytes[36];
         std::printf("\nPeak memory, 360 frames / 36 frames: %.3f (goal: at most 1.10) %s\n", ratio,
                     ratio <= 1.10 ? "ok" : "MISSED");
     }
+    std::printf("\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "GifAnimationWriter.h"
 
 #include "Errors.h"
+#include "PictureLimits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,9 +23,11 @@ int TableSize(int count) {
 // The width, once both sides are known to fit the format (checked before
 // any file is made).
 int CheckedWidth(int width, int height) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width < 1 || height < 1 || width > 65535 || height > 65535)
-        throw EOrvaneError("A GIF picture is 1 to 65535 pixels wide and high, not " + std::to_string(width) + " x " +
-                           std::to_string(height) + ".");
+        throw EOrvaneError("A GIF picture is 1 to 65535 pixels wide and high, not " + size + ".");
+    if (!PictureSizeAllowed(width, height))
+        throw EOrvaneError("A GIF picture of " + size + " is larger than the largest picture this program handles.");
     return width;
 }
 

@@ -31,7 +31,8 @@ class TGifAnimationWriter {
 public:
     // Creates the temporary file and writes the header, the logical screen
     // (width x height, each 1 to 65535) and the looping extension.
-    // EOrvaneError for a size outside that range, EInOutError when the file
+    // EOrvaneError for a size outside that range or beyond the picture limit
+    // (PictureLimits.h), before any file is made; EInOutError when the file
     // cannot be created or written.
     TGifAnimationWriter(const std::string& path, int width, int height);
     ~TGifAnimationWriter();

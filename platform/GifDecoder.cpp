@@ -45,6 +45,7 @@ int TGifDecoder::Read(GifFileType* gif, GifByteType* buf, int n) {
     auto* r = static_cast<TReader*>(gif->UserData);
     if (n <= 0) return 0;
     const size_t take = std::min(size_t(n), r->Size - r->Pos);
+    if (take == 0) return 0;
     std::memcpy(buf, r->Data + r->Pos, take);
     r->Pos += take;
     return int(take);

@@ -162,7 +162,7 @@ TEST(GifAnimationWriter, TheTargetIsReplacedOnlyWhenFinished) {
     EXPECT_EQ(ReadWholeFile(path), "the old file");
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 
-    for (const auto& size : {std::pair{0, 30}, {40, 0}, {65536, 1}, {1, -5}})
+    for (const auto& size : {std::pair{0, 30}, {40, 0}, {65536, 1}, {1, -5}, {65535, 65535}})
         EXPECT_THROW(TGifAnimationWriter(path, size.first, size.second), EOrvaneError);
     EXPECT_THROW(TGifAnimationWriter(dir / "missing/a.gif", 40, 30), EInOutError);
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
