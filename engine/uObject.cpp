@@ -1,9 +1,11 @@
 #include "uObject.h"
 
+#include "Errors.h"
 #include "Rounding.h"
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -113,4 +115,84 @@ void TAnimObjects::SaveToText(std::string& text) const {
         object->SaveToText(objectText);
         text += "\r\n" + objectText;
     }
+}
+
+TGifObject::TGifObject() = default;
+
+TGifObject::~TGifObject() = default;
+
+void TGifObject::Restart() {
+    TAnimObject::Restart();
+    LoadGif(Filename);
+}
+
+void TGifObject::SaveToText(std::string& text) {
+    TAnimObject::SaveToText(text);
+    const std::string s = SectionName();
+    Store.WriteString(s, "ObjType", "GIF");
+    Store.WriteString(s, "Filename", Filename);
+    Store.WriteInteger(s, "AnimSpeed", AnimSpeed);
+    text = Store.GetText();
+}
+
+void TGifObject::LoadGifFromText(const std::string& text) {
+    const std::string s = SectionName();
+    Store.SetText(text);
+    Filename = Store.ReadString(s, "Filename", Filename);
+    AnimSpeed = Store.ReadInteger(s, "AnimSpeed", AnimSpeed);
+    TAnimObject::LoadFromText(text);
+}
+
+bool TGifObject::LoadGif(const std::string& fileName) {
+    FrameBitmap.reset();
+    FCurrentFrame = 0;
+    try {
+        LoadGifAnimation(fileName, GifImage);
+    } catch (const EOrvaneError&) {  // missing, unreadable, damaged or too large
+        return false;
+    } catch (const std::bad_alloc&) {
+        GifImage = TGifAnimation();
+        return false;
+    }
+    FrameBitmap = std::make_unique<TBitmap32>();
+    FrameBitmap->Assign(GifImage.Frames.front().Picture);
+    return true;
+}
+
+void TGifObject::ShowFrameAt(int64_t elapsedMs) {
+    if (!FrameBitmap || GifImage.Frames.empty()) return;
+    const auto delayMs = [this](int frame) { return int64_t(GifImage.Frames[size_t(frame)].DelayCs) * 10; };
+    int64_t cycleMs = 0;
+    for (int f = 0; f < int(GifImage.Frames.size()); ++f) cycleMs += delayMs(f);
+    int frame = 0;
+    if (cycleMs > 0) {
+        int64_t t = elapsedMs % cycleMs;
+        if (t < 0) t += cycleMs;
+        for (; t >= delayMs(frame); ++frame) t -= delayMs(frame);  // frames of no delay are passed over
+    }
+    if (frame == FCurrentFrame) return;
+    FCurrentFrame = frame;
+    FrameBitmap->Assign(GifImage.Frames[size_t(frame)].Picture);
+}
+
+void TGifObject::BlendPixel(TColor32 F, TColor32& B, uint32_t M) {
+    if (F == 0) return;
+    const uint32_t m = M & 255;
+    auto mix = [&](int shift) { return ((((F >> shift) & 255) * m + ((B >> shift) & 255) * (255 - m)) / 255) << shift; };
+    B = (m << 24) | mix(16) | mix(8) | mix(0);
+}
+
+void TAnimObjects::Add(std::unique_ptr<TGifObject> obj) {
+    obj->Index = Count();
+    Items.push_back(std::move(obj));
+}
+
+void TAnimObjects::Delete(int32_t i) {
+    if (i < 0 || i >= Count()) return;
+    Items.erase(Items.begin() + i);
+}
+
+void TAnimObjects::Swap(int32_t i, int32_t j) {
+    if (i < 0 || j < 0 || i >= Count() || j >= Count()) return;
+    std::swap(Items[size_t(i)], Items[size_t(j)]);
 }

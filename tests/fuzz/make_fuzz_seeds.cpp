@@ -1,6 +1,8 @@
 // Writes the small seed corpora of the fuzz targets into the folder given
 // (tests/fuzz/seeds): valid project files in their forms (full, without the
-// tail, slots only, wave count 2), masks, and small pictures.
+// tail, slots only, wave count 2), masks, small pictures and animated GIFs.
+#include "GifAnimationReader.h"
+#include "GifAnimationWriter.h"
 #include "Jpeg.h"
 #include "PictureLoader.h"
 #include "uFileIO.h"
@@ -143,6 +145,56 @@ int main(int argc, char** argv) {
         GifFreeMapObject(map);
     }
     Write(root / "picture/tiny.gif", gif);
+    Write(root / "gifanim/tiny.gif", gif);
+    // An animation as the studio writes it: whole first frame, cropped
+    // frames, an unchanged frame, a closing transparent frame.
+    {
+        fs::create_directories(root / "gifanim");
+        TGifAnimationWriter writer((root / "gifanim/export.gif").string(), 12, 9);
+        TBitmap32 frame = pic;
+        writer.AddFrame(frame, 100, false);
+        frame.FillRect({3, 2, 6, 5}, Color32(250, 220, 60));
+        writer.AddFrame(frame, 100, false);
+        writer.AddFrame(frame, 100, false);
+        frame.FillRect({0, 6, 12, 9}, Color32(20, 60, 120));
+        writer.AddFrame(frame, 100, true);
+        writer.Finish();
+    }
+    // Every disposal kind, a loop count, an interlaced image with a local table.
+    std::vector<uint8_t> anim;
+    {
+        int err = 0;
+        GifFileType* g = EGifOpen(&anim, WriteGif, &err);
+        GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        ColorMapObject* map = GifMakeMapObject(4, colors);
+        GifColorType local[2] = {{255, 255, 0}, {0, 0, 0}};
+        ColorMapObject* localMap = GifMakeMapObject(2, local);
+        EGifSetGifVersion(g, true);
+        EGifPutScreenDesc(g, 4, 9, 8, 3, map);
+        const GifByteType loop[3] = {1, 3, 0};
+        EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
+        EGifPutExtensionBlock(g, 3, loop);
+        EGifPutExtensionTrailer(g);
+        const int disposals[4] = {DISPOSE_DO_NOT, DISPOSE_BACKGROUND, DISPOSE_PREVIOUS, DISPOSAL_UNSPECIFIED};
+        for (int i = 0; i < 4; ++i) {
+            GraphicsControlBlock gcb{};
+            gcb.DisposalMode = disposals[i];
+            gcb.DelayTime = 5 * i;
+            gcb.TransparentColor = i == 3 ? 1 : NO_TRANSPARENT_COLOR;
+            GifByteType ext[4];
+            EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
+            const bool interlace = i == 3;  // last: giflib keeps a local table it is given until the next one
+            EGifPutImageDesc(g, i == 0 ? 0 : 1, i == 0 ? 0 : 1, i == 0 ? 4 : 2, i == 0 ? 9 : 8, interlace,
+                             interlace ? localMap : nullptr);
+            GifPixelType row[4] = {GifPixelType(i % 4), 1, GifPixelType(i % 2), 0};
+            for (int y = 0; y < (i == 0 ? 9 : 8); ++y) EGifPutLine(g, row, i == 0 ? 4 : 2);
+        }
+        EGifCloseFile(g, &err);
+        GifFreeMapObject(map);
+        GifFreeMapObject(localMap);
+    }
+    Write(root / "gifanim/disposals.gif", anim);
     // Every seed is valid.
     for (const auto& name : {"fileio/full.ovp", "fileio/no-tail.ovp", "fileio/slots-only.ovp", "fileio/two-waves.ovp"}) {
         TFileLoader l;
@@ -154,6 +206,10 @@ int main(int argc, char** argv) {
     for (const auto& name : {"picture/colour.jpg", "picture/small.bmp", "picture/rle8.bmp", "picture/tiny.gif"}) {
         TBitmap32 b;
         LoadPictureFile((root / name).string(), b);
+    }
+    for (const auto& name : {"gifanim/tiny.gif", "gifanim/export.gif", "gifanim/disposals.gif"}) {
+        TGifAnimation a;
+        LoadGifAnimation((root / name).string(), a);
     }
     std::printf("seeds written to %s\n", root.c_str());
     return 0;
