@@ -3,6 +3,9 @@
 #include "ReloadMessage.h"
 
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -99,4 +102,16 @@ bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs) {
     int64_t w = 0, l = 0;
     return listener.ReadMessage(msg, w, l) && msg == kReloadPlaylistMessage && w == kReloadPlaylistParam &&
            l == kReloadPlaylistParam;
+}
+
+TChildRun RunInChild(const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(work());
+    TChildRun run;
+    int status = 0;
+    rusage use{};
+    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.PeakMb = use.ru_maxrss / 1024;
+    return run;
 }
