@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <unordered_map>
 
 using initext::SameText;
 using initext::TLineInfo;
@@ -83,20 +84,33 @@ struct TMemSection {
 
 }  // namespace
 
+// The sections in file order, with an index from the folded name to the
+// place, so that a file of many sections loads in linear time.
 struct TMemIniFile::Impl {
     std::string FileName;
     std::vector<TMemSection> Sections;
+    std::unordered_map<std::string, size_t> Index;
 
     TMemSection* Find(const std::string& name) {
-        for (auto& s : Sections)
-            if (SameText(s.Name, name)) return &s;
-        return nullptr;
+        const auto it = Index.find(initext::FoldCase(name));
+        return it == Index.end() ? nullptr : &Sections[it->second];
     }
     const TMemSection* Find(const std::string& name) const { return const_cast<Impl*>(this)->Find(name); }
     TMemSection& FindOrAdd(const std::string& name) {
-        if (TMemSection* s = Find(name)) return *s;
-        Sections.push_back(TMemSection{name, {}});
-        return Sections.back();
+        const auto [it, added] = Index.try_emplace(initext::FoldCase(name), Sections.size());
+        if (added) Sections.push_back(TMemSection{name, {}});
+        return Sections[it->second];
+    }
+    void Erase(const std::string& name) {
+        const auto it = Index.find(initext::FoldCase(name));
+        if (it == Index.end()) return;
+        Sections.erase(Sections.begin() + ptrdiff_t(it->second));
+        Index.clear();
+        for (size_t i = 0; i < Sections.size(); ++i) Index.emplace(initext::FoldCase(Sections[i].Name), i);
+    }
+    void Clear() {
+        Sections.clear();
+        Index.clear();
     }
 };
 
@@ -149,7 +163,7 @@ std::string TMemIniFile::GetText() const {
     return text;
 }
 
-void TMemIniFile::Clear() { d->Sections.clear(); }
+void TMemIniFile::Clear() { d->Clear(); }
 
 void TMemIniFile::UpdateFile() const {
     if (d->FileName.empty()) throw EInOutError("The settings have no file to be written to.");
@@ -207,13 +221,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) 
         }
 }
 
-void TMemIniFile::EraseSection(const std::string& section) {
-    for (auto it = d->Sections.begin(); it != d->Sections.end(); ++it)
-        if (SameText(it->Name, section)) {
-            d->Sections.erase(it);
-            return;
-        }
-}
+void TMemIniFile::EraseSection(const std::string& section) { d->Erase(section); }
 
 std::vector<std::string> TMemIniFile::ReadSections() const {
     std::vector<std::string> names;
