@@ -17,6 +17,20 @@ const char* const kLineEnd = "\r\n";
 
 std::string BoolText(bool value) { return value ? "1" : "0"; }
 
+// Writes the whole text of an INI file. A write the system refuses (the file
+// or its folder read-only) raises the INI write error, "Unable to write to"
+// and the path; other failures keep the system's reason (a full disk, the
+// file-size limit).
+void WriteIniText(const std::string& path, const std::string& text) {
+    try {
+        WriteFileAtomic(path, text);
+    } catch (const EInOutError& e) {
+        const int code = e.ErrorCode();
+        if (code == EACCES || code == EPERM || code == EROFS) throw EInOutError("Unable to write to " + path, code);
+        throw;
+    }
+}
+
 }  // namespace
 
 bool TryParseIniInteger(const std::string& text, int32_t& value) {
@@ -167,7 +181,7 @@ void TMemIniFile::Clear() { d->Clear(); }
 
 void TMemIniFile::UpdateFile() const {
     if (d->FileName.empty()) throw EInOutError("The settings have no file to be written to.");
-    WriteFileAtomic(d->FileName, GetText());
+    WriteIniText(d->FileName, GetText());
 }
 
 bool TMemIniFile::SectionExists(const std::string& section) const { return d->Find(section) != nullptr; }
@@ -394,7 +408,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
             if (t.Info[j].Type == TLineInfo::Key || t.Info[j].Type == TLineInfo::Other) after = j;
         t.Insert(after + 1, line);
     }
-    WriteFileAtomic(FFileName, t.Text());
+    WriteIniText(FFileName, t.Text());
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
@@ -410,7 +424,7 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     const size_t i = t.FindKey(t.Section(section), key);
     if (i == std::string::npos) return;
     t.Erase(i, i + 1);
-    WriteFileAtomic(FFileName, t.Text());
+    WriteIniText(FFileName, t.Text());
 }
 
 void TIniFile::EraseSection(const std::string& section) {
@@ -418,5 +432,5 @@ void TIniFile::EraseSection(const std::string& section) {
     const auto range = t.Section(section);
     if (range.first == std::string::npos) return;
     t.Erase(range.first, range.second);
-    WriteFileAtomic(FFileName, t.Text());
+    WriteIniText(FFileName, t.Text());
 }
