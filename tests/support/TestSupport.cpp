@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -97,11 +98,16 @@ bool WaitReadable(int fd, int timeoutMs) {
 }
 
 bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs) {
-    if (!WaitReadable(listener.Fd(), timeoutMs)) return false;
-    uint32_t msg = 0;
-    int64_t w = 0, l = 0;
-    return listener.ReadMessage(msg, w, l) && msg == kReloadPlaylistMessage && w == kReloadPlaylistParam &&
-           l == kReloadPlaylistParam;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() < 0 || !WaitReadable(listener.Fd(), int(left.count()))) return false;
+        uint32_t msg = 0;
+        int64_t w = 0, l = 0;
+        // A connection may be heard before its message has arrived.
+        if (listener.ReadMessage(msg, w, l))
+            return msg == kReloadPlaylistMessage && w == kReloadPlaylistParam && l == kReloadPlaylistParam;
+    }
 }
 
 TChildRun RunInChild(const std::function<int()>& work) {
