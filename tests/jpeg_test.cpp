@@ -222,12 +222,7 @@ TEST(Jpeg, AForgedSizeIsRefusedBeforeAnythingIsAllocated) {
 // data stops inside the scan before an end-of-image marker.
 TEST(Jpeg, DataThatEndsBeforeTheLastRowIsDamaged) {
     const TBitmap32 pic = Noisy(96, 64);
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x) {
-            const TColor32 p = pic.Pixel(x, y);
-            rgb.insert(rgb.end(), {uint8_t(RedOf(p)), uint8_t(GreenOf(p)), uint8_t(BlueOf(p))});
-        }
+    const std::vector<uint8_t> rgb = RgbSamples(pic);
     const std::vector<uint8_t> sequential = EncodeJpeg(pic, 90);
     const std::vector<uint8_t> progressive = MakeJpeg(96, 64, 3, rgb, true);
     std::vector<uint8_t> tallSequential = sequential, tallProgressive = progressive;
@@ -258,12 +253,7 @@ TEST(Jpeg, DataThatEndsBeforeTheLastRowIsDamaged) {
 // the cost of a small file, never at the cost of the picture it declares.
 TEST(Jpeg, ASizeTheDataCannotFillFailsBeforeItCostsMemory) {
     const TBitmap32 pic = Noisy(256, 256);
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const TColor32 p = pic.Pixel(x, y);
-            rgb.insert(rgb.end(), {uint8_t(RedOf(p)), uint8_t(GreenOf(p)), uint8_t(BlueOf(p))});
-        }
+    const std::vector<uint8_t> rgb = RgbSamples(pic);
     for (bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "sequential");
         std::vector<uint8_t> j = progressive ? MakeJpeg(256, 256, 3, rgb, true) : EncodeJpeg(pic, 90);

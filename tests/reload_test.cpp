@@ -22,20 +22,9 @@ bool Readable(int fd, int timeoutMs) {
     return ::poll(&p, 1, timeoutMs) == 1;
 }
 
-// A connection to the socket at path, left open (-1 when it failed).
-int Connect(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-    ::close(fd);
-    return -1;
-}
-
 // Connects to the socket at path and sends the bytes raw.
 void SendRaw(const std::string& path, const std::string& bytes) {
-    const int fd = Connect(path);
+    const int fd = ConnectToSocket(path);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
     ::close(fd);
@@ -92,8 +81,8 @@ TEST(ReloadMessage, SentMessageReachesTheListener) {
 TEST(ReloadMessage, PeersThatHaveNotSentAWholeMessageAreKeptNotWaitedFor) {
     TTempDir dir(true);
     TAppMessageListener listener(kSettingsWindowClass);
-    const int silent = Connect(listener.SocketPath());
-    const int slow = Connect(listener.SocketPath());
+    const int silent = ConnectToSocket(listener.SocketPath());
+    const int slow = ConnectToSocket(listener.SocketPath());
     ASSERT_GE(silent, 0);
     ASSERT_GE(slow, 0);
     const std::string message = MessageBytes(kReloadPlaylistMessage, 99, 99);

@@ -116,12 +116,9 @@ int main(int argc, char** argv) {
     // scan of a sequential and of a progressive file.
     std::vector<uint8_t> tall = EncodeJpeg(pic, 75);
     PatchFrameSize(tall, 12, 18);
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 12; ++x) rgb.insert(rgb.end(), {uint8_t(x * 20), uint8_t(y * 25), 90});
     Write(root / "picture/tall.jpg", tall);
     Write(root / "picture/cut-in-scan.jpg", CutInsideTheScan(EncodeJpeg(pic, 75)));
-    Write(root / "picture/progressive-cut.jpg", CutInsideTheScan(MakeJpeg(12, 9, 3, rgb, true)));
+    Write(root / "picture/progressive-cut.jpg", CutInsideTheScan(MakeJpeg(12, 9, 3, RgbSamples(pic), true)));
     // A project whose picture is the tall one (the frame header patched in place).
     std::vector<uint8_t> tallProject = full;
     const auto picture = std::search(tallProject.begin(), tallProject.end(), saver.PictureJpeg().begin(), saver.PictureJpeg().end());

@@ -10,26 +10,10 @@
 #include <QTimer>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
-
-namespace {
-
-// A connection to the socket at path, left open (-1 when it failed).
-int Connect(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-    ::close(fd);
-    return -1;
-}
-
-}  // namespace
 
 TEST(AppMessageReceiver, SilentAndGarbageClientsNeverHoldUpTheWindow) {
     EnsureApplication();
@@ -44,7 +28,7 @@ TEST(AppMessageReceiver, SilentAndGarbageClientsNeverHoldUpTheWindow) {
     // then a real sender.
     const std::string path = AppMessageSocketPath("TfmTest");
     std::vector<int> clients;
-    for (int i = 0; i < 4; ++i) clients.push_back(Connect(path));
+    for (int i = 0; i < 4; ++i) clients.push_back(ConnectToSocket(path));
     for (int fd : clients) ASSERT_GE(fd, 0);
     ASSERT_EQ(::send(clients.back(), "junk!", 5, 0), 5);
     ASSERT_TRUE(PostAppMessage("TfmTest", kReloadPlaylistMessage, 99, 99));

@@ -4,6 +4,8 @@
 // stops inside its scan).
 #pragma once
 
+#include "TBitmap32.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -38,6 +40,18 @@ inline std::vector<uint8_t> MakeJpeg(int w, int h, int components, const std::ve
     std::vector<uint8_t> out(buf, buf + size);
     std::free(buf);
     return out;
+}
+
+// The picture's pixels as RGB samples, row by row (for MakeJpeg).
+inline std::vector<uint8_t> RgbSamples(const TBitmap32& b) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(b.Width()) * size_t(b.Height()) * 3);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const TColor32 p = b.Pixel(x, y);
+            rgb.insert(rgb.end(), {uint8_t(RedOf(p)), uint8_t(GreenOf(p)), uint8_t(BlueOf(p))});
+        }
+    return rgb;
 }
 
 // Sets the size in the frame header (baseline SOF0 or progressive SOF2).
