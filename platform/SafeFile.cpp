@@ -25,7 +25,11 @@ std::string ResolveTarget(const std::string& path) {
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n <= 0 || size_t(n) >= target.size()) RaiseLastOSError("Cannot create file", path);
+        if (n < 0) RaiseLastOSError("Cannot create file", path);
+        if (n == 0 || size_t(n) >= target.size()) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            RaiseLastOSError("Cannot create file", path);
+        }
         target.resize(size_t(n));
         const size_t slash = current.rfind('/');
         current = (target[0] == '/' || slash == std::string::npos) ? target : current.substr(0, slash + 1) + target;
