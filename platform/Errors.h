@@ -13,7 +13,13 @@ public:
 
 class EInOutError : public EOrvaneError {
 public:
-    using EOrvaneError::EOrvaneError;
+    explicit EInOutError(const std::string& message, int errorCode = 0)
+        : EOrvaneError(message), FErrorCode(errorCode) {}
+    // The system's error number (errno) of the failure; 0 when there is none.
+    int ErrorCode() const { return FErrorCode; }
+
+private:
+    int FErrorCode;
 };
 
 // An EInOutError whose message names the file and the system's reason

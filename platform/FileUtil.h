@@ -36,7 +36,8 @@ std::string ResolveStoredName(const std::string& folder, const std::string& rela
 std::string ReadFileToString(const std::string& path);
 // Writes bytes to a temporary file beside path and renames it over path, so
 // the old file stays whole when anything fails (EInOutError then). A path
-// that is a symbolic link keeps the link: the file it points to is replaced.
+// that is a symbolic link keeps the link: the file it points to is replaced
+// (or made). A file the user may not write is refused (TSafeFileWriter).
 void WriteFileAtomic(const std::string& path, const std::string& bytes);
 
 // Creates a new, empty file in the private temporary folder (GetTempDir)

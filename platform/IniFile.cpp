@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <unordered_map>
 
 using initext::SameText;
 using initext::TLineInfo;
@@ -15,6 +16,20 @@ namespace {
 const char* const kLineEnd = "\r\n";
 
 std::string BoolText(bool value) { return value ? "1" : "0"; }
+
+// Writes the whole text of an INI file. A write the system refuses (the file
+// or its folder read-only) raises the INI write error, "Unable to write to"
+// and the path; other failures keep the system's reason (a full disk, the
+// file-size limit).
+void WriteIniText(const std::string& path, const std::string& text) {
+    try {
+        WriteFileAtomic(path, text);
+    } catch (const EInOutError& e) {
+        const int code = e.ErrorCode();
+        if (code == EACCES || code == EPERM || code == EROFS) throw EInOutError("Unable to write to " + path, code);
+        throw;
+    }
+}
 
 }  // namespace
 
@@ -83,20 +98,33 @@ struct TMemSection {
 
 }  // namespace
 
+// The sections in file order, with an index from the folded name to the
+// place, so that a file of many sections loads in linear time.
 struct TMemIniFile::Impl {
     std::string FileName;
     std::vector<TMemSection> Sections;
+    std::unordered_map<std::string, size_t> Index;
 
     TMemSection* Find(const std::string& name) {
-        for (auto& s : Sections)
-            if (SameText(s.Name, name)) return &s;
-        return nullptr;
+        const auto it = Index.find(initext::FoldCase(name));
+        return it == Index.end() ? nullptr : &Sections[it->second];
     }
     const TMemSection* Find(const std::string& name) const { return const_cast<Impl*>(this)->Find(name); }
     TMemSection& FindOrAdd(const std::string& name) {
-        if (TMemSection* s = Find(name)) return *s;
-        Sections.push_back(TMemSection{name, {}});
-        return Sections.back();
+        const auto [it, added] = Index.try_emplace(initext::FoldCase(name), Sections.size());
+        if (added) Sections.push_back(TMemSection{name, {}});
+        return Sections[it->second];
+    }
+    void Erase(const std::string& name) {
+        const auto it = Index.find(initext::FoldCase(name));
+        if (it == Index.end()) return;
+        Sections.erase(Sections.begin() + ptrdiff_t(it->second));
+        Index.clear();
+        for (size_t i = 0; i < Sections.size(); ++i) Index.emplace(initext::FoldCase(Sections[i].Name), i);
+    }
+    void Clear() {
+        Sections.clear();
+        Index.clear();
     }
 };
 
@@ -149,11 +177,11 @@ std::string TMemIniFile::GetText() const {
     return text;
 }
 
-void TMemIniFile::Clear() { d->Sections.clear(); }
+void TMemIniFile::Clear() { d->Clear(); }
 
 void TMemIniFile::UpdateFile() const {
     if (d->FileName.empty()) throw EInOutError("The settings have no file to be written to.");
-    WriteFileAtomic(d->FileName, GetText());
+    WriteIniText(d->FileName, GetText());
 }
 
 bool TMemIniFile::SectionExists(const std::string& section) const { return d->Find(section) != nullptr; }
@@ -207,13 +235,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) 
         }
 }
 
-void TMemIniFile::EraseSection(const std::string& section) {
-    for (auto it = d->Sections.begin(); it != d->Sections.end(); ++it)
-        if (SameText(it->Name, section)) {
-            d->Sections.erase(it);
-            return;
-        }
-}
+void TMemIniFile::EraseSection(const std::string& section) { d->Erase(section); }
 
 std::vector<std::string> TMemIniFile::ReadSections() const {
     std::vector<std::string> names;
@@ -386,7 +408,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
             if (t.Info[j].Type == TLineInfo::Key || t.Info[j].Type == TLineInfo::Other) after = j;
         t.Insert(after + 1, line);
     }
-    WriteFileAtomic(FFileName, t.Text());
+    WriteIniText(FFileName, t.Text());
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
@@ -402,7 +424,7 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     const size_t i = t.FindKey(t.Section(section), key);
     if (i == std::string::npos) return;
     t.Erase(i, i + 1);
-    WriteFileAtomic(FFileName, t.Text());
+    WriteIniText(FFileName, t.Text());
 }
 
 void TIniFile::EraseSection(const std::string& section) {
@@ -410,5 +432,5 @@ void TIniFile::EraseSection(const std::string& section) {
     const auto range = t.Section(section);
     if (range.first == std::string::npos) return;
     t.Erase(range.first, range.second);
-    WriteFileAtomic(FFileName, t.Text());
+    WriteIniText(FFileName, t.Text());
 }

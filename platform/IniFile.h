@@ -8,8 +8,10 @@
 // functions: every read reads the file, every write goes to disk at once.
 // Both write through a temporary file renamed over the old one.
 //
-// A name or value holding a line break cannot be one line of the file: every
-// write refuses it with EOrvaneError.
+// A name or value holding a line break cannot be one line of the file, and a
+// name the reader would take another way (a key holding "=", beginning with
+// ";" or a blank ...) could never be read back: every write refuses them
+// with EOrvaneError.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,12 @@ bool SameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+std::string FoldCase(const std::string& s) {
+    std::string folded = s;
+    for (char& c : folded) c = Lower(c);
+    return folded;
+}
+
 TLineInfo ClassifyLine(const std::string& rawLine) {
     TLineInfo info;
     const std::string s = Trim(rawLine);
@@ -66,6 +72,15 @@ TRawLines SplitLines(const std::string& text) {
 void CheckWritable(const std::string& section, const std::string& key, const std::string& value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         throw EOrvaneError("A settings name or value cannot contain a line break: \"" + key + "\".");
+    // The lines as they will be written must read back as the same names.
+    const TLineInfo header = ClassifyLine("[" + section + "]");
+    if (header.Type != TLineInfo::Section || header.Name != section)
+        throw EOrvaneError("\"" + section + "\" cannot be the name of a settings section.");
+    const TLineInfo line = ClassifyLine(key + "=" + value);
+    if (line.Type != TLineInfo::Key || line.Name != key)
+        throw EOrvaneError("\"" + key +
+                           "\" cannot be the name of a setting: a name cannot hold \"=\", begin with \";\", "
+                           "begin or end with a blank, or look like a section with its value.");
 }
 
 }  // namespace initext

@@ -12,6 +12,9 @@ namespace initext {
 std::string Trim(const std::string& s);
 // Equal without regard to ASCII letter case.
 bool SameText(const std::string& a, const std::string& b);
+// The text with ASCII capitals made small: names that are SameText fold to
+// the same string (a key for an index of names).
+std::string FoldCase(const std::string& s);
 
 // One line of INI text, as read.
 struct TLineInfo {
@@ -30,8 +33,11 @@ struct TRawLines {
 };
 TRawLines SplitLines(const std::string& text);
 
-// Raises EOrvaneError when the section, key or value holds a line break: it
-// would split its line and could make new sections or keys of its own.
+// Raises EOrvaneError when the section, key or value holds a line break (it
+// would split its line and could make new sections or keys of its own), and
+// when the section or key would not read back as written: a key holding "=",
+// beginning with ";", beginning or ending with a blank, or a key and value
+// that would make a section line ("[a" = "b]").
 void CheckWritable(const std::string& section, const std::string& key, const std::string& value);
 
 }  // namespace initext

@@ -32,12 +32,14 @@ struct TJpegErrorMgr {
     longjmp(err->Jump, 1);
 }
 
-// Warnings are ignored, except the one that says the data ended before the
-// image was complete: libjpeg would pad the picture with grey, we fail.
+// Warnings are ignored, except the two that say the data ended before the
+// image was complete (the file ends, or a marker comes inside the coded
+// data): libjpeg would pad the rest of the picture with grey, we fail.
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     cinfo->err->num_warnings++;
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) JpegErrorExit(cinfo);
 }
 
 void JpegOutputMessage(j_common_ptr) {}
@@ -64,7 +66,19 @@ void InitErrorMgr(TJpegErrorMgr& err) {
 
 // ---------------------------------------------------------------- decoding
 
-enum class TDecodeFailure { None, Libjpeg, TooLarge };
+enum class TDecodeFailure { None, Libjpeg, TooLarge, TooShort };
+
+// Every 8 x 8 block of every component costs at least one bit of coded data
+// (its first DC code), so a header with more blocks than the data has bits
+// declares a picture the file cannot hold. Such a file is damaged or forged;
+// it fails from its header instead of costing the memory of the picture it
+// declares (a 22 KB file cannot ask for 16384 x 16384).
+bool DataCanHoldPicture(const jpeg_decompress_struct& info, size_t size) {
+    uint64_t blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += uint64_t(info.comp_info[i].width_in_blocks) * uint64_t(info.comp_info[i].height_in_blocks);
+    return blocks <= uint64_t(size) * 8;
+}
 
 struct TDecodeContext {
     jpeg_decompress_struct Info;
@@ -107,6 +121,10 @@ bool StartHeader(TDecodeContext* c) {
     c->Header.Progressive = c->Info.progressive_mode != 0;
     if (!PictureSizeAllowed(c->Info.image_width, c->Info.image_height)) {
         c->Failure = TDecodeFailure::TooLarge;
+        return false;
+    }
+    if (!DataCanHoldPicture(c->Info, c->Size)) {
+        c->Failure = TDecodeFailure::TooShort;
         return false;
     }
     return true;
@@ -166,9 +184,11 @@ bool DoDecode(TDecodeContext* c) {
 }
 
 [[noreturn]] void RaiseDecodeError(const TDecodeContext& c) {
-    if (c.Failure == TDecodeFailure::TooLarge)
-        throw EOrvaneError("JPEG image too large (" + std::to_string(c.Header.Width) + " x " +
-                           std::to_string(c.Header.Height) + ")");
+    const std::string size = std::to_string(c.Header.Width) + " x " + std::to_string(c.Header.Height);
+    if (c.Failure == TDecodeFailure::TooLarge) throw EOrvaneError("JPEG image too large (" + size + ")");
+    if (c.Failure == TDecodeFailure::TooShort)
+        throw EOrvaneError("JPEG error: the picture is damaged: its " + std::to_string(c.Size) +
+                           " bytes cannot hold the " + size + " picture its header declares");
     throw EOrvaneError(std::string("JPEG error: ") + (c.Err.Message[0] ? c.Err.Message : "damaged data"));
 }
 

@@ -8,7 +8,8 @@
 // decoded pixel gets a fourth byte of 0xFF. Grayscale, YCbCr, RGB, CMYK and
 // YCCK inputs are accepted. Any libjpeg error, and data that ends before the
 // image is complete, raises EOrvaneError; a header whose size exceeds the
-// picture limit (PictureLimits.h) is refused before anything is allocated.
+// picture limit (PictureLimits.h), or declares more 8 x 8 blocks than the
+// data has bits, is refused before anything is allocated.
 #pragma once
 
 #include "TBitmap32.h"
@@ -34,8 +35,9 @@ void DecodeJpeg(const uint8_t* data, size_t size, TBitmap32& out);
 inline void DecodeJpeg(const std::vector<uint8_t>& data, TBitmap32& out) { DecodeJpeg(data.data(), data.size(), out); }
 
 // Reads only the header: size, components, progressive flag. Raises
-// EOrvaneError when the data is no JPEG, its header is damaged or its size
-// exceeds the picture limit. Costs next to nothing.
+// EOrvaneError when the data is no JPEG, its header is damaged, its size
+// exceeds the picture limit or the data is too short for it. Costs next to
+// nothing.
 TJpegInfo ReadJpegInfo(const uint8_t* data, size_t size);
 
 // True when the data starts like a JPEG file (SOI marker followed by a marker).

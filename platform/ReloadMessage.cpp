@@ -2,8 +2,9 @@
 
 #include "Errors.h"
 #include "Folders.h"
+#include "Tick.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kMessageSize = 4 + 8 + 8;
 constexpr int kWaitMs = 1000;  // longest wait for a peer that is slow to send or accept
 
 void PutLE(uint8_t* out, uint64_t v, int bytes) {
@@ -81,6 +81,16 @@ TAppMessageListener::TAppMessageListener(const std::string& className) : FPath(A
         errno = e;
         RaiseLastOSError("Cannot listen on the message socket", FPath);
     }
+    FPoll = TUniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = FFd.Get();
+    if (!FPoll || ::epoll_ctl(FPoll.Get(), EPOLL_CTL_ADD, FFd.Get(), &ev) != 0) {
+        const int e = errno;
+        ::unlink(FPath.c_str());
+        errno = e;
+        RaiseLastOSError("Cannot listen on the message socket", FPath);
+    }
 }
 
 TAppMessageListener::~TAppMessageListener() {
@@ -89,25 +99,62 @@ TAppMessageListener::~TAppMessageListener() {
         ::unlink(FPath.c_str());
 }
 
-bool TAppMessageListener::ReadMessage(uint32_t& msg, int64_t& wParam, int64_t& lParam) {
-    TUniqueFd peer(::accept4(FFd.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!peer || !PeerIsThisUser(peer.Get())) return false;
-    uint8_t buf[kMessageSize];
-    size_t got = 0;
-    while (got < kMessageSize) {
-        pollfd p{peer.Get(), POLLIN, 0};
-        const int ready = ::poll(&p, 1, kWaitMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        const ssize_t r = ::recv(peer.Get(), buf + got, kMessageSize - got, 0);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        got += size_t(r);
+// Takes the connections that wait (never blocking; at most 64 a call, so a
+// flood of them cannot keep the caller here). The peer is checked at once;
+// its message is read as it arrives.
+void TAppMessageListener::AcceptWaiting(int64_t nowMs) {
+    for (int taken = 0; taken < 64; ++taken) {
+        TUniqueFd peer(::accept4(FFd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!peer) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // EAGAIN: nobody else waits
+        }
+        if (!PeerIsThisUser(peer.Get())) continue;
+        if (FPeers.size() >= kMaxWaitingPeers) FPeers.erase(FPeers.begin());
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = peer.Get();
+        if (::epoll_ctl(FPoll.Get(), EPOLL_CTL_ADD, peer.Get(), &ev) != 0) continue;
+        FPeers.push_back(TPeer{std::move(peer), {}, 0, nowMs});
     }
-    msg = uint32_t(GetLE(buf, 4));
-    wParam = int64_t(GetLE(buf + 4, 8));
-    lParam = int64_t(GetLE(buf + 12, 8));
+}
+
+bool TAppMessageListener::ReadFrom(TPeer& peer, bool& keep) {
+    keep = true;
+    while (peer.Got < kAppMessageSize) {
+        const ssize_t r = ::recv(peer.Fd.Get(), peer.Bytes.data() + peer.Got, kAppMessageSize - peer.Got, MSG_DONTWAIT);
+        if (r > 0) {
+            peer.Got += size_t(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        keep = r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);  // else closed early, or failed
+        return false;
+    }
+    keep = false;  // one message per connection
     return true;
+}
+
+bool TAppMessageListener::ReadMessage(uint32_t& msg, int64_t& wParam, int64_t& lParam) {
+    const int64_t now = GetTickCount64();
+    AcceptWaiting(now);
+    for (size_t i = 0; i < FPeers.size();) {
+        bool keep = true;
+        const bool whole = ReadFrom(FPeers[i], keep);
+        if (whole) {
+            const uint8_t* buf = FPeers[i].Bytes.data();
+            msg = uint32_t(GetLE(buf, 4));
+            wParam = int64_t(GetLE(buf + 4, 8));
+            lParam = int64_t(GetLE(buf + 12, 8));
+        }
+        // A closed descriptor leaves the epoll set by itself.
+        if (!keep || now - FPeers[i].HeardAtMs > kWaitMs)
+            FPeers.erase(FPeers.begin() + ptrdiff_t(i));
+        else
+            ++i;
+        if (whole) return true;
+    }
+    return false;
 }
 
 bool PostAppMessage(const std::string& className, uint32_t msg, int64_t wParam, int64_t lParam) {
@@ -124,13 +171,13 @@ bool PostAppMessage(const std::string& className, uint32_t msg, int64_t wParam, 
     SetTimeout(fd.Get(), SO_SNDTIMEO);
     if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
     if (!PeerIsThisUser(fd.Get())) return false;
-    uint8_t buf[kMessageSize];
+    uint8_t buf[kAppMessageSize];
     PutLE(buf, msg, 4);
     PutLE(buf + 4, uint64_t(wParam), 8);
     PutLE(buf + 12, uint64_t(lParam), 8);
     size_t sent = 0;
-    while (sent < kMessageSize) {
-        const ssize_t w = ::send(fd.Get(), buf + sent, kMessageSize - sent, MSG_NOSIGNAL);
+    while (sent < kAppMessageSize) {
+        const ssize_t w = ::send(fd.Get(), buf + sent, kAppMessageSize - sent, MSG_NOSIGNAL);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         sent += size_t(w);

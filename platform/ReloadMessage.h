@@ -7,8 +7,11 @@
 // one message and returns. Only processes of the same user are heard.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "UniqueFd.h"
 
@@ -18,6 +21,8 @@ inline constexpr uint32_t kWmUser = 0x0400;
 inline constexpr uint32_t kReloadPlaylistMessage = kWmUser + 99;  // 1123
 inline constexpr int64_t kReloadPlaylistParam = 99;
 inline constexpr const char* kSettingsWindowClass = "TfmScrConfig";
+// A message on the wire: 32-bit message, 64-bit wParam and lParam, little-endian.
+inline constexpr size_t kAppMessageSize = 4 + 8 + 8;
 
 // The socket a window of that class listens on.
 std::string AppMessageSocketPath(const std::string& className);
@@ -35,17 +40,37 @@ public:
     TAppMessageListener(const TAppMessageListener&) = delete;
     TAppMessageListener& operator=(const TAppMessageListener&) = delete;
 
-    // The listening descriptor (non-blocking): it becomes readable when a
-    // message waits, so a window can watch it (QSocketNotifier, poll).
-    int Fd() const { return FFd.Get(); }
+    // A descriptor that becomes readable when there is something to take: a
+    // new connection, or bytes from one already heard. A window watches it
+    // (QSocketNotifier, poll) and then calls ReadMessage.
+    int Fd() const { return FPoll.Get(); }
     const std::string& SocketPath() const { return FPath; }
 
-    // Takes one waiting message. False when none waits, when the sender is
-    // another user, or when the sender sent no whole message.
+    // Takes one whole message when one has arrived. Never waits: a
+    // connection whose message has not all arrived is kept and read on when
+    // more comes, so a peer that sends nothing or part of a message costs
+    // nothing. False when no whole message is there. A peer of another
+    // user, one that closes before a whole message and one that has not
+    // finished within a second are dropped; at most kMaxWaitingPeers are
+    // kept (the oldest goes first).
     bool ReadMessage(uint32_t& msg, int64_t& wParam, int64_t& lParam);
 
+    static constexpr size_t kMaxWaitingPeers = 16;
+
 private:
-    TUniqueFd FFd;
+    struct TPeer {
+        TUniqueFd Fd;
+        std::array<uint8_t, kAppMessageSize> Bytes{};
+        size_t Got = 0;
+        int64_t HeardAtMs = 0;
+    };
+    void AcceptWaiting(int64_t nowMs);
+    // Reads what the peer has sent; true when its message is whole.
+    bool ReadFrom(TPeer& peer, bool& keep);
+
+    TUniqueFd FFd;    // the listening socket (non-blocking)
+    TUniqueFd FPoll;  // epoll over the listening socket and the peers heard
+    std::vector<TPeer> FPeers;
     std::string FPath;
     uint64_t FDevice = 0;
     uint64_t FInode = 0;

@@ -4,34 +4,80 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+constexpr int kMaxLinks = 40;  // as many links as the system follows in one path
 
 // A target that is a symbolic link is written through: the link stays and
-// the file it names is replaced.
+// the file it names is replaced, or made when it does not exist yet. Links
+// to links are followed; a relative link is read from its own folder.
 std::string ResolveTarget(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) return resolved.string();
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) RaiseLastOSError("Cannot create file", path);
+        if (n == 0 || size_t(n) >= target.size()) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            RaiseLastOSError("Cannot create file", path);
+        }
+        target.resize(size_t(n));
+        const size_t slash = current.rfind('/');
+        current = (target[0] == '/' || slash == std::string::npos) ? target : current.substr(0, slash + 1) + target;
     }
-    return path;
+    errno = ELOOP;
+    RaiseLastOSError("Cannot create file", path);
 }
+
+// Replacing by rename would ignore the target's own mode: a file the user
+// may not write is refused, as writing it in place would be. A file that
+// grants writing to nobody stays read-only even for the superuser, whom the
+// system lets write anything.
+bool MayWrite(const std::string& target, const struct stat& st) {
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 && (st.st_mode & 0222) != 0;
+}
+
+// The temporary file's name: the target's own, ".~", the process id, a
+// counter and ".tmp" ("Orvane.ini.~1234-1.tmp"). The target's part is cut
+// where the whole would be longer than the folder allows names to be.
+class TTempNames {
+public:
+    explicit TTempNames(const std::string& target) {
+        const size_t slash = target.rfind('/');
+        FFolder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        FName = target.substr(FFolder.size());
+        const long limit = ::pathconf(FFolder.empty() ? "." : FFolder.c_str(), _PC_NAME_MAX);
+        FLimit = limit > 0 ? size_t(limit) : size_t(NAME_MAX);
+    }
+    std::string Next() {
+        static std::atomic<unsigned> counter{0};
+        const std::string suffix = ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        const size_t room = FLimit > suffix.size() ? FLimit - suffix.size() : 0;
+        return FFolder + FName.substr(0, room) + suffix;
+    }
+
+private:
+    std::string FFolder, FName;
+    size_t FLimit = NAME_MAX;
+};
 
 }  // namespace
 
-TSafeFileWriter::TSafeFileWriter(const std::string& path) : FTarget(ResolveTarget(path)), FGiven(path) {
+TSafeFileWriter::TSafeFileWriter(const std::string& path) : FGiven(path) {
     if (path.empty()) {
         errno = ENOENT;
         RaiseLastOSError("Cannot create file", path);
     }
+    FTarget = ResolveTarget(path);
     // Keep the permissions of a file that is replaced; a new one gets the
     // usual 0666 less the umask.
     mode_t mode = 0666;
@@ -42,11 +88,15 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) : FTarget(ResolveTarge
             errno = EISDIR;
             RaiseLastOSError("Cannot create file", path);
         }
+        if (!MayWrite(FTarget, st)) {
+            errno = EACCES;
+            RaiseLastOSError("Cannot write file", path);
+        }
         mode = st.st_mode & 07777;
     }
-    static std::atomic<unsigned> counter{0};
+    TTempNames names(FTarget);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        FTemp = FTarget + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        FTemp = names.Next();
         FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : mode);
         if (FFd >= 0 || errno != EEXIST) break;
     }

@@ -11,7 +11,11 @@
 class TSafeFileWriter {
 public:
     // Creates the temporary file beside path (same folder, so the final
-    // rename stays on one file system). Raises EInOutError when it cannot.
+    // rename stays on one file system; its name within the folder's name
+    // limit). A path that is a symbolic link, also one whose file does not
+    // exist yet, is written through: the link stays. Raises EInOutError when
+    // it cannot, and (EACCES) when the target exists and the user may not
+    // write it: a read-only file stays as it is.
     explicit TSafeFileWriter(const std::string& path);
     // Without Commit: the temporary file is removed, the target untouched.
     ~TSafeFileWriter();

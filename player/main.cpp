@@ -1,3 +1,4 @@
 #include "OVScrEntry.h"
+#include "ProcessStart.h"
 
-int main(int argc, char** argv) { return RunOVScr(argc, argv); }
+int main(int argc, char** argv) { PrepareProcess(); return RunOVScr(argc, argv); }

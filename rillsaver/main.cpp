@@ -1,3 +1,4 @@
+#include "ProcessStart.h"
 #include "RillSaverEntry.h"
 
-int main(int argc, char** argv) { return RunRillSaver(argc, argv); }
+int main(int argc, char** argv) { PrepareProcess(); return RunRillSaver(argc, argv); }

@@ -1,10 +1,17 @@
 #include "Errors.h"
 #include "Folders.h"
+#include "IniFile.h"
+#include "ProcessStart.h"
 #include "TestSupport.h"
 #include "uConfig.h"
 #include "uTransitionNames.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -159,6 +166,62 @@ TEST(Config, UnwritableFileRaisesInOutError) {
     TConfig cfg(dir / "Orvane.ini");
     cfg.SetSpeed(50);
     EXPECT_THROW(cfg.UpdateFile(), EInOutError);
+}
+
+// A read-only settings file in a writable folder: both kinds of store give
+// the INI write error and leave the file as it is.
+TEST(Config, AReadOnlySettingsFileIsNotRewritten) {
+    TTempDir dir;
+    const std::string path = dir / "Orvane.ini";
+    WriteWholeFile(path, "[CONFIG]\r\nSPEED=100\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    TConfig cfg(path);
+    cfg.SetSpeed(50);
+    try {
+        cfg.UpdateFile();
+        ADD_FAILURE() << "a read-only settings file was rewritten";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
+    TIniFile ini(path);
+    try {
+        ini.WriteInteger("CONFIG", "SPEED", 50);
+        ADD_FAILURE() << "a read-only settings file was rewritten key by key";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
+    EXPECT_EQ(ReadWholeFile(path), "[CONFIG]\r\nSPEED=100\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+// ulimit -f: a settings write past the limit fails with the system's reason
+// and the program goes on; the old file stays and no temporary file is left.
+TEST(Config, AFileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
+    TTempDir dir;
+    const std::string path = dir / "Orvane.ini";
+    WriteWholeFile(path, "[CONFIG]\r\nSPEED=100\r\n");
+    const std::string report = dir / "report";
+    const TChildRun run = RunInChild([&] {
+        PrepareProcess();
+        const rlimit limit{16 * 512, 16 * 512};  // ulimit -f 16
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        TConfig cfg(path);
+        for (int i = 0; i < 1000; ++i) cfg.AddCatalog("/home/user/projects/Scene number " + std::to_string(i) + ".ovp");
+        std::string message;
+        try {
+            cfg.UpdateFile();
+            message = "written";
+        } catch (const EInOutError& e) {
+            message = e.what();
+        }
+        const int fd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const bool reported = fd >= 0 && ::write(fd, message.data(), message.size()) == ssize_t(message.size());
+        return reported ? 0 : 4;
+    });
+    ASSERT_EQ(run.ExitCode, 0) << "the child ended abnormally";
+    EXPECT_NE(ReadWholeFile(report).find(std::strerror(EFBIG)), std::string::npos) << ReadWholeFile(report);
+    EXPECT_EQ(ReadWholeFile(path), "[CONFIG]\r\nSPEED=100\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);  // the file and the report
 }
 
 TEST(TransitionNames, OneTableNumberedFromOne) {

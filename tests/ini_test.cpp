@@ -81,6 +81,78 @@ TEST(MemIniFile, RefusesLineBreaksThatWouldMakeNewLines) {
     EXPECT_EQ(ini.GetText(), "");
 }
 
+// Whatever a write accepts reads back as written, from the store's text
+// and from the file; a name the reader would take another way is refused,
+// as line breaks are, and changes nothing.
+TEST(MemIniFile, EveryAcceptedNameReadsBackAsWritten) {
+    const struct {
+        std::string Section, Key, Value;
+        bool Refused;
+    } cases[] = {
+        {"S", "a=b", "v", true},      {"S", "=a", "v", true},       {"S", " a", "v", true},
+        {"S", "a ", "v", true},       {"S", "\ta", "v", true},      {"S", "a\x01", "v", true},
+        {"S", ";a", "v", true},       {"S", "[a", "b]", true},      {"S", "[a]", "v", false},
+        {"S", "[a", "v", false},      {"S", "a]", "v", false},      {"S", "]", "v", false},
+        {"S", "", "v", false},        {"S", "a;b", "v", false},     {"S", "a b", "v", false},
+        {"S", "\xC3\xA9t\xC3\xA9", "v", false},
+        {" S ", "k", "v", false},     {"[S", "k", "v", false},      {"S]", "k", "v", false},
+        {"", "k", "v", false},        {";S", "k", "v", false},      {"S=1", "k", "v", false},
+        {"]", "k", "v", false},       {"[", "k", "v", false},
+    };
+    TTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.Section + "] \"" + c.Key + "\" = \"" + c.Value + "\"");
+        TMemIniFile mem;
+        mem.WriteString("Other", "k", "1");
+        TIniFile file(dir / "odd.ini");
+        file.WriteString("Other", "k", "1");
+        const std::string before = ReadWholeFile(dir / "odd.ini");
+        if (c.Refused) {
+            EXPECT_THROW(mem.WriteString(c.Section, c.Key, c.Value), EOrvaneError);
+            EXPECT_THROW(file.WriteString(c.Section, c.Key, c.Value), EOrvaneError);
+            EXPECT_EQ(mem.GetText(), "[Other]\r\nk=1\r\n\r\n");
+            EXPECT_EQ(ReadWholeFile(dir / "odd.ini"), before);
+        } else {
+            mem.WriteString(c.Section, c.Key, c.Value);
+            TMemIniFile reread;
+            reread.SetText(mem.GetText());
+            file.WriteString(c.Section, c.Key, c.Value);
+            EXPECT_EQ(reread.ReadString(c.Section, c.Key, "missing"), c.Value);
+            EXPECT_EQ(reread.ReadSection(c.Section), std::vector<std::string>{c.Key});
+            EXPECT_EQ(file.ReadString(c.Section, c.Key, "missing"), c.Value);
+            EXPECT_EQ(file.ReadSection(c.Section), std::vector<std::string>{c.Key});
+            EXPECT_EQ(reread.ReadString("Other", "k", ""), "1");
+        }
+        std::filesystem::remove(dir / "odd.ini");
+    }
+}
+
+// The sections are indexed by name: the index follows every change.
+TEST(MemIniFile, SectionsStayFoundAfterErasingAddingAndCopying) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "[Part " + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    TMemIniFile ini;
+    ini.SetText(text + "[PART 7]\r\nlate=1\r\n");
+    EXPECT_EQ(ini.ReadSection("part 7"), (std::vector<std::string>{"k", "late"}));
+    ini.EraseSection("PART 10");
+    EXPECT_FALSE(ini.SectionExists("Part 10"));
+    EXPECT_EQ(ini.ReadInteger("part 11", "k", -1), 11);
+    EXPECT_EQ(ini.ReadInteger("Part 999", "k", -1), 999);
+    ini.WriteInteger("part 10", "k", 10);  // back, at the end
+    EXPECT_EQ(ini.ReadSections().back(), "part 10");
+    TMemIniFile copy(ini);
+    copy.EraseSection("Part 0");
+    copy.WriteString("Part 500", "k", "changed");
+    EXPECT_TRUE(ini.SectionExists("Part 0"));
+    EXPECT_EQ(ini.ReadString("Part 500", "k", ""), "500");
+    EXPECT_EQ(copy.ReadString("part 500", "k", ""), "changed");
+    EXPECT_EQ(copy.ReadInteger("part 10", "k", -1), 10);
+    ini.Clear();
+    EXPECT_FALSE(ini.SectionExists("Part 1"));
+    ini.WriteString("Part 1", "k", "new");
+    EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"Part 1"});
+}
+
 TEST(IniInteger, ParsesDecimalAndBothHexForms) {
     struct Case {
         const char* text;

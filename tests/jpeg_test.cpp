@@ -2,14 +2,18 @@
 // memory, straight into the bitmap, grayscale and CMYK, damaged data).
 #include "Errors.h"
 #include "Jpeg.h"
+#include "JpegForge.h"
 #include "JpegInspect.h"
 #include "PictureLimits.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
+#include <random>
 
 namespace {
 
@@ -30,32 +34,18 @@ int MaxChannelDiff(const TBitmap32& a, const TBitmap32& b) {
     return m;
 }
 
-// A JPEG made with libjpeg directly: components 1 (gray), 3 (RGB) or 4 (CMYK as given).
-std::vector<uint8_t> MakeJpeg(int w, int h, int components, const std::vector<uint8_t>& samples, bool progressive = false) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = components;
-    c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(c.next_scanline) * size_t(w * components));
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> out(buf, buf + size);
-    std::free(buf);
-    return out;
+// A photo-like picture: a gradient with noise, so that its JPEG has the
+// size of a real one (a 256 x 256 picture at quality 90 takes about 22 KB).
+TBitmap32 Noisy(int w, int h) {
+    TBitmap32 b = Gradient(w, h);
+    std::mt19937 rng(5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TColor32 p = b.Pixel(x, y);
+            const int n = int(rng() % 48);
+            b.SetPixel(x, y, Color32(uint8_t((RedOf(p) + n) & 255), uint8_t((GreenOf(p) + n) & 255), uint8_t(BlueOf(p) ^ n)));
+        }
+    return b;
 }
 
 }  // namespace
@@ -210,13 +200,7 @@ TEST(Jpeg, CorruptEntropyDataNeverCrashes) {
 
 TEST(Jpeg, AForgedSizeIsRefusedBeforeAnythingIsAllocated) {
     std::vector<uint8_t> j = EncodeJpeg(Gradient(16, 16), 90);
-    // Patch the SOF0 frame to 60000 x 60000 (3.6e9 pixels).
-    for (size_t p = 2; p + 9 < j.size(); ++p)
-        if (j[p] == 0xFF && j[p + 1] == 0xC0) {
-            j[p + 5] = 0xEA, j[p + 6] = 0x60;  // height 60000
-            j[p + 7] = 0xEA, j[p + 8] = 0x60;  // width 60000
-            break;
-        }
+    ASSERT_TRUE(PatchFrameSize(j, 60000, 60000));  // 3.6e9 pixels
     TBitmap32 out;
     try {
         DecodeJpeg(j, out);
@@ -231,4 +215,77 @@ TEST(Jpeg, AForgedSizeIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_THROW(DecodeJpeg(small, out), EOrvaneError);
     SetMaxPicturePixels(kDefaultMaxPicturePixels);
     EXPECT_NO_THROW(DecodeJpeg(small, out));
+}
+
+// libjpeg pads a picture whose data runs out with grey and only warns: the
+// header promises more rows than the data holds (a doubled height), or the
+// data stops inside the scan before an end-of-image marker.
+TEST(Jpeg, DataThatEndsBeforeTheLastRowIsDamaged) {
+    const TBitmap32 pic = Noisy(96, 64);
+    const std::vector<uint8_t> rgb = RgbSamples(pic);
+    const std::vector<uint8_t> sequential = EncodeJpeg(pic, 90);
+    const std::vector<uint8_t> progressive = MakeJpeg(96, 64, 3, rgb, true);
+    std::vector<uint8_t> tallSequential = sequential, tallProgressive = progressive;
+    ASSERT_TRUE(PatchFrameSize(tallSequential, 96, 128));
+    ASSERT_TRUE(PatchFrameSize(tallProgressive, 96, 128));
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Data;
+    } cases[] = {
+        {"sequential, height doubled", tallSequential},
+        {"progressive, height doubled", tallProgressive},
+        {"sequential, cut inside the scan", CutInsideTheScan(sequential)},
+        {"progressive, cut inside the last scan", CutInsideTheScan(progressive)},
+    };
+    for (const auto& c : cases) {
+        TBitmap32 out(4, 4);
+        EXPECT_THROW(DecodeJpeg(c.Data, out), EOrvaneError) << c.Name;
+        EXPECT_TRUE(out.Empty()) << c.Name;
+    }
+    // The intact files still decode.
+    TBitmap32 out;
+    EXPECT_NO_THROW(DecodeJpeg(sequential, out));
+    EXPECT_NO_THROW(DecodeJpeg(progressive, out));
+}
+
+// Every 8 x 8 block of a JPEG costs at least one bit: a 22 KB file whose
+// header says 16384 x 16384 cannot be intact. It fails from its header, at
+// the cost of a small file, never at the cost of the picture it declares.
+TEST(Jpeg, ASizeTheDataCannotFillFailsBeforeItCostsMemory) {
+    const TBitmap32 pic = Noisy(256, 256);
+    const std::vector<uint8_t> rgb = RgbSamples(pic);
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "sequential");
+        std::vector<uint8_t> j = progressive ? MakeJpeg(256, 256, 3, rgb, true) : EncodeJpeg(pic, 90);
+        EXPECT_LT(j.size(), 50000u);
+        ASSERT_TRUE(PatchFrameSize(j, 16384, 16384));
+        try {
+            ReadJpegInfo(j.data(), j.size());
+            ADD_FAILURE() << "the header of a 16384 x 16384 picture in " << j.size() << " bytes must fail";
+        } catch (const EOrvaneError& e) {
+            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("16384 x 16384"), std::string::npos) << e.what();
+        }
+        const auto [code, peakMb] = RunInChild([&j] {
+            TBitmap32 out;
+            try {
+                DecodeJpeg(j, out);
+            } catch (const EOrvaneError&) {
+                return out.Empty() ? 0 : 2;
+            }
+            return 1;
+        });
+        EXPECT_EQ(code, 0) << "refused, nothing left in the bitmap";
+        EXPECT_LT(peakMb, 256);
+    }
+    // A flat picture, the smallest a real file of its size gets, still loads.
+    for (int components : {1, 3}) {
+        const std::vector<uint8_t> flat(size_t(1024 * 1024 * components), 77);
+        for (bool progressive : {false, true}) {
+            TBitmap32 out;
+            EXPECT_NO_THROW(DecodeJpeg(MakeJpeg(1024, 1024, components, flat, progressive), out))
+                << components << " components, " << (progressive ? "progressive" : "sequential");
+            EXPECT_EQ(out.Width(), 1024);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
+#include "JpegForge.h"
 #include "MessageHook.h"
 #include "ReloadMessage.h"
 #include "TestSupport.h"
@@ -13,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -271,4 +277,59 @@ TEST(Project, BuildScreenSaverWithAMissingSoundSaysSoAndCarriesTheProjectOnly) {
     ASSERT_TRUE(FindPayloadMarker(dir / "b.scr", offset, count));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(messages.Texts.size(), 1u);
+}
+
+namespace {
+
+// A project made by hand: an intact file of about 22 KB whose picture JPEG
+// says 16384 x 16384 in its frame header.
+std::string WriteProjectWithForgedPictureSize(const TTempDir& dir) {
+    TProject p;
+    FillScene(p, 256, 256);
+    std::mt19937 rng(3);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) p.Picture.SetPixel(x, y, Color32(uint8_t(x + (rng() & 31)), uint8_t(y), 90));
+    p.FileName = dir / "forged.ovp";
+    p.Save();
+    std::string bytes = ReadWholeFile(p.FileName);
+    TFileLoader loader;
+    loader.LoadFromFile(p.FileName);
+    std::vector<uint8_t> jpeg(loader.PictureJpeg().begin(), loader.PictureJpeg().end());
+    const size_t at = bytes.find(std::string(jpeg.begin(), jpeg.end()));
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_TRUE(PatchFrameSize(jpeg, 16384, 16384));
+    bytes.replace(at, jpeg.size(), std::string(jpeg.begin(), jpeg.end()));
+    WriteWholeFile(p.FileName, bytes);
+    return p.FileName;
+}
+
+std::string MakeScreenSaverTool() {
+    const fs::path beside = fs::path(ExecutablePath()).parent_path().parent_path() / "tools" / "make_screensaver";
+    return fs::exists(beside) ? beside.string() : BinaryDir() + "/tools/make_screensaver";
+}
+
+}  // namespace
+
+TEST(Project, APictureSizeTheFileCannotHoldFailsToLoadAndIsNeverBuilt) {
+    TTempDir dir(true);
+    const std::string project = WriteProjectWithForgedPictureSize(dir);
+    EXPECT_LT(fs::file_size(project), 30000u);
+
+    const auto [loaded, loadMb] = RunInChild([&project] { return TProject().LoadFromFile(project) ? 1 : 0; });
+    EXPECT_EQ(loaded, 0) << "the load fails";
+    EXPECT_LT(loadMb, 256);
+
+    WriteWholeFile(dir / "template", "TEMPLATE");
+    const std::string tool = MakeScreenSaverTool();
+    const std::string target = dir / "Forged.scr", log = dir / "log";
+    const auto [built, buildMb] = RunInChild([&] {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        execl(tool.c_str(), tool.c_str(), project.c_str(), target.c_str(), (dir / "template").c_str(), nullptr);
+        return 127;
+    });
+    EXPECT_EQ(built, 1) << ReadWholeFile(log);
+    EXPECT_LT(buildMb, 256);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_NE(ReadWholeFile(log).find("cannot be read"), std::string::npos) << ReadWholeFile(log);
 }

@@ -24,13 +24,19 @@ bool Readable(int fd, int timeoutMs) {
 
 // Connects to the socket at path and sends the bytes raw.
 void SendRaw(const std::string& path, const std::string& bytes) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int fd = ConnectToSocket(path);
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
     ::close(fd);
+}
+
+// The 20 bytes of a message as a sender writes them.
+std::string MessageBytes(uint32_t msg, int64_t w, int64_t l) {
+    std::string b;
+    for (int i = 0; i < 4; ++i) b += char(msg >> (8 * i));
+    for (int i = 0; i < 8; ++i) b += char(uint64_t(w) >> (8 * i));
+    for (int i = 0; i < 8; ++i) b += char(uint64_t(l) >> (8 * i));
+    return b;
 }
 
 }  // namespace
@@ -67,6 +73,42 @@ TEST(ReloadMessage, SentMessageReachesTheListener) {
     SendRaw(listener.SocketPath(), "short");
     ASSERT_TRUE(Readable(listener.Fd(), 2000));
     EXPECT_FALSE(listener.ReadMessage(msg, w, l));
+}
+
+// Reading never waits for a peer: one that has sent nothing, or part of a
+// message, is kept while others are heard, and its message is taken when
+// the rest arrives.
+TEST(ReloadMessage, PeersThatHaveNotSentAWholeMessageAreKeptNotWaitedFor) {
+    TTempDir dir(true);
+    TAppMessageListener listener(kSettingsWindowClass);
+    const int silent = ConnectToSocket(listener.SocketPath());
+    const int slow = ConnectToSocket(listener.SocketPath());
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(slow, 0);
+    const std::string message = MessageBytes(kReloadPlaylistMessage, 99, 99);
+    ASSERT_EQ(::send(slow, message.data(), 8, 0), 8);
+
+    uint32_t msg = 0;
+    int64_t w = 0, l = 0;
+    ASSERT_TRUE(Readable(listener.Fd(), 2000));
+    EXPECT_FALSE(listener.ReadMessage(msg, w, l));  // nothing whole yet
+    EXPECT_FALSE(Readable(listener.Fd(), 0));      // and nothing more to take
+
+    ASSERT_TRUE(PostAppMessage(kSettingsWindowClass, 5, 6, 7));
+    ASSERT_TRUE(Readable(listener.Fd(), 2000));
+    ASSERT_TRUE(listener.ReadMessage(msg, w, l));
+    EXPECT_EQ(msg, 5u);
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(l, 7);
+
+    ASSERT_EQ(::send(slow, message.data() + 8, 12, 0), 12);
+    ASSERT_TRUE(Readable(listener.Fd(), 2000));
+    ASSERT_TRUE(listener.ReadMessage(msg, w, l));
+    EXPECT_EQ(msg, kReloadPlaylistMessage);
+    EXPECT_EQ(w, 99);
+    EXPECT_EQ(l, 99);
+    ::close(slow);
+    ::close(silent);
 }
 
 TEST(ReloadMessage, NobodyListeningIsNoError) {

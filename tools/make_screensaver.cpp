@@ -8,6 +8,7 @@
 // viewer.
 #include "Folders.h"
 #include "MessageHook.h"
+#include "ProcessStart.h"
 #include "uOVProject.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: %s PROJECT.ovp TARGET [TEMPLATE]\n", argc > 0 ? argv[0] : "make_screensaver");
         return 2;

@@ -16,8 +16,10 @@
 TMainThreadPoster QtMainThreadPoster();
 
 // Listens for messages posted to a window class by other programs and
-// emits each one on the main thread. When the socket cannot be made, the
-// window simply receives nothing (Listening() is false).
+// emits each one on the main thread. Reading never waits for a sender, so a
+// client that connects and sends nothing or garbage costs the window
+// nothing. When the socket cannot be made, the window simply receives
+// nothing (Listening() is false).
 class TAppMessageReceiver : public QObject {
     Q_OBJECT
 public:

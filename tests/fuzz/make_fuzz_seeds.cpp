@@ -1,15 +1,19 @@
 // Writes the small seed corpora of the fuzz targets into the folder given
 // (tests/fuzz/seeds): valid project files in their forms (full, without the
-// tail, slots only, wave count 2), masks, small pictures and animated GIFs.
+// tail, slots only, wave count 2), masks, small pictures and animated GIFs;
+// and JPEGs whose data ends before their last row, alone and inside a project.
+#include "Errors.h"
 #include "GifAnimationReader.h"
 #include "GifAnimationWriter.h"
 #include "Jpeg.h"
+#include "JpegForge.h"
 #include "PictureLoader.h"
 #include "uFileIO.h"
 #include "uWaveUtil.h"
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +114,20 @@ int main(int argc, char** argv) {
     Write(root / "mask/odd-regions", Ints({5, 2, 17, 24, 0, -31, 51}));
 
     Write(root / "picture/colour.jpg", EncodeJpeg(pic, 75));
+    // Truncated JPEGs: the header's height doubled; the data cut inside the
+    // scan of a sequential and of a progressive file.
+    std::vector<uint8_t> tall = EncodeJpeg(pic, 75);
+    PatchFrameSize(tall, 12, 18);
+    Write(root / "picture/tall.jpg", tall);
+    Write(root / "picture/cut-in-scan.jpg", CutInsideTheScan(EncodeJpeg(pic, 75)));
+    Write(root / "picture/progressive-cut.jpg", CutInsideTheScan(MakeJpeg(12, 9, 3, RgbSamples(pic), true)));
+    // A project whose picture is the tall one (the frame header patched in place).
+    std::vector<uint8_t> tallProject = full;
+    const auto picture = std::search(tallProject.begin(), tallProject.end(), saver.PictureJpeg().begin(), saver.PictureJpeg().end());
+    std::vector<uint8_t> tallPicture(saver.PictureJpeg());
+    PatchFrameSize(tallPicture, 12, 18);
+    std::copy(tallPicture.begin(), tallPicture.end(), picture);
+    Write(root / "fileio/tall-picture.ovp", tallProject);
     Write(root / "picture/small.bmp", EncodeBmp(pic));
     // An 8-bit RLE bitmap: 3 x 2, palette red, green.
     const std::vector<uint8_t> rle = {'B', 'M', 74, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,   // file header
@@ -210,6 +228,27 @@ int main(int argc, char** argv) {
     for (const auto& name : {"gifanim/tiny.gif", "gifanim/export.gif", "gifanim/disposals.gif"}) {
         TGifAnimation a;
         LoadGifAnimation((root / name).string(), a);
+    }
+    // The truncated ones fail.
+    for (const auto& name : {"picture/tall.jpg", "picture/cut-in-scan.jpg", "picture/progressive-cut.jpg"}) {
+        TBitmap32 b;
+        try {
+            LoadPictureFile((root / name).string(), b);
+            std::fprintf(stderr, "%s loads but must not\n", name);
+            return 1;
+        } catch (const EPictureFormatError&) {
+        }
+    }
+    {
+        TFileLoader l;
+        l.LoadFromFile((root / "fileio/tall-picture.ovp").string());
+        TBitmap32 b;
+        try {
+            l.GetPicture(b);
+            std::fprintf(stderr, "the tall picture of fileio/tall-picture.ovp decodes but must not\n");
+            return 1;
+        } catch (const EOrvaneError&) {
+        }
     }
     std::printf("seeds written to %s\n", root.c_str());
     return 0;

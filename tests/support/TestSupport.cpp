@@ -3,8 +3,15 @@
 #include "ReloadMessage.h"
 
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -93,10 +100,37 @@ bool WaitReadable(int fd, int timeoutMs) {
     return ::poll(&p, 1, timeoutMs) == 1;
 }
 
+int ConnectToSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
 bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs) {
-    if (!WaitReadable(listener.Fd(), timeoutMs)) return false;
-    uint32_t msg = 0;
-    int64_t w = 0, l = 0;
-    return listener.ReadMessage(msg, w, l) && msg == kReloadPlaylistMessage && w == kReloadPlaylistParam &&
-           l == kReloadPlaylistParam;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() < 0 || !WaitReadable(listener.Fd(), int(left.count()))) return false;
+        uint32_t msg = 0;
+        int64_t w = 0, l = 0;
+        // A connection may be heard before its message has arrived.
+        if (listener.ReadMessage(msg, w, l))
+            return msg == kReloadPlaylistMessage && w == kReloadPlaylistParam && l == kReloadPlaylistParam;
+    }
+}
+
+TChildRun RunInChild(const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(work());
+    TChildRun run;
+    int status = 0;
+    rusage use{};
+    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.PeakMb = use.ru_maxrss / 1024;
+    return run;
 }

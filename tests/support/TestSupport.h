@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ class TAppMessageListener;
 bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs = 2000);
 // True when something waits on the descriptor within timeoutMs.
 bool WaitReadable(int fd, int timeoutMs);
+// A client connection to the local stream socket at path, left open for the
+// caller to use and close; -1 when it cannot connect.
+int ConnectToSocket(const std::string& path);
+
+// Runs work in a child process (fork) and waits for it: the child's exit
+// code (work's result; -1 when it did not exit) and its peak memory in MB.
+struct TChildRun {
+    int ExitCode = -1;
+    long PeakMb = 0;
+};
+TChildRun RunInChild(const std::function<int()>& work);
 
 // The source tree (for sample files) and the build tree (for built programs).
 std::string SourceDir();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ProcessStart.h"
 #include "Transitions.h"
 
 namespace {
@@ -67,6 +68,7 @@ QImage ToImage(const TBitmap32& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <output folder> [cell width] [cell height] [effects per page]\n", argv[0]);
         return 2;

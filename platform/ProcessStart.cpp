@@ -1,0 +1,10 @@
+#include "ProcessStart.h"
+
+#include <csignal>
+
+void PrepareProcess() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}

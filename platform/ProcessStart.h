@@ -1,0 +1,8 @@
+// What every program does first thing in main, before it reads or writes a
+// file: process-wide settings that the programs' own code relies on.
+#pragma once
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG and is
+// reported like any failed write (the temporary file removed, the old file
+// kept), instead of SIGXFSZ ending the program: SIGXFSZ is ignored.
+void PrepareProcess();
