@@ -10,11 +10,6 @@
 
 namespace {
 
-TColor32 ToColor32(const QColor& c) {
-    const QRgb rgb = c.rgb();
-    return Color32(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
-}
-
 uint8_t DitheredChannel(int from, int to, double t, TRandom& random) {
     const int dither = random.Random(10);
     const int value = dither + int(RoundHalfEven((to - from) * t + from)) - 5;

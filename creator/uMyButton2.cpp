@@ -1,5 +1,7 @@
 #include "uMyButton2.h"
 
+#include "BitmapImage.h"
+
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -14,11 +16,6 @@ constexpr TColor32 kMagenta = Color32(255, 0, 255);
 
 bool SameRgb(TColor32 a, TColor32 b) { return ((a ^ b) & kRgbMask) == 0; }
 
-TColor32 ToColor32(const QColor& c) {
-    const QRgb rgb = c.rgb();
-    return Color32(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
-}
-
 uint8_t Channel(int value) { return uint8_t(std::clamp(value, 0, 255)); }
 
 // The source picture on magenta: pixels at least half opaque keep their
@@ -30,8 +27,7 @@ TBitmap32 SourceBitmap(const QImage& picture) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         TColor32* out = source.ScanLine(y);
         for (int x = 0; x < argb.width(); ++x)
-            out[x] = qAlpha(in[x]) >= 128 ? Color32(uint8_t(qRed(in[x])), uint8_t(qGreen(in[x])), uint8_t(qBlue(in[x])))
-                                          : kMagenta;
+            out[x] = qAlpha(in[x]) >= 128 ? ToColor32(QColor(in[x])) : kMagenta;
     }
     return source;
 }

@@ -1,6 +1,7 @@
 // The rich-text reader and writer: documents survive a write and a read
 // unchanged, and RTF as other word processors write it reads as expected.
 #include "RichText.h"
+#include "RichTextCases.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +9,6 @@ namespace {
 
 TRichCharFormat Fmt(const std::string& font, int halfPoints, bool b = false, bool i = false, bool u = false) {
     return TRichCharFormat{font, halfPoints, b, i, u};
-}
-
-TRichParagraph Para(std::vector<TRichRun> runs, TParagraphAlign align = TParagraphAlign::Left, bool bullet = false) {
-    TRichParagraph p;
-    p.Align = align;
-    p.Bullet = bullet;
-    p.Runs = std::move(runs);
-    return p;
-}
-
-std::string Describe(const TRichDocument& d) {
-    std::string s;
-    for (const auto& p : d.Paragraphs) {
-        s += "[align " + std::to_string(int(p.Align)) + (p.Bullet ? " bullet" : "") + "]";
-        for (const auto& r : p.Runs)
-            s += "(" + r.Format.FontName + " " + std::to_string(r.Format.SizeHalfPoints) + (r.Format.Bold ? " b" : "") +
-                 (r.Format.Italic ? " i" : "") + (r.Format.Underline ? " u" : "") + ")" + r.Text;
-        s += "\n";
-    }
-    return s;
 }
 
 struct TRoundTripCase {

@@ -1,6 +1,7 @@
 // Rich text between RTF bytes and the QTextDocument of an editor: what the
 // user types and formats is saved and loaded back as it was.
 #include "GuiTestKit.h"
+#include "RichTextCases.h"
 #include "RichTextDocument.h"
 #include "TestSupport.h"
 
@@ -10,14 +11,6 @@
 #include <QTextList>
 
 namespace {
-
-TRichParagraph Para(std::vector<TRichRun> runs, TParagraphAlign align = TParagraphAlign::Left, bool bullet = false) {
-    TRichParagraph p;
-    p.Align = align;
-    p.Bullet = bullet;
-    p.Runs = std::move(runs);
-    return p;
-}
 
 class RichTextDocumentTest : public ::testing::Test {
 protected:
