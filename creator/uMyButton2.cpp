@@ -169,7 +169,11 @@ void TMyButton2::SetHoverIntensity(int percent) {
 }
 
 void TMyButton2::BuildStateBitmaps() {
-    if (FImage.isNull()) return;
+    if (FImage.isNull()) {
+        FNormal = FHover = FPressed = TBitmap32();
+        FNormalImage = FHoverImage = FPressedImage = QImage();
+        return;
+    }
     const TBitmap32 source = SourceBitmap(FImage);
     const int w = width(), h = height();
     FNormal = StatePicture(source, {0, 0, w - 2, h - 2});

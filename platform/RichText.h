@@ -57,9 +57,10 @@ constexpr int kMaxRichFontHalfPoints = 3276;
 // when that has the same format; empty text adds nothing.
 void AppendRichText(TRichParagraph& paragraph, const std::string& text, const TRichCharFormat& format);
 
-// Reads RTF bytes. Text that is not in a known code page is taken as
-// Windows-1252. A paragraph mark ends each paragraph; text after the last
-// one forms a last paragraph. Raises ERichTextError when the bytes are not
+// Reads RTF bytes. 8-bit text bytes and "\'hh" escapes are read as
+// Windows-1252, whatever code page the file names; "\uN" escapes as
+// Unicode. A paragraph mark ends each paragraph; text after the last one
+// forms a last paragraph. Raises ERichTextError when the bytes are not
 // rich text or nest groups deeper than kMaxRtfGroupDepth.
 constexpr int kMaxRtfGroupDepth = 256;
 TRichDocument ReadRtf(const std::string& bytes);

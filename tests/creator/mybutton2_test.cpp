@@ -109,6 +109,10 @@ TEST_F(MyButton2Test, SizedToThePicturePlusTwo) {
     }
     Button->SetImage(QImage(10, 7, QImage::Format_RGB32));
     EXPECT_EQ(Button->size(), QSize(12, 9));
+    // Without a picture nothing is drawn.
+    Button->SetImage(QImage());
+    EXPECT_TRUE(Button->NormalBitmap().Empty());
+    EXPECT_EQ(Shown().pixelColor(1, 1), Qt::white);
 }
 
 TEST_F(MyButton2Test, NormalPictureWithItsShadow) {
