@@ -10,19 +10,6 @@ constexpr uint16_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // Length of the UTF-8 sequence starting at s[i], 0 when it is not valid.
 size_t Utf8SequenceLength(const std::string& s, size_t i) {
     const auto b = uint8_t(s[i]);
@@ -46,6 +33,53 @@ size_t Utf8SequenceLength(const std::string& s, size_t i) {
 
 }  // namespace
 
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+uint32_t NextUtf8(const std::string& s, size_t& i) {
+    const size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    auto cp = uint32_t(uint8_t(s[i]));
+    if (n > 1) {
+        static constexpr uint8_t kLeadMask[5] = {0, 0, 0x1F, 0x0F, 0x07};
+        cp &= kLeadMask[n];
+        for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (uint8_t(s[i + k]) & 0x3F);
+    }
+    i += n;
+    return cp;
+}
+
+uint32_t Cp1252ToUnicode(uint8_t b) {
+    if (b < 0x80 || b >= 0xA0) return b;
+    return kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : 0xFFFD;
+}
+
+int UnicodeToCp1252(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
+    for (int k = 0; k < 32; ++k)
+        if (kCp1252High[k] != 0 && kCp1252High[k] == cp) return 0x80 + k;
+    return -1;
+}
+
 bool IsValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const size_t n = Utf8SequenceLength(s, i);
@@ -62,7 +96,7 @@ std::string StoredToUtf8(const std::string& stored) {
     for (char ch : stored) {
         const auto b = uint8_t(ch);
         if (b >= 0x80 && b < 0xA0)
-            AppendUtf8(out, kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : 0xFFFD);
+            AppendUtf8(out, Cp1252ToUnicode(b));
         else
             AppendUtf8(out, b);
     }

@@ -12,6 +12,11 @@ QImage WrapBitmap(const TBitmap32& bitmap) {
                   bitmap.Width() * 4, QImage::Format_RGB32);
 }
 
+TColor32 ToColor32(const QColor& color) {
+    const QRgb rgb = color.rgb();
+    return Color32(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
+}
+
 void ImageToBitmap(const QImage& image, TBitmap32& out) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     out.SetSize(rgb.width(), rgb.height());

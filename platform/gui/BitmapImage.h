@@ -5,6 +5,7 @@
 
 #include "TBitmap32.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <string>
@@ -12,6 +13,9 @@
 // A QImage that shares the bitmap's pixels (no copy). Valid only while the
 // bitmap keeps its size and lives.
 QImage WrapBitmap(const TBitmap32& bitmap);
+
+// The opaque pixel value of a colour (its alpha is left out).
+TColor32 ToColor32(const QColor& color);
 
 // A deep copy of a QImage into a bitmap (any format is converted first).
 void ImageToBitmap(const QImage& image, TBitmap32& out);
