@@ -99,6 +99,18 @@ void AppendRecord(const std::string& path, TSafeFileWriter& out) {
     }
 }
 
+// Marker, count and records behind whatever out holds; then the file is
+// put in place.
+void FinishContainer(TSafeFileWriter& out, const std::vector<std::string>& files) {
+    const TMarkerBytes marker = ShiftedMarker();
+    out.Write(marker.data(), marker.size());
+    uint8_t count[4];
+    PutInt32(count, int32_t(files.size()));
+    out.Write(count, 4);
+    for (const std::string& f : files) AppendRecord(f, out);
+    out.Commit();
+}
+
 }  // namespace
 
 void AppendPayloadFiles(const std::string& templatePath, const std::string& target,
@@ -108,14 +120,12 @@ void AppendPayloadFiles(const std::string& templatePath, const std::string& targ
         CopyWholeFile(templatePath, out, "Cannot copy the program template");
     else if (FileExists(target))
         CopyWholeFile(target, out, "Cannot read");
+    FinishContainer(out, files);
+}
 
-    const TMarkerBytes marker = ShiftedMarker();
-    out.Write(marker.data(), marker.size());
-    uint8_t count[4];
-    PutInt32(count, int32_t(files.size()));
-    out.Write(count, 4);
-    for (const std::string& f : files) AppendRecord(f, out);
-    out.Commit();
+void WritePayloadFiles(const std::string& target, const std::vector<std::string>& files) {
+    TSafeFileWriter out(target);
+    FinishContainer(out, files);
 }
 
 bool FindPayloadMarker(const std::string& path, int64_t& offset, int32_t& count) {

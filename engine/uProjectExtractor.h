@@ -29,6 +29,11 @@ inline constexpr size_t kPayloadBlockSize = 1001;
 void AppendPayloadFiles(const std::string& templatePath, const std::string& target,
                         const std::vector<std::string>& files);
 
+// Writes a container of the files alone to target (whatever target held
+// before is not kept), through a temporary file that replaces target only
+// when complete; failures as AppendPayloadFiles.
+void WritePayloadFiles(const std::string& target, const std::vector<std::string>& files);
+
 // Scans the file for the first complete marker. True with offset (the
 // position just behind the marker) and the count stored there; false for a
 // missing file, a file without a marker, or a marker without a whole count
