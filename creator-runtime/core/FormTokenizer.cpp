@@ -188,7 +188,8 @@ void TFormTokenizer::ReadBinary(std::vector<uint8_t>& bytes, size_t maxBytes) {
         }
         const int hi = HexValue(Peek());
         const int lo = HexValue(Peek(1));
-        if (hi < 0) Fail("Invalid binary value");
+        const bool loMissing = Peek(1) == '}' || static_cast<unsigned char>(Peek(1)) <= ' ';
+        if (hi < 0 || (lo < 0 && !loMissing)) Fail("Invalid binary value");
         if (lo < 0) Fail("Binary value with an odd number of digits");
         if (bytes.size() >= maxBytes) Fail("Binary value too large");
         bytes.push_back(uint8_t(hi * 16 + lo));

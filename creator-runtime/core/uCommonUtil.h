@@ -25,7 +25,8 @@ public:
 [[noreturn]] void RaiseListIndexError(int64_t index);
 
 // A decimal integer (also "$" or "0x" hexadecimal, an optional sign,
-// surrounding blanks ignored); EConvertError for anything else.
+// surrounding blanks ignored); EConvertError for anything else, quoting the
+// text's first 40 characters.
 int32_t StrToInt(const std::string& text);
 
 // The file-name part of path up to and including its last dot, that dot
