@@ -57,44 +57,46 @@ std::string ValueText(const TFormProperty& p, const std::string& indent);
 std::string ValueText(const TFormValue& v, const std::string& name, const std::string& indent) {
     std::string s = FormValueKindName(v.Kind);
     switch (v.Kind) {
-    case TFormValue::Integer: return s + " " + std::to_string(v.Int);
-    case TFormValue::Float: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", v.Real);
-        return s + " " + buf;
-    }
-    case TFormValue::String: return s + " " + Quote(v.Text);
-    case TFormValue::Identifier: return s + " " + v.Text;
-    case TFormValue::Set:
-        s += " [";
-        for (size_t i = 0; i < v.Items.size(); ++i)
-            s += (i ? ", " : "") + (v.Items[i].Kind == TFormValue::Integer ? std::to_string(v.Items[i].Int) : v.Items[i].Text);
-        return s + "]";
-    case TFormValue::List:
-        s += " (" + std::to_string(v.Items.size()) + " items)";
-        for (const TFormValue& item : v.Items) s += "\n" + indent + "  " + ValueText(item, "", indent + "  ");
-        return s;
-    case TFormValue::Collection:
-        s += " (" + std::to_string(v.Elements.size()) + " items)";
-        for (size_t i = 0; i < v.Elements.size(); ++i) {
-            s += "\n" + indent + "  item " + std::to_string(i);
-            for (const TFormProperty& p : v.Elements[i]) s += "\n" + indent + "    " + ValueText(p, indent + "    ");
+        case TFormValue::Integer: return s + " " + std::to_string(v.Int);
+        case TFormValue::Float: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.17g", v.Real);
+            return s + " " + buf;
         }
-        return s;
-    case TFormValue::Binary: {
-        s += " " + std::to_string(v.Bytes.size()) + " bytes";
-        // Picture data: say what the picture reader makes of it.
-        if (name.size() > 5 && initext::SameText(name.substr(name.size() - 5), ".Data")) {
-            try {
-                TBitmap32 picture;
-                LoadFormPicture(v.Bytes, picture);
-                s += ", picture " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
-            } catch (const std::exception& e) {
-                s += ", no picture: " + std::string(e.what());
+        case TFormValue::String: return s + " " + Quote(v.Text);
+        case TFormValue::Identifier: return s + " " + v.Text;
+        case TFormValue::Set:
+            s += " [";
+            for (size_t i = 0; i < v.Items.size(); ++i)
+                s += (i ? ", " : "") +
+                     (v.Items[i].Kind == TFormValue::Integer ? std::to_string(v.Items[i].Int) : v.Items[i].Text);
+            return s + "]";
+        case TFormValue::List:
+            s += " (" + std::to_string(v.Items.size()) + " items)";
+            for (const TFormValue& item : v.Items) s += "\n" + indent + "  " + ValueText(item, "", indent + "  ");
+            return s;
+        case TFormValue::Collection:
+            s += " (" + std::to_string(v.Elements.size()) + " items)";
+            for (size_t i = 0; i < v.Elements.size(); ++i) {
+                s += "\n" + indent + "  item " + std::to_string(i);
+                for (const TFormProperty& p : v.Elements[i])
+                    s += "\n" + indent + "    " + ValueText(p, indent + "    ");
             }
+            return s;
+        case TFormValue::Binary: {
+            s += " " + std::to_string(v.Bytes.size()) + " bytes";
+            // Picture data: say what the picture reader makes of it.
+            if (name.size() > 5 && initext::SameText(name.substr(name.size() - 5), ".Data")) {
+                try {
+                    TBitmap32 picture;
+                    LoadFormPicture(v.Bytes, picture);
+                    s += ", picture " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+                } catch (const std::exception& e) {
+                    s += ", no picture: " + std::string(e.what());
+                }
+            }
+            return s;
         }
-        return s;
-    }
     }
     return s;
 }
@@ -107,7 +109,8 @@ void PrintObject(const TFormObject& obj, const std::string& indent) {
     static const char* const keywords[] = {"object", "inherited", "inline"};
     std::printf("%s%s %s%s%s\n", indent.c_str(), keywords[obj.Keyword], obj.Name.c_str(), obj.Name.empty() ? "" : ": ",
                 obj.ClassName.c_str());
-    for (const TFormProperty& p : obj.Properties) std::printf("%s  %s\n", indent.c_str(), ValueText(p, indent + "  ").c_str());
+    for (const TFormProperty& p : obj.Properties)
+        std::printf("%s  %s\n", indent.c_str(), ValueText(p, indent + "  ").c_str());
     for (const auto& child : obj.Children) PrintObject(*child, indent + "  ");
     std::printf("%send\n", indent.c_str());
 }
@@ -163,7 +166,8 @@ int OuiDump(const TArgs& args) {
         for (const auto& item : form.Actions.Items) {
             const TAction& a = item.Action;
             std::printf("    %s: kind %d (%s), %s, %s, %s\n", Quote(item.ControlName).c_str(), a.Kind,
-                        ActionKindName(a.Kind), Quote(a.Param1).c_str(), Quote(a.Param2).c_str(), Quote(a.Param3).c_str());
+                        ActionKindName(a.Kind), Quote(a.Param1).c_str(), Quote(a.Param2).c_str(),
+                        Quote(a.Param3).c_str());
         }
         try {
             const std::unique_ptr<TFormObject> tree = FormTreeFromText(PrepareFormText(form));

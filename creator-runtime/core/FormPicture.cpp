@@ -29,8 +29,7 @@ std::vector<uint8_t> FormPictureFileBytes(const std::vector<uint8_t>& data) {
     if (end - start >= 4) {
         const uint32_t size = GetLE32(data.data() + start);
         const size_t rest = end - start - 4;
-        if (size > 0 && size <= rest &&
-            DetectPictureFormat(data.data() + start + 4, size) != TPictureFormat::Unknown) {
+        if (size > 0 && size <= rest && DetectPictureFormat(data.data() + start + 4, size) != TPictureFormat::Unknown) {
             start += 4;
             end = start + size;
         }

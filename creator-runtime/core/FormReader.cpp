@@ -45,7 +45,8 @@ private:
     };
 
     void AddNode() {
-        if (++FNodes > kMaxFormNodes) FTokens.Fail("More than " + std::to_string(kMaxFormNodes) + " objects and values");
+        if (++FNodes > kMaxFormNodes)
+            FTokens.Fail("More than " + std::to_string(kMaxFormNodes) + " objects and values");
     }
 
     std::string ExpectIdentifier(const char* what) {
@@ -119,28 +120,24 @@ private:
         TFormValue v;
         const TFormToken& t = Token();
         switch (t.Kind) {
-        case TFormToken::Integer:
-            v.Kind = TFormValue::Integer;
-            v.Int = t.Int;
-            FTokens.Next();
-            return v;
-        case TFormToken::Float:
-            v.Kind = TFormValue::Float;
-            v.Real = t.Real;
-            FTokens.Next();
-            return v;
-        case TFormToken::Identifier:
-            v.Kind = TFormValue::Identifier;
-            v.Text = t.Text;
-            FTokens.Next();
-            return v;
-        case TFormToken::String:
-            ReadStrings(v);
-            return v;
-        case TFormToken::End:
-            FTokens.Fail("Property value expected");
-        case TFormToken::Char:
-            break;
+            case TFormToken::Integer:
+                v.Kind = TFormValue::Integer;
+                v.Int = t.Int;
+                FTokens.Next();
+                return v;
+            case TFormToken::Float:
+                v.Kind = TFormValue::Float;
+                v.Real = t.Real;
+                FTokens.Next();
+                return v;
+            case TFormToken::Identifier:
+                v.Kind = TFormValue::Identifier;
+                v.Text = t.Text;
+                FTokens.Next();
+                return v;
+            case TFormToken::String: ReadStrings(v); return v;
+            case TFormToken::End: FTokens.Fail("Property value expected");
+            case TFormToken::Char: break;
         }
         if (t.IsChar('[')) {
             ReadSet(v);

@@ -2,6 +2,7 @@
 
 #include "FormReader.h"
 #include "IniText.h"
+#include "TextCodec.h"
 
 #include <charconv>
 
@@ -15,26 +16,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// A character code as UTF-8 (codes up to 255 stay one byte, as the 8-bit
-// strings of the system hold them).
-void AppendCode(std::string& out, uint32_t code) {
-    if (code < 0x100) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -146,7 +127,12 @@ void TFormTokenizer::ReadCharCode(std::string& out) {
         if (code > 0x10FFFF) Fail("Character code out of range");
     }
     if (digits == 0) Fail("Invalid character code");
-    AppendCode(out, code);
+    // Codes up to 255 stay one byte, as the system's 8-bit strings hold
+    // them; wider characters become UTF-8.
+    if (code < 0x100)
+        out += char(code);
+    else
+        AppendUtf8(out, code);
 }
 
 void TFormTokenizer::ReadString() {

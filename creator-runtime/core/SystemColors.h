@@ -12,7 +12,9 @@
 
 using TColor = int32_t;
 
-constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) { return TColor(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16); }
+constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) {
+    return TColor(uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16);
+}
 constexpr uint8_t GetRValue(TColor c) { return uint8_t(uint32_t(c)); }
 constexpr uint8_t GetGValue(TColor c) { return uint8_t(uint32_t(c) >> 8); }
 constexpr uint8_t GetBValue(TColor c) { return uint8_t(uint32_t(c) >> 16); }

@@ -6,15 +6,15 @@
 
 const char* ActionKindName(uint8_t kind) {
     switch (kind) {
-    case akOpenUrl: return "Open URL";
-    case akShowWindow: return "Show window";
-    case akNextPicture: return "Next picture";
-    case akPreviousPicture: return "Previous picture";
-    case akPreviewSelected: return "Preview selected file";
-    case akOpenSetting: return "Open setting";
-    case akCloseWindow: return "Close window";
-    case akSetWallpaper: return "Set as a Wallpaper";
-    default: return "";
+        case akOpenUrl: return "Open URL";
+        case akShowWindow: return "Show window";
+        case akNextPicture: return "Next picture";
+        case akPreviousPicture: return "Previous picture";
+        case akPreviewSelected: return "Preview selected file";
+        case akOpenSetting: return "Open setting";
+        case akCloseWindow: return "Close window";
+        case akSetWallpaper: return "Set as a Wallpaper";
+        default: return "";
     }
 }
 

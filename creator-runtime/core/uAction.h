@@ -17,8 +17,8 @@ class TOVCProject;
 
 // Action kinds.
 enum : uint8_t {
-    akOpenUrl = 0,          // the desktop opens Param1
-    akShowWindow = 1,       // the designed window named Param1 opens over this one
+    akOpenUrl = 0,     // the desktop opens Param1
+    akShowWindow = 1,  // the designed window named Param1 opens over this one
     akNextPicture = 2,
     akPreviousPicture = 3,
     akPreviewSelected = 4,  // the current picture plays full screen

@@ -98,3 +98,14 @@ void RemoveAppTempDir() {
     if (gAppTempDir.empty()) return;
     if (::rmdir(gAppTempDir.c_str()) == 0 || errno == ENOENT) gAppTempDir.clear();
 }
+
+TMemIniFile ReadIniSnapshot(const std::string& path) {
+    TMemIniFile ini;
+    if (FileExists(path)) {
+        try {
+            ini.SetText(ReadFileToString(path));
+        } catch (const EInOutError&) {
+        }
+    }
+    return ini;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Errors.h"
+#include "IniFile.h"
 
 #include <cstdint>
 #include <string>
@@ -73,3 +74,7 @@ std::string GetAppTempDir();
 // Removes the program's temporary folder when it exists and is empty (files
 // still in it keep it). The next GetAppTempDir makes it again.
 void RemoveAppTempDir();
+
+// An INI file's content as it is now; a missing or unreadable file reads as
+// empty, so that every key gives its default.
+TMemIniFile ReadIniSnapshot(const std::string& path);

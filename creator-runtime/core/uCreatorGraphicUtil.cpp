@@ -16,7 +16,9 @@ int64_t BlendChannel(int a, int b, int32_t p) {
 
 TColor BlendColor(TColor c1, TColor c2, int32_t p) {
     const TColor a = ColorToRGB(c1), b = ColorToRGB(c2);
-    const auto channel = [p](uint8_t x, uint8_t y) { return uint8_t(std::clamp<int64_t>(BlendChannel(x, y, p), 0, 255)); };
+    const auto channel = [p](uint8_t x, uint8_t y) {
+        return uint8_t(std::clamp<int64_t>(BlendChannel(x, y, p), 0, 255));
+    };
     return RGBColor(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
                     channel(GetBValue(a), GetBValue(b)));
 }

@@ -29,19 +29,6 @@ void CheckStorablePath(const std::string& path) {
         throw EOrvaneError("The file \"" + path + "\" cannot be stored in the project: " + std::string(reason) + ".");
 }
 
-// The file's INI text; a missing or unreadable file reads as empty, as a
-// part that the container did not hold.
-TMemIniFile ReadPart(const std::string& iniPath) {
-    TMemIniFile ini;
-    if (FileExists(iniPath)) {
-        try {
-            ini.SetText(ReadFileToString(iniPath));
-        } catch (const EInOutError&) {
-        }
-    }
-    return ini;
-}
-
 // One field of the settings part, in the order the file holds them.
 struct TSettingKey {
     const char* Section;
@@ -144,7 +131,7 @@ void TOVCFileList::Add(const std::string& path, bool checked) {
 
 void TOVCFileList::LoadFromFile(const std::string& iniPath) {
     Clear();
-    const TMemIniFile ini = ReadPart(iniPath);
+    const TMemIniFile ini = ReadIniSnapshot(iniPath);
     TUniquePaths unique(*this);
     // Lines in file order; the key ends at the line's first "=".
     for (const std::string& line : ini.ReadSectionValues(kFileList)) {
@@ -183,7 +170,7 @@ void TOVCFileList::SaveToFile(const std::string& iniPath) const { WriteFileAtomi
 TOVCSetting::TOVCSetting() : TransitionEffects(AllTransitionNumbers()) {}
 
 void TOVCSetting::LoadFromFile(const std::string& iniPath) {
-    const TMemIniFile ini = ReadPart(iniPath);
+    const TMemIniFile ini = ReadIniSnapshot(iniPath);
     for (const TSettingKey& k : kSettingKeys) {
         std::visit(TOverload{
                        [&](std::string TOVCSetting::*f) { this->*f = ini.ReadString(k.Section, k.Key, this->*f); },
@@ -211,7 +198,9 @@ void TOVCSetting::SaveToFile(const std::string& iniPath) const { WriteFileAtomic
 
 // ---------------------------------------------------------------------------
 
-void TUISetting::LoadFromFile(const std::string& iniPath) { UIFile = ReadPart(iniPath).ReadString("UI", "UIFile", ""); }
+void TUISetting::LoadFromFile(const std::string& iniPath) {
+    UIFile = ReadIniSnapshot(iniPath).ReadString("UI", "UIFile", "");
+}
 
 std::string TUISetting::GetText() const {
     TMemIniFile ini;

@@ -131,9 +131,9 @@ std::string PrepareFormText(TOVForm& form) {
 
 const std::vector<std::string>& DesignedWindowClasses() {
     static const std::vector<std::string> classes = {
-        "TForm",       "TEdit",    "TfmOVCOnfigWindow", "TLabel",       "TMyShape",       "TButton",
-        "TMyButton",   "TPanel",   "TShape",            "TMyBevel",     "TBitBtn",        "TPageControl",
-        "TImage",      "TOVPreview", "TOVThumbnail2",   "TMyMemo",      "TCheckBox",      "TTabSheet",
+        "TForm",         "TEdit",   "TfmOVCOnfigWindow", "TLabel",    "TMyShape",     "TButton", "TMyButton",
+        "TPanel",        "TShape",  "TMyBevel",          "TBitBtn",   "TPageControl", "TImage",  "TOVPreview",
+        "TOVThumbnail2", "TMyMemo", "TCheckBox",         "TTabSheet",
     };
     return classes;
 }

@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "IniFile.h"
 #include "IniText.h"
+#include "uCommonUtil.h"
 
 #include <algorithm>
 
@@ -18,16 +19,6 @@ void ReadRange(const TMemIniFile& ini, const char* key, int32_t lo, int32_t hi, 
     if (TryParseIniInteger(ini.ReadString(kSetting, key, ""), v) && v >= lo && v <= hi) value = v;
 }
 
-// The file as it is now; one that cannot be read gives every default, as a
-// missing one.
-TMemIniFile ReadSnapshot(const std::string& fileName) {
-    try {
-        return TMemIniFile(fileName);
-    } catch (const EInOutError&) {
-        return TMemIniFile();
-    }
-}
-
 }  // namespace
 
 std::string UserSettingsFileName(const std::string& invokedPath) { return IniNameBesideExecutable(invokedPath); }
@@ -39,7 +30,7 @@ bool UserSettingsInUse(const std::string& invokedPath, const std::string& firstA
 bool TUserSettingsFile::Exists() const { return FileExists(FFileName); }
 
 void TUserSettingsFile::Read(TUserSettings& values) const {
-    const TMemIniFile ini = ReadSnapshot(FFileName);
+    const TMemIniFile ini = ReadIniSnapshot(FFileName);
     ReadRange(ini, "ImageSize", 0, 2, values.ImageSize);
     ReadRange(ini, "ImageMode", 0, 3, values.ImageMode);
     ReadRange(ini, "Speed", 0, 20, values.Speed);
@@ -67,7 +58,7 @@ void TUserSettingsFile::Write(const TUserSettings& values) const {
 
 int32_t TUserSettingsFile::ReadIndex(int32_t pictureCount) const {
     int32_t index = 0;
-    ReadRange(ReadSnapshot(FFileName), "Index", 0, pictureCount - 1, index);
+    ReadRange(ReadIniSnapshot(FFileName), "Index", 0, pictureCount - 1, index);
     return index;
 }
 
@@ -79,7 +70,7 @@ void TUserSettingsFile::WriteIndex(int32_t index) const {
 
 std::vector<int32_t> TUserSettingsFile::ReadUnchecked() const {
     std::vector<int32_t> indexes;
-    for (const std::string& key : ReadSnapshot(FFileName).ReadSection(kFiles)) {
+    for (const std::string& key : ReadIniSnapshot(FFileName).ReadSection(kFiles)) {
         int32_t v = 0;
         // Only the decimal form written here: "3", not "03" or "$3".
         if (TryParseIniInteger(key, v) && v >= 0 && std::to_string(v) == key) indexes.push_back(v);

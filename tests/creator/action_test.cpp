@@ -7,8 +7,9 @@
 
 TEST(ActionList, ReadsFiveLinesPerAction) {
     TActionList list;
-    list.LoadFromText("3\r\nbtnWeb\r\n0\r\nhttp://example.org/\r\n \r\n \r\nbtnNext\r\n265\r\n \r\n \r\n \r\n"
-                      "BTNWEB\r\n6\r\n\r\n\r\n\r\nignored line\r\n");
+    list.LoadFromText(
+        "3\r\nbtnWeb\r\n0\r\nhttp://example.org/\r\n \r\n \r\nbtnNext\r\n265\r\n \r\n \r\n \r\n"
+        "BTNWEB\r\n6\r\n\r\n\r\n\r\nignored line\r\n");
     ASSERT_EQ(list.Items.size(), 3u);
     EXPECT_EQ(list.Items[0].ControlName, "btnWeb");
     EXPECT_EQ(list.Items[0].Action.Kind, akOpenUrl);

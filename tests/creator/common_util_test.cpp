@@ -18,8 +18,12 @@ TEST(CommonUtil, ExtractFileBaseName) {
         const char* Path;
         const char* Base;
     } cases[] = {
-        {"/shows/Beach.ovc", "Beach."}, {"/shows/a.b.ovc", "a.b."}, {"C:\\Shows\\Beach.ovc", "Beach."},
-        {"/shows.d/Beach", ""},         {"Beach.", ""},            {"", ""},
+        {"/shows/Beach.ovc", "Beach."},
+        {"/shows/a.b.ovc", "a.b."},
+        {"C:\\Shows\\Beach.ovc", "Beach."},
+        {"/shows.d/Beach", ""},
+        {"Beach.", ""},
+        {"", ""},
         {".ovc", "."},
     };
     for (const auto& c : cases) EXPECT_EQ(ExtractFileBaseName(c.Path), c.Base) << c.Path;

@@ -50,9 +50,9 @@ TEST_F(CreatorProject, ANewProjectIsThreeIniTextsInTheirKeyOrder) {
         "[Advance]\r\nPreviewFile=\r\nMusicFile=\r\nMusicMode=0\r\n\r\n"
         "[Build]\r\nBuildFileName=\r\nBuildIcon=\r\nBuildInstall=\r\n\r\n";
     const std::string ui = "[UI]\r\nUIFile=\r\n\r\n";
-    EXPECT_EQ(ReadWholeFile(Dir / "new.ovc"),
-              ShiftedMarker() + Int32Bytes(3) + Int32Bytes(int32_t(fileList.size())) + fileList +
-                  Int32Bytes(int32_t(settings.size())) + settings + Int32Bytes(int32_t(ui.size())) + ui);
+    EXPECT_EQ(ReadWholeFile(Dir / "new.ovc"), ShiftedMarker() + Int32Bytes(3) + Int32Bytes(int32_t(fileList.size())) +
+                                                  fileList + Int32Bytes(int32_t(settings.size())) + settings +
+                                                  Int32Bytes(int32_t(ui.size())) + ui);
     ExpectNoPartFiles();
 
     // Loaded over a project whose every field differs: every default comes back.
@@ -105,7 +105,8 @@ TEST_F(CreatorProject, APathListedTwiceIsStoredOnceWithTheLaterMark) {
     EXPECT_EQ(list.GetText(), "[FileListHeader]\r\nHeader=1\r\n\r\n[FileList]\r\n/a.jpg=0\r\n/b.jpg=1\r\n\r\n");
 
     // The same when a file made elsewhere holds a path twice.
-    WriteWholeFile(Dir / "list.ini", "[FileList]\r\n/a.jpg=1\r\n/B.jpg=1\r\n/b.jpg=2\r\n/a.jpg=0\r\nbad\r\n/c.jpg=x\r\n");
+    WriteWholeFile(Dir / "list.ini",
+                   "[FileList]\r\n/a.jpg=1\r\n/B.jpg=1\r\n/b.jpg=2\r\n/a.jpg=0\r\nbad\r\n/c.jpg=x\r\n");
     TOVCFileList read;
     read.LoadFromFile(Dir / "list.ini");
     EXPECT_EQ(read.Files, (std::vector<std::string>{"/a.jpg", "/B.jpg", "/b.jpg", "/c.jpg"}));
@@ -169,9 +170,9 @@ TEST_F(CreatorProject, DamagedFilesLoadWhatTheyHoldAndStayAsTheyAre) {
     const struct {
         const char* Name;
         std::string Bytes;
-        size_t Files;          // entries in the file list
-        const char* Product;   // ProductName afterwards
-        int Duration;          // Duration afterwards
+        size_t Files;         // entries in the file list
+        const char* Product;  // ProductName afterwards
+        int Duration;         // Duration afterwards
     } cases[] = {
         {"no marker", "just some text\r\n", 0, "Kept", 5},
         {"empty file", "", 0, "Kept", 5},

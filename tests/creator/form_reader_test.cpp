@@ -107,7 +107,8 @@ TEST(FormReader, EveryValueFormDecodes) {
     EXPECT_EQ(list.Items[2].Int, 3);
     EXPECT_EQ(list.Items[3].Items.size(), 2u);
 
-    const TFormValue coll = ValueOf("Columns = <\r\n  item\r\n    Width = 10\r\n    Caption = 'x'\r\n  end\r\n  item [1]\r\n  end>");
+    const TFormValue coll =
+        ValueOf("Columns = <\r\n  item\r\n    Width = 10\r\n    Caption = 'x'\r\n  end\r\n  item [1]\r\n  end>");
     ASSERT_EQ(coll.Kind, TFormValue::Collection);
     ASSERT_EQ(coll.Elements.size(), 2u);
     EXPECT_EQ(coll.Elements[0][1].Name, "Caption");
@@ -165,13 +166,15 @@ TEST(FormReader, LimitsAreCheckedBeforeAnythingGrowsPastThem) {
     };
     EXPECT_EQ(ReadError(nested(kMaxFormNesting)), "(no error)");
     EXPECT_EQ(ReadError(nested(kMaxFormNesting + 1)), "Line 65: Nested more than 64 levels deep");
-    EXPECT_EQ(ReadError("object A: TForm\n  X = " + std::string(200000, '(')), "Line 2: Nested more than 64 levels deep");
+    EXPECT_EQ(ReadError("object A: TForm\n  X = " + std::string(200000, '(')),
+              "Line 2: Nested more than 64 levels deep");
 
     std::string many = "object A: TForm\n  X = (";
     for (size_t i = 0; i <= kMaxFormNodes; ++i) many += "1 ";
     EXPECT_EQ(ReadError(many + ")\nend"), "Line 2: More than 1048576 objects and values");
 
-    const std::string bigBinary = "object A: TForm\n  Data = {" + std::string(2 * kMaxFormBinaryBytes + 2, 'A') + "}\nend";
+    const std::string bigBinary =
+        "object A: TForm\n  Data = {" + std::string(2 * kMaxFormBinaryBytes + 2, 'A') + "}\nend";
     EXPECT_EQ(ReadError(bigBinary), "Line 2: Binary value too large");
     EXPECT_EQ(ReadError(std::string(kMaxFormTextBytes + 1, ' ')), "Line 1: The form text is larger than 64 MB");
 }

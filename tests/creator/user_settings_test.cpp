@@ -13,8 +13,8 @@ TEST(UserSettings, FileNameAndWhenItIsUsed) {
         const char* Arg;
         bool InUse;
     } cases[] = {
-        {"/x/Sea.scr", "", true}, {"/x/Sea.SCR", "/S", true}, {"/x/Sea.exe", "/c", true},
-        {"/x/Sea.exe", "", false}, {"/x/Sea", "/S", false},   {"/x/Sea.scr.exe", "/C:123", false},
+        {"/x/Sea.scr", "", true},  {"/x/Sea.SCR", "/S", true}, {"/x/Sea.exe", "/c", true},
+        {"/x/Sea.exe", "", false}, {"/x/Sea", "/S", false},    {"/x/Sea.scr.exe", "/C:123", false},
     };
     for (const auto& c : cases) EXPECT_EQ(UserSettingsInUse(c.Name, c.Arg), c.InUse) << c.Name << " " << c.Arg;
 }
