@@ -88,10 +88,7 @@ void TConfig::SetRun(const std::string& value) { FIniFile.WriteString(kConfig, "
 
 std::string TConfig::GetTransitionEffects() const {
     const std::string stored = FIniFile.ReadString(kConfig, "TransitionEffects", "nil");
-    if (stored != "nil") return stored;
-    std::string all;
-    for (int n = 1; n <= kTransitionCount; ++n) all += (n > 1 ? "," : "") + std::to_string(n);
-    return all;
+    return stored != "nil" ? stored : AllTransitionNumbers();
 }
 
 void TConfig::AddCatalog(const std::string& path) {

@@ -73,8 +73,8 @@ void CopyWholeFile(const std::string& path, TSafeFileWriter& out, const char* wh
     }
 }
 
-// One record: the file's size, then its bytes in blocks of 1001.
-void AppendRecord(const std::string& path, TSafeFileWriter& out) {
+// One record: the file's size, then its bytes, a block of buf at a time.
+void AppendRecord(const std::string& path, TSafeFileWriter& out, std::vector<uint8_t>& buf) {
     TUniqueFd in = OpenForReading(path);
     if (!in) RaiseLastOSError("Cannot open", path);
     struct stat st {};
@@ -88,15 +88,27 @@ void AppendRecord(const std::string& path, TSafeFileWriter& out) {
     uint8_t head[4];
     PutInt32(head, size);
     out.Write(head, 4);
-    uint8_t buf[kPayloadBlockSize];
     int64_t left = size;
     while (left > 0) {
-        const ssize_t r = ReadSome(in.Get(), buf, size_t(std::min<int64_t>(left, kPayloadBlockSize)));
+        const ssize_t r = ReadSome(in.Get(), buf.data(), size_t(std::min<int64_t>(left, int64_t(buf.size()))));
         if (r < 0) RaiseLastOSError("Cannot read", path);
         if (r == 0) throw EInOutError("The file \"" + path + "\" became shorter while it was being packed.");
-        out.Write(buf, size_t(r));
+        out.Write(buf.data(), size_t(r));
         left -= r;
     }
+}
+
+// Marker, count and records behind whatever out holds; then the file is
+// put in place.
+void FinishContainer(TSafeFileWriter& out, const std::vector<std::string>& files) {
+    const TMarkerBytes marker = ShiftedMarker();
+    out.Write(marker.data(), marker.size());
+    uint8_t count[4];
+    PutInt32(count, int32_t(files.size()));
+    out.Write(count, 4);
+    std::vector<uint8_t> buf(kPayloadCopyBlock);
+    for (const std::string& f : files) AppendRecord(f, out, buf);
+    out.Commit();
 }
 
 }  // namespace
@@ -108,14 +120,12 @@ void AppendPayloadFiles(const std::string& templatePath, const std::string& targ
         CopyWholeFile(templatePath, out, "Cannot copy the program template");
     else if (FileExists(target))
         CopyWholeFile(target, out, "Cannot read");
+    FinishContainer(out, files);
+}
 
-    const TMarkerBytes marker = ShiftedMarker();
-    out.Write(marker.data(), marker.size());
-    uint8_t count[4];
-    PutInt32(count, int32_t(files.size()));
-    out.Write(count, 4);
-    for (const std::string& f : files) AppendRecord(f, out);
-    out.Commit();
+void WritePayloadFiles(const std::string& target, const std::vector<std::string>& files) {
+    TSafeFileWriter out(target);
+    FinishContainer(out, files);
 }
 
 bool FindPayloadMarker(const std::string& path, int64_t& offset, int32_t& count) {
@@ -160,6 +170,7 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
     int64_t position = offset + 4;
 
     const size_t records = std::min(size_t(count), names.size());
+    std::vector<uint8_t> buf(records > 0 ? kPayloadCopyBlock : 0);
     bool whole = true;
     bool cutShort = false;  // the container ended: later records are empty
     for (size_t i = 0; i < records; ++i) {
@@ -182,10 +193,9 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
 
         TUniqueFd out(::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!out) whole = false;
-        uint8_t buf[kPayloadBlockSize];
         int64_t left = size;
         while (left > 0) {
-            const ssize_t r = ReadSome(in.Get(), buf, size_t(std::min<int64_t>(left, kPayloadBlockSize)));
+            const ssize_t r = ReadSome(in.Get(), buf.data(), size_t(std::min<int64_t>(left, int64_t(buf.size()))));
             if (r <= 0) {
                 cutShort = true;
                 whole = false;
@@ -196,7 +206,7 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
             if (out) {
                 size_t done = 0;
                 while (done < size_t(r)) {
-                    const ssize_t w = ::write(out.Get(), buf + done, size_t(r) - done);
+                    const ssize_t w = ::write(out.Get(), buf.data() + done, size_t(r) - done);
                     if (w < 0 && errno == EINTR) continue;
                     if (w <= 0) {
                         whole = false;

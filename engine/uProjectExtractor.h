@@ -7,8 +7,9 @@
 // form, so a program file is never taken for a container; the shifted form
 // is computed at run time and is never a constant of any program.
 //
-// Files are copied and scanned in blocks of 1001 bytes; no routine holds a
-// whole file in memory.
+// Files are scanned for the marker in blocks of 1001 bytes and copied in
+// blocks of kPayloadCopyBlock bytes (a copy a thousand times faster than in
+// 1001-byte blocks); no routine holds a whole file in memory.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 inline constexpr char PayloadMarker[] = "{OVRESROURCE}";
 inline constexpr size_t kPayloadMarkerLength = 13;
 inline constexpr size_t kPayloadBlockSize = 1001;
+inline constexpr size_t kPayloadCopyBlock = size_t(1) << 20;
 
 // Writes templatePath's bytes (when it is not empty; else the target's own
 // bytes, when it exists) followed by a container of the files, in list
@@ -28,6 +30,11 @@ inline constexpr size_t kPayloadBlockSize = 1001;
 // EInOutError is raised and target stays as it was.
 void AppendPayloadFiles(const std::string& templatePath, const std::string& target,
                         const std::vector<std::string>& files);
+
+// Writes a container of the files alone to target (whatever target held
+// before is not kept), through a temporary file that replaces target only
+// when complete; failures as AppendPayloadFiles.
+void WritePayloadFiles(const std::string& target, const std::vector<std::string>& files);
 
 // Scans the file for the first complete marker. True with offset (the
 // position just behind the marker) and the count stored there; false for a

@@ -171,3 +171,9 @@ const std::array<const char*, kTransitionCount> TransitionNames = {
     "Random Bars Horizontal",  // 168
     "Random Bars Vertical",  // 169
 };
+
+std::string AllTransitionNumbers() {
+    std::string all;
+    for (int n = 1; n <= kTransitionCount; ++n) all += (n > 1 ? "," : "") + std::to_string(n);
+    return all;
+}

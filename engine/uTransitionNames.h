@@ -4,8 +4,13 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 inline constexpr int kTransitionCount = 169;
 
 // TransitionNames[0] is effect 1, TransitionNames[168] effect 169.
 extern const std::array<const char*, kTransitionCount> TransitionNames;
+
+// Every effect number from 1 to 169 in ascending order, separated by commas
+// (no trailing comma): the default list of the effects to choose from.
+std::string AllTransitionNumbers();

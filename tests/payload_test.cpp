@@ -1,3 +1,4 @@
+#include "ContainerBytes.h"
 #include "Errors.h"
 #include "TestSupport.h"
 #include "uProjectExtractor.h"
@@ -11,19 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The container's form of the marker, built at run time only.
-std::string Shifted() {
-    volatile int one = 1;
-    std::string s;
-    for (size_t i = 0; i < kPayloadMarkerLength; ++i) s += char(uint8_t(PayloadMarker[i] + one));
-    return s;
-}
-
-std::string Int32(int32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char(uint32_t(v) >> (8 * i));
-    return s;
-}
+std::string Shifted() { return ShiftedMarker(); }
+std::string Int32(int32_t v) { return Int32Bytes(v); }
 
 std::string Bytes(size_t n, uint32_t seed) {
     std::string s(n, '\0');

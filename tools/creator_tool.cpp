@@ -1,0 +1,234 @@
+// Looks into the creator's files from the command line.
+//
+//   creator_tool ovc-dump FILE             the three parts of a creator project as INI text
+//   creator_tool ovc-resave IN OUT         loads a creator project and saves it again
+//   creator_tool oui-dump FILE             the windows of a designed-window file: actions and
+//                                          each window's object tree with typed values
+//   creator_tool oui-prepare FILE WINDOW   a window's form text as the host reads it
+//
+// A file that cannot be read ends the tool with exit code 1 and a message
+// in plain words; wrong arguments with exit code 2.
+#include "FileUtil.h"
+#include "FormPicture.h"
+#include "FormReader.h"
+#include "IniText.h"
+#include "uCommonUtil.h"
+#include "uCreatorProject.h"
+#include "uOVForms.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TArgs = std::vector<std::string>;
+
+// A failure the tool reports as it stands.
+struct TFailure {
+    std::string Message;
+};
+
+// A string as the form format writes it: quoted, ' doubled, control
+// characters as #nn codes.
+std::string Quote(const std::string& s) {
+    std::string out;
+    bool open = false;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < ' ' || c == 127) {
+            if (open) out += '\'';
+            open = false;
+            out += '#' + std::to_string(c);
+            continue;
+        }
+        if (!open) out += '\'';
+        open = true;
+        out += ch;
+        if (ch == '\'') out += '\'';
+    }
+    if (open) out += '\'';
+    return out.empty() ? "''" : out;
+}
+
+std::string ValueText(const TFormProperty& p, const std::string& indent);
+
+std::string ValueText(const TFormValue& v, const std::string& name, const std::string& indent) {
+    std::string s = FormValueKindName(v.Kind);
+    switch (v.Kind) {
+        case TFormValue::Integer: return s + " " + std::to_string(v.Int);
+        case TFormValue::Float: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.17g", v.Real);
+            return s + " " + buf;
+        }
+        case TFormValue::String: return s + " " + Quote(v.Text);
+        case TFormValue::Identifier: return s + " " + v.Text;
+        case TFormValue::Set:
+            s += " [";
+            for (size_t i = 0; i < v.Items.size(); ++i)
+                s += (i ? ", " : "") +
+                     (v.Items[i].Kind == TFormValue::Integer ? std::to_string(v.Items[i].Int) : v.Items[i].Text);
+            return s + "]";
+        case TFormValue::List:
+            s += " (" + std::to_string(v.Items.size()) + " items)";
+            for (const TFormValue& item : v.Items) s += "\n" + indent + "  " + ValueText(item, "", indent + "  ");
+            return s;
+        case TFormValue::Collection:
+            s += " (" + std::to_string(v.Elements.size()) + " items)";
+            for (size_t i = 0; i < v.Elements.size(); ++i) {
+                s += "\n" + indent + "  item " + std::to_string(i);
+                for (const TFormProperty& p : v.Elements[i])
+                    s += "\n" + indent + "    " + ValueText(p, indent + "    ");
+            }
+            return s;
+        case TFormValue::Binary: {
+            s += " " + std::to_string(v.Bytes.size()) + " bytes";
+            // Picture data: say what the picture reader makes of it.
+            if (name.size() > 5 && initext::SameText(name.substr(name.size() - 5), ".Data")) {
+                try {
+                    TBitmap32 picture;
+                    LoadFormPicture(v.Bytes, picture);
+                    s += ", picture " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+                } catch (const std::exception& e) {
+                    s += ", no picture: " + std::string(e.what());
+                }
+            }
+            return s;
+        }
+    }
+    return s;
+}
+
+std::string ValueText(const TFormProperty& p, const std::string& indent) {
+    return p.Name + " = " + ValueText(p.Value, p.Name, indent);
+}
+
+void PrintObject(const TFormObject& obj, const std::string& indent) {
+    static const char* const keywords[] = {"object", "inherited", "inline"};
+    std::printf("%s%s %s%s%s\n", indent.c_str(), keywords[obj.Keyword], obj.Name.c_str(), obj.Name.empty() ? "" : ": ",
+                obj.ClassName.c_str());
+    for (const TFormProperty& p : obj.Properties)
+        std::printf("%s  %s\n", indent.c_str(), ValueText(p, indent + "  ").c_str());
+    for (const auto& child : obj.Children) PrintObject(*child, indent + "  ");
+    std::printf("%send\n", indent.c_str());
+}
+
+// A creator project file that holds a container; anything else is refused.
+TOVCProject LoadProject(const std::string& path) {
+    if (!FileExists(path)) throw TFailure{"The file \"" + path + "\" does not exist."};
+    int64_t offset = 0;
+    int32_t count = 0;
+    if (!FindContainerMarker(path, offset, count))
+        throw TFailure{"The file \"" + path + "\" is no creator project: it holds no file container."};
+    TOVCProject project;
+    project.LoadFromFile(path);
+    return project;
+}
+
+TOVForms LoadForms(const std::string& path) {
+    TOVForms forms;
+    try {
+        forms.LoadFromFile(path);
+    } catch (const std::exception& e) {
+        throw TFailure{"The designed-window file \"" + path + "\" cannot be read: " + e.what()};
+    }
+    return forms;
+}
+
+int OvcDump(const TArgs& args) {
+    const TOVCProject project = LoadProject(args[0]);
+    std::printf("; file list\n%s; settings\n%s; user interface\n%s", project.FileList.GetText().c_str(),
+                project.Setting.GetText().c_str(), project.UISetting.GetText().c_str());
+    return 0;
+}
+
+int OvcResave(const TArgs& args) {
+    const TOVCProject project = LoadProject(args[0]);
+    try {
+        project.SaveToFile(args[1]);
+    } catch (const std::exception& e) {
+        throw TFailure{"The project could not be saved as \"" + args[1] + "\": " + e.what()};
+    }
+    return 0;
+}
+
+int OuiDump(const TArgs& args) {
+    TOVForms forms = LoadForms(args[0]);
+    std::printf("windows: %zu\n", forms.Count());
+    std::string failures;
+    for (size_t i = 0; i < forms.Count(); ++i) {
+        TOVForm& form = *forms.Forms[i];
+        std::printf("window %zu: %s\n", i + 1, Quote(form.Name).c_str());
+        std::printf("  form text: %zu lines\n", form.Lines.size());
+        std::printf("  actions: %zu\n", form.Actions.Items.size());
+        for (const auto& item : form.Actions.Items) {
+            const TAction& a = item.Action;
+            std::printf("    %s: kind %d (%s), %s, %s, %s\n", Quote(item.ControlName).c_str(), a.Kind,
+                        ActionKindName(a.Kind), Quote(a.Param1).c_str(), Quote(a.Param2).c_str(),
+                        Quote(a.Param3).c_str());
+        }
+        try {
+            const std::unique_ptr<TFormObject> tree = FormTreeFromText(PrepareFormText(form));
+            PrintObject(*tree, "  ");
+        } catch (const EFormReadError& e) {
+            std::printf("  form text not read: %s\n", e.what());
+            failures += "The window \"" + form.Name + "\" cannot be read: " + e.what() + "\n";
+        }
+    }
+    if (!failures.empty()) throw TFailure{failures.substr(0, failures.size() - 1)};
+    return 0;
+}
+
+int OuiPrepare(const TArgs& args) {
+    TOVForms forms = LoadForms(args[0]);
+    const std::string name = initext::Trim(args[1]);
+    try {
+        std::fputs(PrepareFormText(forms.FindForm(name)).c_str(), stdout);
+    } catch (const EListError&) {
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+    }
+    return 0;
+}
+
+struct TCommand {
+    const char* Name;
+    const char* Arguments;
+    size_t ArgumentCount;
+    int (*Run)(const TArgs& args);
+};
+
+const TCommand kCommands[] = {
+    {"ovc-dump", "FILE", 1, OvcDump},
+    {"ovc-resave", "IN OUT", 2, OvcResave},
+    {"oui-dump", "FILE", 1, OuiDump},
+    {"oui-prepare", "FILE WINDOW", 2, OuiPrepare},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const TCommand& c : kCommands) std::fprintf(stderr, "  creator_tool %s %s\n", c.Name, c.Arguments);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string name = argv[1];
+    const TArgs args(argv + 2, argv + argc);
+    for (const TCommand& c : kCommands) {
+        if (name != c.Name) continue;
+        if (args.size() != c.ArgumentCount) return Usage();
+        try {
+            return c.Run(args);
+        } catch (const TFailure& f) {
+            std::fprintf(stderr, "%s\n", f.Message.c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        return 1;
+    }
+    return Usage();
+}
