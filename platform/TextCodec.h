@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// Appends a code point (at most 0x10FFFF) encoded as UTF-8.
-void AppendUtf8(std::string& out, uint32_t codePoint);
-
 bool IsValidUtf8(const std::string& s);
 // The stored bytes as UTF-8 for display.
 std::string StoredToUtf8(const std::string& stored);
