@@ -68,7 +68,8 @@ void TSaverPayloadFiles::AddSound(const std::string& slotName, const std::string
         Warnings.push_back("Sound : File '" + lastTried + "' that is used by '" + projectPath + "' not found.");
         return;
     }
-    const std::string path = ExpandLongFileName(found);
+    std::string path = ExpandLongFileName(found);  // one spelling per file
+    if (path.empty()) path = found;
     const std::string name = ExtractFileName(path);
     for (const TStoredFile& sound : Sounds) {
         if (sound.Source == path) return;
