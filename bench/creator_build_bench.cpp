@@ -5,6 +5,8 @@
 // measured in a child process that only builds) is the same for 50 pictures
 // as for 200. The baseline writes the same bytes once, synced, as the build
 // must at the least.
+#include "BenchFiles.h"
+#include "BenchScenes.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "Jpeg.h"
@@ -34,30 +36,9 @@ constexpr int kPictures = 200;
 constexpr size_t kPictureBytes = size_t(2) << 20;
 constexpr int kProjects = 3;
 
-TBitmap32 Scene(int w, int h) {
-    TBitmap32 b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.SetPixel(x, y, Color32(uint8_t(x ^ y), uint8_t(x * 3), uint8_t(y * 5)));
-    return b;
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-// Pictures of odd content (they are copied, not decoded), written a block
-// at a time.
-void WriteNoise(const std::string& path, size_t size, uint32_t seed) {
-    std::vector<char> block(1 << 20);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    for (size_t done = 0; done < size;) {
-        for (char& c : block) c = char((seed = seed * 1664525u + 1013904223u) >> 24);
-        const size_t n = std::min(block.size(), size - done);
-        std::fwrite(block.data(), 1, n, f);
-        done += n;
-    }
     std::fclose(f);
 }
 
@@ -79,25 +60,27 @@ struct TFixture {
 
         const std::string shows = (Dir / "shows").string() + "/";
         fs::create_directories(shows);
+        uint32_t seed = 1;
         for (int i = 0; i < kPictures; ++i) {
             Pictures.push_back(shows + "photo" + std::to_string(i) + ".jpg");
-            WriteNoise(Pictures.back(), kPictureBytes + 1021 * size_t(i), uint32_t(i + 1));
+            WriteNoiseFile(Pictures.back(), kPictureBytes + 1021 * size_t(i), seed);
         }
         for (int i = 0; i < kProjects; ++i) {
             const std::string sound = "sound" + std::to_string(i) + ".wav";
             WriteBytes(GetCommonDir() + "Sounds/" + sound, EncodeWav16(std::vector<int16_t>(220500, 300), 1, 22050));
             TProject p;
-            p.Picture = Scene(1600, 1200);
-            p.Mask.SetSize(1600, 1200);
+            FillBenchScene(p, TBenchScene::Calm, 1600, 1200);
             p.Sounds[0].SetFileName(sound);
             p.Sounds[1].SetFileName("sound0.wav");
             Projects.push_back(shows + "lake" + std::to_string(i) + ".ovp");
             p.SaveToFile(Projects.back());
         }
         Music = shows + "music.mp3";
-        WriteNoise(Music, size_t(5) << 20, 7);
+        WriteNoiseFile(Music, size_t(5) << 20, seed);
         Preview = shows + "preview.jpg";
-        const std::vector<uint8_t> jpeg = EncodeJpeg(Scene(1600, 1200), 90);
+        TProject scene;
+        FillBenchScene(scene, TBenchScene::Heavy, 1600, 1200);
+        const std::vector<uint8_t> jpeg = EncodeJpeg(scene.Picture, 90);
         WriteBytes(Preview, std::string(jpeg.begin(), jpeg.end()));
         Windows = shows + "Blue.oui";
         WriteBytes(Windows, std::string(200000, 'w'));

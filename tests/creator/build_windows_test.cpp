@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -76,6 +77,24 @@ TEST(BuildProgressWindow, EachStepRepaintsWithoutRunningOtherHandlers) {
     EXPECT_TRUE(otherHandlerRan);
 }
 
+// What the result window showed, shown modally and closed by close.
+struct TShown {
+    QString Text;
+    bool WarningsButton = false;
+    int Result = -1;
+};
+
+TShown ShowModally(TfmBuildDone& window, const std::function<void(TfmBuildDone*)>& close) {
+    TShown shown;
+    WhenModal<TfmBuildDone>([&](TfmBuildDone* dlg) {
+        shown.Text = dlg->lblInfo()->text();
+        shown.WarningsButton = dlg->btnWarnings()->isVisible();
+        close(dlg);
+    });
+    shown.Result = window.exec();
+    return shown;
+}
+
 TEST(BuildDoneWindow, CountsTheWarningsAndOpensThem) {
     EnsureApplication();
     TTempDir dir(true);
@@ -84,51 +103,41 @@ TEST(BuildDoneWindow, CountsTheWarningsAndOpensThem) {
 
     TBuildDoneProbe window;
     window.SetBuilt(QStringLiteral("My%dSea.scr"));
-    QString shown;
-    bool warningsShown = false;
-    WhenModal<TfmBuildDone>([&](TfmBuildDone* dlg) {
-        shown = dlg->lblInfo()->text();
-        warningsShown = dlg->btnWarnings()->isVisible();
+    const TShown shown = ShowModally(window, [](TfmBuildDone* dlg) {
         QTest::mouseClick(dlg->btnWarnings(), Qt::LeftButton);
         QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
-    EXPECT_EQ(window.exec(), QDialog::Accepted);
-    EXPECT_EQ(shown, QStringLiteral("File My%dSea.scr succesfully created with 2 warnings."));
-    EXPECT_TRUE(warningsShown);
+    EXPECT_EQ(shown.Result, QDialog::Accepted);
+    EXPECT_EQ(shown.Text, QStringLiteral("File My%dSea.scr succesfully created with 2 warnings."));
+    EXPECT_TRUE(shown.WarningsButton);
     EXPECT_EQ(window.Opened, QStringList{QString::fromStdString(SaverWarningsPath())});
 }
 
 TEST(BuildDoneWindow, WithoutWarningsThereIsNoWarningsButton) {
     EnsureApplication();
     TTempDir dir(true);
-    TBuildDoneProbe window;
-    window.SetBuilt(QStringLiteral("Sea.scr"));
-    QString shown;
-    bool warningsShown = true;
-    WhenModal<TfmBuildDone>([&](TfmBuildDone* dlg) {
-        shown = dlg->lblInfo()->text();
-        warningsShown = dlg->btnWarnings()->isVisible();
-        QTest::keyClick(dlg, Qt::Key_Return);
-    });
-    EXPECT_EQ(window.exec(), QDialog::Accepted);
-    EXPECT_EQ(shown, QStringLiteral("File Sea.scr succesfully created with 0 warnings."));
-    EXPECT_FALSE(warningsShown);
-    EXPECT_TRUE(window.Opened.isEmpty());
-}
-
-TEST(BuildDoneWindow, AFailureIsShownAsItStands) {
-    EnsureApplication();
-    TTempDir dir(true);
-    TBuildDoneProbe window;
-    window.SetFailed(QStringLiteral("Build Sea%d.scr failed.\r\nFile OVCreatorPro.dat not found."));
-    QString shown;
-    WhenModal<TfmBuildDone>([&](TfmBuildDone* dlg) {
-        shown = dlg->lblInfo()->text();
-        QTest::keyClick(dlg, Qt::Key_Return);
-    });
-    window.exec();
-    EXPECT_EQ(shown, QStringLiteral("Build Sea%d.scr failed.\nFile OVCreatorPro.dat not found."));
-    EXPECT_EQ(window.size(), QSize(339, 98));
+    const struct {
+        std::function<void(TfmBuildDone&)> Set;
+        QString Shows;
+    } cases[] = {
+        {[](TfmBuildDone& w) { w.SetBuilt(QStringLiteral("Sea.scr")); },
+         QStringLiteral("File Sea.scr succesfully created with 0 warnings.")},
+        // A failure is shown as it stands.
+        {[](TfmBuildDone& w) {
+             w.SetFailed(QStringLiteral("Build Sea%d.scr failed.\r\nFile OVCreatorPro.dat not found."));
+         },
+         QStringLiteral("Build Sea%d.scr failed.\nFile OVCreatorPro.dat not found.")},
+    };
+    for (const auto& c : cases) {
+        TBuildDoneProbe window;
+        c.Set(window);
+        const TShown shown = ShowModally(window, [](TfmBuildDone* dlg) { QTest::keyClick(dlg, Qt::Key_Return); });
+        EXPECT_EQ(shown.Result, QDialog::Accepted);
+        EXPECT_EQ(shown.Text, c.Shows);
+        EXPECT_FALSE(shown.WarningsButton);
+        EXPECT_TRUE(window.Opened.isEmpty());
+        EXPECT_EQ(window.size(), QSize(339, 98));
+    }
 }
 
 }  // namespace
