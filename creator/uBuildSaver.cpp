@@ -37,6 +37,8 @@ private:
     std::vector<std::string> FFiles;
 };
 
+// Reports count steps. A build reports one step per entry of the file list
+// and kFixedSteps more, spread over its stages as the progress bar expects.
 void Steps(const TBuildProgress& progress, int count = 1) {
     if (!progress) return;
     for (int i = 0; i < count; ++i) progress();

@@ -14,6 +14,7 @@
 // the command-line tool and the tests drive the same code.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
