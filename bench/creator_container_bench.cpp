@@ -4,6 +4,7 @@
 // durable copy (the container is written as safely: synced, then renamed
 // into place), unpacking at most twice the plain copy's, and the process's
 // peak memory (peak_rss_MiB, resident set) does not grow with the files.
+#include "BenchFiles.h"
 #include "uCommonUtil.h"
 
 #include <benchmark/benchmark.h>
@@ -34,21 +35,13 @@ struct TFixture {
         fs::create_directories(Dir);
         // Odd sizes adding up to 256 MiB, written a block at a time so that
         // making them costs no memory either.
-        std::vector<char> block(1 << 20);
         uint32_t seed = 1;
         size_t left = kTotal;
         for (int i = 0; i < kFiles; ++i) {
             const size_t size = i + 1 < kFiles ? kTotal / kFiles - 1021 * size_t(i) : left;
             left -= size;
             const std::string path = (Dir / ("picture" + std::to_string(i) + ".jpg")).string();
-            FILE* f = std::fopen(path.c_str(), "wb");
-            for (size_t done = 0; done < size;) {
-                for (char& c : block) c = char((seed = seed * 1664525u + 1013904223u) >> 24);
-                const size_t n = std::min(block.size(), size - done);
-                std::fwrite(block.data(), 1, n, f);
-                done += n;
-            }
-            std::fclose(f);
+            WriteNoiseFile(path, size, seed);
             Inputs.push_back(path);
             Outputs.push_back((Dir / ("out" + std::to_string(i) + ".jpg")).string());
         }

@@ -52,6 +52,7 @@ std::string GetProgramFilesDir() {
 std::string GetCommonDir() { return GetProgramFilesDir() + "Velmora/Common/"; }
 std::string GetPlayerDir() { return GetProgramFilesDir() + "Velmora/Orvane/"; }
 std::string GetStudioDir() { return GetProgramFilesDir() + "Velmora/GaldrinStudio/"; }
+std::string GetCreatorDir() { return GetProgramFilesDir() + "Velmora/OVCreatorPro/"; }
 
 std::string GetTempDir() {
     std::string base = Env("TMPDIR");

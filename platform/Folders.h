@@ -16,6 +16,7 @@ std::string GetProgramFilesDir();
 std::string GetCommonDir();  // GetProgramFilesDir() + "Velmora/Common/"
 std::string GetPlayerDir();  // GetProgramFilesDir() + "Velmora/Orvane/"
 std::string GetStudioDir();  // GetProgramFilesDir() + "Velmora/GaldrinStudio/"
+std::string GetCreatorDir();  // GetProgramFilesDir() + "Velmora/OVCreatorPro/"
 
 // The private temporary folder: $TMPDIR/orvane-<uid> (else /tmp/orvane-<uid>),
 // created with mode 0700 when missing. Throws EInOutError when it is a link,

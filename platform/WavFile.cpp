@@ -1,8 +1,14 @@
 #include "WavFile.h"
 
 #include "LittleEndian.h"
+#include "UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 std::string EncodeWav16(const std::vector<int16_t>& samples, int channels, int sampleRate) {
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
@@ -23,4 +29,14 @@ std::string EncodeWav16(const std::vector<int16_t>& samples, int channels, int s
     file.resize(sizeof h + dataBytes);
     for (size_t i = 0; i < samples.size(); ++i) PutLE16(reinterpret_cast<uint8_t*>(file.data()) + sizeof h + 2 * i, uint16_t(samples[i]));
     return file;
+}
+
+bool IsWaveFile(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    char head[12];
+    return ::pread(fd.Get(), head, sizeof head, 0) == ssize_t(sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
+           std::memcmp(head + 8, "WAVE", 4) == 0;
 }

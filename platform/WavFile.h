@@ -1,5 +1,6 @@
-// Writing 16-bit PCM wave files ("RIFF" / "WAVE"), the format of every sound
-// slot: the sample tools and the tests make their sounds with it.
+// Wave files ("RIFF" / "WAVE"), the format of every sound slot: writing
+// 16-bit PCM (the sample tools and the tests make their sounds with it) and
+// telling a wave file from anything else.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +9,8 @@
 
 // The whole file: header and the interleaved 16-bit samples.
 std::string EncodeWav16(const std::vector<int16_t>& interleavedSamples, int channels, int sampleRate);
+
+// True for a regular file that begins with a RIFF/WAVE header. Anything else
+// (a missing file, a folder, a FIFO, another format) is false; never blocks
+// and never raises.
+bool IsWaveFile(const std::string& path);

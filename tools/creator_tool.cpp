@@ -5,6 +5,8 @@
 //   creator_tool oui-dump FILE             the windows of a designed-window file: actions and
 //                                          each window's object tree with typed values
 //   creator_tool oui-prepare FILE WINDOW   a window's form text as the host reads it
+//   creator_tool build FILE TARGET         builds the screensaver TARGET from a creator project
+//                                          (with the creator's template); prints the warnings
 //
 // A file that cannot be read ends the tool with exit code 1 and a message
 // in plain words; wrong arguments with exit code 2.
@@ -12,9 +14,13 @@
 #include "FormPicture.h"
 #include "FormReader.h"
 #include "IniText.h"
+#include "ProcessStart.h"
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
 #include "uOVForms.h"
+#ifdef CREATOR_TOOL_BUILDS_SAVERS
+#include "uBuildSaver.h"
+#endif
 
 #include <cstdio>
 #include <exception>
@@ -192,6 +198,22 @@ int OuiPrepare(const TArgs& args) {
     return 0;
 }
 
+#ifdef CREATOR_TOOL_BUILDS_SAVERS
+int Build(const TArgs& args) {
+    const TOVCProject project = LoadProject(args[0]);
+    const std::string name = ExtractFileName(args[1]);
+    try {
+        BuildSaverFile({}, args[1], project.Setting.BuildIcon, project);
+    } catch (const std::exception& e) {
+        throw TFailure{"Build " + name + " failed.\n" + e.what()};
+    }
+    const std::vector<std::string> warnings = ReadSaverWarnings();
+    for (const std::string& line : warnings) std::printf("%s\n", line.c_str());
+    std::printf("File %s succesfully created with %zu warnings.\n", name.c_str(), warnings.size());
+    return 0;
+}
+#endif
+
 struct TCommand {
     const char* Name;
     const char* Arguments;
@@ -204,6 +226,9 @@ const TCommand kCommands[] = {
     {"ovc-resave", "IN OUT", 2, OvcResave},
     {"oui-dump", "FILE", 1, OuiDump},
     {"oui-prepare", "FILE WINDOW", 2, OuiPrepare},
+#ifdef CREATOR_TOOL_BUILDS_SAVERS
+    {"build", "FILE TARGET", 2, Build},
+#endif
 };
 
 int Usage() {
@@ -215,6 +240,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (argc < 2) return Usage();
     const std::string name = argv[1];
     const TArgs args(argv + 2, argv + argc);

@@ -1,13 +1,13 @@
 #include "AudioChannel.h"
 
 #include "Errors.h"
+#include "WavFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 double DecibelGain(int32_t hundredthsOfDb) {
@@ -32,24 +32,13 @@ TAudioChannel::~TAudioChannel() {
     FChunk.reset();
 }
 
-namespace {
-
-bool HasWaveHeader(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    char head[12] = {};
-    if (!in.read(head, sizeof head)) return false;
-    return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-}
-
-}  // namespace
-
 void TAudioChannel::LoadWave(const std::string& fileName) {
     Stop();
     FChunk.reset();
     std::ifstream probe(fileName, std::ios::binary);
     if (!probe) RaiseLastOSError("Cannot open the sound file", fileName);
     probe.close();
-    if (!HasWaveHeader(fileName)) throw EInOutError("The sound file \"" + fileName + "\" is not a WAV file.");
+    if (!IsWaveFile(fileName)) throw EInOutError("The sound file \"" + fileName + "\" is not a WAV file.");
     Mix_Chunk* chunk = Mix_LoadWAV(fileName.c_str());
     if (!chunk)
         throw EInOutError("The sound file \"" + fileName + "\" cannot be read: " + std::string(Mix_GetError()));

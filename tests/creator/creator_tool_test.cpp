@@ -1,11 +1,13 @@
 // The creator's command-line tool as a user runs it: exit codes, messages,
 // and no input that makes it crash.
+#include "SaverBuildFixture.h"
 #include "TestSupport.h"
 #include "uCreatorProject.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,4 +109,73 @@ TEST(CreatorTool, BadInputEndsWithAPlainMessage) {
     EXPECT_EQ(ReadWholeFile(dir / "noise"), noise);
     EXPECT_EQ(RunTool(dir, {"ovc-dump"}).ExitCode, 2);
     EXPECT_EQ(RunTool(dir, {"no-such-command", "x"}).ExitCode, 2);
+}
+
+// The files left in a folder and every folder below it.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.push_back(entry.path().string());
+    return files;
+}
+
+TEST(CreatorToolBuild, BuildsASlideshowScreensaver) {
+    TSaverBuildFixture f;
+    f.Project.SaveToFile(f.Dir / "Sea.ovc");
+    const std::string scr = f.Dir / "Sea.scr";
+    const TRun run = RunTool(f.Dir, {"build", f.Dir / "Sea.ovc", scr});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "File Sea.scr succesfully created with 0 warnings.\n");
+
+    const TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
+    ASSERT_TRUE(s.HasPayload);
+    EXPECT_EQ(s.Program, f.TemplateBytes);
+    EXPECT_EQ(s.RecordCount, 4);
+    // Bare names only: nothing of this machine's folders travels.
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.OVP", "OVImage2.bmp", "rain.wav",
+                                                  "OVMusic0.mp3", "preview.jpg"}));
+    EXPECT_EQ(s.ProjectRecord.find(f.Dir.Path().string()), std::string::npos);
+    EXPECT_EQ(s.Stored.at("OVImage0.jpg"), ReadWholeFile(f.Show("a.jpg")));
+    EXPECT_EQ(s.Stored.at("OVImage1.OVP"), ReadWholeFile(f.Show("b.OVP")));
+    EXPECT_EQ(s.Stored.at("OVImage2.bmp"), ReadWholeFile(f.Show("c.bmp")));
+    EXPECT_EQ(s.Stored.at("rain.wav"), TestWave());
+    EXPECT_EQ(s.Stored.at("OVMusic0.mp3"), ReadWholeFile(f.Show("x.mp3")));
+    TBitmap32 preview;
+    LoadPictureFromMemory(reinterpret_cast<const uint8_t*>(s.Stored.at("preview.jpg").data()),
+                          s.Stored.at("preview.jpg").size(), preview);
+    EXPECT_EQ(preview.Width(), 152);
+    EXPECT_EQ(preview.Height(), 112);
+    EXPECT_EQ(s.WindowsRecord, ReadWholeFile(f.CoolBlue));
+
+    const TOVCProject& p = s.Project;
+    EXPECT_EQ(p.FileList.Files, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.OVP", "OVImage2.bmp"}));
+    EXPECT_EQ(p.FileList.Checked, (std::vector<std::string>{"TRUE", "FALSE", "TRUE"}));
+    EXPECT_EQ(p.Setting.MusicFile, "OVMusic0.mp3;");
+    EXPECT_EQ(p.Setting.PreviewFile, "preview.jpg");
+    EXPECT_EQ(p.Setting.ProductName, "Sea");
+    EXPECT_EQ(p.Setting.Duration, 12);
+    EXPECT_EQ(p.UISetting.UIFile, "");
+    EXPECT_EQ(p.Setting.BuildFileName + p.Setting.BuildIcon + p.Setting.BuildInstall, "");
+
+    EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+    struct stat st {};
+    ASSERT_EQ(stat(scr.c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    // Nothing is left in the temporary folder, and no temporary file beside
+    // the screensaver.
+    EXPECT_EQ(FilesBelow(f.Dir / "tmp"), std::vector<std::string>{});
+    for (const auto& entry : std::filesystem::directory_iterator(f.Dir.Path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST(CreatorToolBuild, WithoutTheTemplateTheOlderScreensaverStays) {
+    TSaverBuildFixture f;
+    f.Project.SaveToFile(f.Dir / "Sea.ovc");
+    std::filesystem::remove(f.TemplatePath);
+    WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
+    const TRun run = RunTool(f.Dir, {"build", f.Dir / "Sea.ovc", f.Dir / "Sea.scr"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "Build Sea.scr failed.\nFile OVCreatorPro.dat not found.\n");
+    EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
+    EXPECT_EQ(RunTool(f.Dir, {"build", f.Dir / "Sea.ovc"}).ExitCode, 2);
 }

@@ -1,0 +1,49 @@
+// The window that ends a screensaver build: the result in two centred lines,
+// "Warnings" (shown only when "Warnings.txt" exists in the creator's folder)
+// to open the warnings file, and OK. Shown modally, without a title bar.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class TfmBuildDone;
+}
+
+class TfmBuildDone : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmBuildDone(QWidget* owner = nullptr);
+    ~TfmBuildDone() override;
+
+    // After a build of the file fileName (its name without folder): "File
+    // Sea.scr succesfully created with 2 warnings.", the count filled in
+    // from "Warnings.txt" when the window shows.
+    void SetBuilt(const QString& fileName);
+    // After a failed build: the text as it stands (a CR or CR LF breaks a
+    // line).
+    void SetFailed(const QString& message);
+
+    QLabel* lblInfo() const;
+    QPushButton* btnWarnings() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Opens a local file with the desktop's program for it (tests replace
+    // it). True when it was handed over.
+    virtual bool OpenDocument(const QString& localFile);
+
+private:
+    void FormShow();
+    void btnWarningsClick();
+    void MyButton1Click();
+
+    std::unique_ptr<Ui::TfmBuildDone> ui;
+    QString FDesignText;  // the design text, with "test.scr" and "%d"
+    QString FBuiltFile;
+    bool FFailed = false;
+};

@@ -1,0 +1,169 @@
+#include "uBuildSaver.h"
+
+#include "Errors.h"
+#include "FileUtil.h"
+#include "Folders.h"
+#include "SaverPayloadFiles.h"
+#include "uCommonUtil.h"
+#include "uCreatorProject.h"
+#include "uProjectExtractor.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kFixedSteps = 12;
+
+// The temporary files of one build, in the program's own temporary folder.
+// They are deleted when the build ends, also when it fails.
+class TBuildTempFiles {
+public:
+    TBuildTempFiles() : FDir(GetAppTempDir()) {}
+    ~TBuildTempFiles() {
+        for (const std::string& file : FFiles) DeleteFile(file);
+    }
+    TBuildTempFiles(const TBuildTempFiles&) = delete;
+    TBuildTempFiles& operator=(const TBuildTempFiles&) = delete;
+
+    // The path of a temporary file of that name; nothing is left there.
+    std::string Add(const std::string& name) {
+        FFiles.push_back(FDir + name);
+        DeleteFile(FFiles.back());
+        return FFiles.back();
+    }
+
+private:
+    std::string FDir;
+    std::vector<std::string> FFiles;
+};
+
+// Reports count steps. A build reports one step per entry of the file list
+// and kFixedSteps more, spread over its stages as the progress bar expects.
+void Steps(const TBuildProgress& progress, int count = 1) {
+    if (!progress) return;
+    for (int i = 0; i < count; ++i) progress();
+}
+
+void CopyTemplate(const std::string& templatePath, const std::string& copy) {
+    std::error_code ec;
+    std::filesystem::copy_file(templatePath, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw EInOutError("Cannot copy the program template \"" + templatePath + "\": " + ec.message(), ec.value());
+}
+
+// A designed-window file named without a folder is one of the creator's
+// "GUI" folder, where the build page looks for it too.
+std::string DesignedWindowPath(const std::string& uiFile) {
+    if (!ExtractFilePath(uiFile).empty()) return uiFile;
+    return ResolveStoredName(GetCreatorDir(), "GUI/" + uiFile);
+}
+
+std::vector<std::string> Sources(const std::vector<TStoredFile>& files) {
+    std::vector<std::string> sources;
+    for (const TStoredFile& f : files) sources.push_back(f.Source);
+    return sources;
+}
+
+}  // namespace
+
+int BuildSaverStepCount(size_t entries) { return kFixedSteps + int(entries); }
+
+std::string SaverTemplatePath() { return GetCreatorDir() + "OVCreatorPro.dat"; }
+
+std::string SaverWarningsPath() { return GetCreatorDir() + "Warnings.txt"; }
+
+std::vector<std::string> ReadSaverWarnings() {
+    std::vector<std::string> lines;
+    const std::string path = SaverWarningsPath();
+    if (!FileExists(path)) return lines;
+    std::string text;
+    try {
+        text = ReadFileToString(path);
+    } catch (const EInOutError&) {
+        return lines;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void BuildSaverFile(const TBuildProgress& progress, const std::string& targetFile, const std::string& iconFile,
+                    const TOVCProject& project) {
+    const std::string templatePath = SaverTemplatePath();
+    if (!FileExists(templatePath)) throw EOrvaneError("File " + ExtractFileName(templatePath) + " not found.");
+    TBuildTempFiles temp;
+    const std::string copy = temp.Add("OVCreator.tmp");
+    CopyTemplate(templatePath, copy);
+    ReplaceSaverIcon(copy, iconFile);
+    PackSaverPayload(progress, project, copy, targetFile);
+}
+
+void ReplaceSaverIcon(const std::string& exeFile, const std::string& iconFile) {
+    // An ELF program has no icon resource to replace; desktops take a
+    // program's icon from its desktop entry. A failed replacement is silent
+    // anyway: the copy keeps the screensaver's own look.
+    (void)exeFile;
+    (void)iconFile;
+}
+
+void PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project, const std::string& templateCopy,
+                      const std::string& targetFile) {
+    if (project.UISetting.UIFile.empty()) throw EOrvaneError("You have not selected a GUI file.");
+    DeleteFile(SaverWarningsPath());
+    TBuildTempFiles temp;
+    const std::string projectRecord = temp.Add("OVC.res");
+    const std::string filesRecord = temp.Add("OVFiles.res");
+    const std::string namesRecord = temp.Add("OVFilenames.res");
+    Steps(progress);
+
+    // The copy that goes into the screensaver names its files by their
+    // stored names only.
+    TOVCProject packed = project;
+    TSaverPayloadFiles files(GetCreatorDir());
+    const TOVCFileList& list = project.FileList;
+    packed.FileList.Clear();
+    for (size_t i = 0; i < list.Files.size(); ++i) {
+        if (files.AddEntry(list.Files[i])) packed.FileList.Add(files.Pictures.back().Name, list.IsChecked(i));
+        Steps(progress);
+    }
+    Steps(progress);
+
+    files.AddMusic(project.Setting.MusicFile);
+    packed.Setting.MusicFile = files.MusicSetting();
+    Steps(progress);
+
+    if (!project.Setting.PreviewFile.empty())
+        packed.Setting.PreviewFile = files.AddPreview(project.Setting.PreviewFile, temp.Add("OVPreview.jpg"));
+    Steps(progress);
+
+    // The screensaver sets its designed-window file itself; the build
+    // settings name files of this machine.
+    packed.UISetting.UIFile.clear();
+    packed.Setting.BuildFileName.clear();
+    packed.Setting.BuildIcon.clear();
+    packed.Setting.BuildInstall.clear();
+    Steps(progress, 2);
+
+    WritePayloadFiles(filesRecord, Sources(files.All()));
+    Steps(progress, 4);
+    WriteFileAtomic(namesRecord, files.NameListText());
+    Steps(progress);
+    packed.SaveToFile(projectRecord);
+    Steps(progress);
+
+    AppendPayloadFiles(templateCopy, targetFile,
+                       {projectRecord, namesRecord, filesRecord, DesignedWindowPath(project.UISetting.UIFile)});
+    SetExecutableBit(targetFile);
+
+    if (!files.Warnings.empty()) {
+        std::string text;
+        for (const std::string& line : files.Warnings) text += line + "\r\n";
+        WriteFileAtomic(SaverWarningsPath(), text);
+    }
+}

@@ -1,0 +1,159 @@
+// Building a slideshow screensaver: which files go in under which names, the
+// warnings for those that cannot, and what a failed build leaves behind.
+#include "SaverBuildFixture.h"
+#include "uBuildSaver.h"
+#include "uCommonUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(BuildSaver, MissingFilesGiveWarningsInTheOrderFound) {
+    TSaverBuildFixture f;
+    WriteProjectWithSounds(f.Show("b2.OVP"), {"nowhere.wav"});
+    f.Project.FileList.Clear();
+    for (const char* name : {"a.jpg", "missing.jpg", "b2.OVP", "c.bmp"}) f.Project.FileList.Add(f.Show(name), true);
+    // The last track needs no ";"; an empty piece is no track.
+    f.Project.Setting.MusicFile = f.Show("x.mp3") + ";;" + f.Show("gone.mp3");
+    f.Project.Setting.PreviewFile = f.Show("nopreview.jpg");
+    WriteWholeFile(f.CreatorDir + "Warnings.txt", "an old warning\r\n");
+
+    const std::string scr = f.Dir / "Sea.scr";
+    BuildSaverFile({}, scr, "", f.Project);
+
+    EXPECT_EQ(ReadWholeFile(f.CreatorDir + "Warnings.txt"),
+              "Images : File '" + f.Show("missing.jpg") + "' not found.\r\n" +
+                  "Sound : File '" + f.CreatorDir + "sounds/default.wav' that is used by '" + f.Show("b2.OVP") +
+                  "' not found.\r\n" + "Music : File '" + f.Show("gone.mp3") + "' not found.\r\n" +
+                  "Settings-Preview : File '" + f.Show("nopreview.jpg") + "' not found.\r\n");
+    EXPECT_EQ(ReadSaverWarnings().size(), 4u);
+
+    const TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.OVP", "OVImage2.bmp", "OVMusic0.mp3"}));
+    EXPECT_EQ(s.Stored.at("OVImage1.OVP"), ReadWholeFile(f.Show("b2.OVP")));
+    EXPECT_EQ(s.Project.FileList.Files, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.OVP", "OVImage2.bmp"}));
+    EXPECT_EQ(s.Project.Setting.MusicFile, "OVMusic0.mp3;");
+    EXPECT_EQ(s.Project.Setting.PreviewFile, "");
+}
+
+TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
+    TSaverBuildFixture f;
+    const std::string common = GetCommonDir() + "Sounds/rain.wav";
+    WriteWholeFile(f.CreatorDir + "chimes.wav", TestWave());
+    WriteWholeFile(f.Show("notes.txt"), "RIFF but not a wave");
+    ASSERT_EQ(mkfifo(f.Show("fifo.wav").c_str(), 0600), 0);
+    fs::create_directories(f.Show("other"));
+    WriteWholeFile(f.Show("other/rain.wav"), TestWave() + "louder");
+    // A bare name not in the common folder is looked for in the creator's.
+    WriteProjectWithSounds(f.Show("p1.OVP"), {"rain.wav", "chimes.wav"});
+    WriteProjectWithSounds(f.Show("p2.OVP"), {common, f.Show("notes.txt"), f.Show("fifo.wav")});
+    WriteProjectWithSounds(f.Show("p3.OVP"), {f.Show("other/rain.wav")});
+    WriteWholeFile(f.Show("broken.OVP"), "no project");
+    f.Project.FileList.Clear();
+    for (const char* name : {"p1.OVP", "p2.OVP", "p3.OVP", "broken.OVP"}) f.Project.FileList.Add(f.Show(name), true);
+    f.Project.Setting.MusicFile.clear();
+    f.Project.Setting.PreviewFile.clear();
+
+    const std::string scr = f.Dir / "Sea.scr";
+    BuildSaverFile({}, scr, "", f.Project);
+    TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "OVImage3.OVP",
+                                                  "rain.wav", "chimes.wav"}));
+    EXPECT_EQ(s.Stored.at("rain.wav"), TestWave());
+    const std::string notFound = "Sound : File '" + f.CreatorDir + "sounds/default.wav' that is used by '" +
+                                 f.Show("p2.OVP") + "' not found.";
+    EXPECT_EQ(ReadSaverWarnings(), (std::vector<std::string>{
+                                       notFound,
+                                       notFound,
+                                       "Sound : File '" + f.Show("other/rain.wav") + "' that is used by '" +
+                                           f.Show("p3.OVP") + "' has the same name as '" + common + "'.",
+                                   }));
+
+    // With the creator's default sound, a sound found nowhere plays that.
+    fs::create_directories(f.CreatorDir + "sounds");
+    WriteWholeFile(f.CreatorDir + "sounds/default.wav", TestWave());
+    f.Project.FileList.Clear();
+    f.Project.FileList.Add(f.Show("p2.OVP"), true);
+    BuildSaverFile({}, scr, "", f.Project);
+    s = ReadBuiltSaver(scr, f.Dir);
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "rain.wav", "default.wav"}));
+    EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+}
+
+TEST(BuildSaver, ADesignedWindowFileWithoutFolderComesFromTheCreatorsGuiFolder) {
+    TSaverBuildFixture f;
+    fs::create_directories(f.CreatorDir + "GUI");
+    WriteWholeFile(f.CreatorDir + "GUI/Blue.oui", ReadWholeFile(f.CoolBlue));
+    f.Project.UISetting.UIFile = "Blue.oui";
+    int steps = 0;
+    BuildSaverFile([&] { ++steps; }, f.Dir / "Sea.scr", "", f.Project);
+    EXPECT_EQ(ReadBuiltSaver(f.Dir / "Sea.scr", f.Dir).WindowsRecord, ReadWholeFile(f.CoolBlue));
+    EXPECT_EQ(steps, BuildSaverStepCount(3));
+    EXPECT_EQ(steps, 15);
+}
+
+TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
+    TSaverBuildFixture f;
+    WriteWholeFile(f.Show("fake.jpg"), "not a picture");
+    // A build that went through would warn about it.
+    f.Project.FileList.Add(f.Show("missing.jpg"), true);
+    const struct {
+        const char* Case;
+        std::function<void(TOVCProject&)> Change;
+        std::string Target;
+        std::string Says;
+    } cases[] = {
+        {"designed windows missing", [&](TOVCProject& p) { p.UISetting.UIFile = f.Show("none.oui"); },
+         f.Dir / "Sea.scr", f.Show("none.oui")},
+        {"no designed windows", [](TOVCProject& p) { p.UISetting.UIFile.clear(); }, f.Dir / "Sea.scr",
+         "You have not selected a GUI file."},
+        {"preview no picture", [&](TOVCProject& p) { p.Setting.PreviewFile = f.Show("fake.jpg"); },
+         f.Dir / "Sea.scr", "The preview picture '" + f.Show("fake.jpg") + "' cannot be read"},
+        {"no target folder", [](TOVCProject&) {}, f.Dir / "none/Sea.scr", f.Dir / "none/Sea.scr"},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
+        WriteWholeFile(f.CreatorDir + "Warnings.txt", "old\r\n");
+        TOVCProject project = f.Project;
+        c.Change(project);
+        try {
+            BuildSaverFile({}, c.Target, "", project);
+            ADD_FAILURE() << c.Case << ": no error";
+        } catch (const EOrvaneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << c.Case << ": " << e.what();
+        }
+        EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver") << c.Case;
+        EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{}) << c.Case;
+        EXPECT_EQ(FilesIn(f.Dir.Path().string()), (std::vector<std::string>{"Sea.scr", "programfiles", "run",
+                                                                            "shows", "tmp", "windows"}))
+            << c.Case;
+        // The warnings of a failed build are not written.
+        EXPECT_EQ(ReadWholeFile(f.CreatorDir + "Warnings.txt").find("missing.jpg"), std::string::npos) << c.Case;
+    }
+}
+
+TEST(BuildSaver, TheProjectGivenIsNotChanged) {
+    TSaverBuildFixture f;
+    f.Project.Setting.PreviewFile = f.Show("nopreview.jpg");
+    const std::string before = f.Project.FileList.GetText() + f.Project.Setting.GetText() + f.Project.UISetting.GetText();
+    BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
+    EXPECT_EQ(f.Project.FileList.GetText() + f.Project.Setting.GetText() + f.Project.UISetting.GetText(), before);
+}
+
+}  // namespace
