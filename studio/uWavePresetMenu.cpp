@@ -38,8 +38,10 @@ void TWavePresetMenu::BuildPresetMenus() {
     }
     for (const std::string& name : names) {
         const QByteArray key = QByteArray::fromStdString(name);
+        // "&" would mark a shortcut letter; "&&" shows one "&".
+        const QString shown = FromStored(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
         for (QMenu* menu : {Select1, Delete1}) {
-            QAction* item = menu->addAction(FromStored(name));
+            QAction* item = menu->addAction(shown);
             item->setData(key);
             item->setFont(QFont(QStringLiteral("Tahoma")));
             // Queued, because every command rebuilds the menu and so deletes
