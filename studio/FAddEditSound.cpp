@@ -61,6 +61,9 @@ bool ReadNumber(const QSpinBox* box, int32_t& value) {
 TfmAddEditSound::TfmAddEditSound(QWidget* parent, bool openSoundDevice)
     : QDialog(parent), ui(std::make_unique<Ui::TfmAddEditSound>()) {
     ui->setupUi(this);
+    // No inline completion: it would turn a few typed letters into the name
+    // of a listed file and test-load it at every key.
+    ui->cbFileName->setCompleter(nullptr);
     if (openSoundDevice) {
         try {
             DXSound1 = std::make_unique<TAudioChannel>();
@@ -77,6 +80,8 @@ TfmAddEditSound::TfmAddEditSound(QWidget* parent, bool openSoundDevice)
 }
 
 TfmAddEditSound::~TfmAddEditSound() = default;
+
+bool TfmAddEditSound::TestSoundPlaying() const { return DXSound1 && DXSound1->IsPlaying(); }
 
 bool TfmAddEditSound::Execute(TSoundSlot& slot, int tag) {
     Slot = &slot;

@@ -32,6 +32,8 @@ public:
     bool Execute(TSoundSlot& slot, int tag);
 
     bool HasSoundDevice() const { return DXSound1 != nullptr; }
+    // True while "Play" sounds through the test channel.
+    bool TestSoundPlaying() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
