@@ -9,6 +9,8 @@
 #include "uInstallerScript.h"
 #include "ui_FInstaller.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const char kCompilerKey[] = "InstallerCompiler";
@@ -90,7 +92,8 @@ void TfmBuildInstaller::Button2Click() {
                    TDlgKind::Information, QMessageBox::Ok, this);
         return;
     }
-    if (!StartCreatorTool(runner, {PathToQt(setup)}))
+    // An absolute path: nothing the path holds can read as an option.
+    if (!StartCreatorTool(runner, {QFileInfo(PathToQt(setup)).absoluteFilePath()}))
         ReportTool(runner, kTestRunKey, QStringLiteral("program for test runs of setup programs"),
                    QStringLiteral("The setup program was not started."));
 }

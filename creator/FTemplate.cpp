@@ -14,7 +14,8 @@ TfmTemplate::TfmTemplate(TTemplateMode mode, QWidget* parent, const std::string&
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(278, 268);
-    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TfmTemplate::ListBox1Click);
+    // A click or a key that selects a template; focus alone selects nothing.
+    connect(ui->ListBox1, &QListWidget::itemSelectionChanged, this, &TfmTemplate::ListBox1Click);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfmTemplate::btnSaveClick);
     connect(ui->btnRename, &QPushButton::clicked, this, &TfmTemplate::btnRenameClick);
     connect(ui->btnRemove, &QPushButton::clicked, this, &TfmTemplate::btnRemoveClick);
@@ -61,14 +62,17 @@ void TfmTemplate::ListTemplates() {
     for (const TTemplateFile& t : FTemplates) ui->ListBox1->addItem(FromStored(t.Name));
 }
 
-void TfmTemplate::ListBox1Click(int row) {
+void TfmTemplate::ListBox1Click() {
+    const QList<QListWidgetItem*> selected = ui->ListBox1->selectedItems();
+    if (selected.isEmpty()) return;
+    const int row = ui->ListBox1->row(selected.first());
     if (row >= 0 && size_t(row) < FTemplates.size()) ui->Edit1->setText(FromStored(FTemplates[size_t(row)].Name));
 }
 
 const TTemplateFile& TfmTemplate::SelectedTemplate() const {
-    const int row = ui->ListBox1->currentRow();
-    const bool selected = row >= 0 && ui->ListBox1->item(row)->isSelected();
-    if (!selected || size_t(row) >= FTemplates.size()) RaiseListIndexError(-1);
+    const QList<QListWidgetItem*> selected = ui->ListBox1->selectedItems();
+    const int row = selected.isEmpty() ? -1 : ui->ListBox1->row(selected.first());
+    if (row < 0 || size_t(row) >= FTemplates.size()) RaiseListIndexError(-1);
     return FTemplates[size_t(row)];
 }
 

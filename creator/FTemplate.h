@@ -38,7 +38,7 @@ protected:
 private:
     void FormShow();
     void ListTemplates();
-    void ListBox1Click(int row);
+    void ListBox1Click();
     void btnSaveClick();
     void btnRenameClick();
     void btnRemoveClick();

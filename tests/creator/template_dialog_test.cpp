@@ -136,6 +136,9 @@ TEST_F(TemplateDialogTest, SavingOverAnExistingTemplateAsksFirst) {
     AddTemplate("Beach.ovt", "old beach");
     Open(TTemplateMode::Save);
     TypeName("BEACH");
+    QTest::keyClick(W<QLineEdit>("Edit1"), Qt::Key_Tab);  // through the list: focus alone names nothing
+    EXPECT_EQ(QApplication::focusWidget(), W<QListWidget>("ListBox1"));
+    EXPECT_EQ(W<QLineEdit>("Edit1")->text(), "BEACH");
     Messages.Answers = {QMessageBox::No};
     Click("btnSave");
     ASSERT_EQ(Messages.Messages.size(), 1u);
