@@ -263,18 +263,23 @@ TEST_F(TemplateDialogTest, RenameCases) {
 
 TEST_F(TemplateDialogTest, AFailedRenameOrDeleteIsSaid) {
     AddTemplate("Beach.ovt", "beach");
+    fs::create_directories(TemplatesPath("Sea.ovt/inside"));  // a folder is no template, and no rename target
     Open(TTemplateMode::Manage);
+    Rename("Beach", "Sea");
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_NE(Messages.Texts[0].find("could not be renamed"), std::string::npos);
+    EXPECT_EQ(Listed(), QStringList{"Beach"});
+    EXPECT_EQ(ReadWholeFile(TemplatesPath("Beach.ovt")), "beach");
+
     chmod(TemplatesPath().c_str(), 0555);
     if (access(TemplatesPath().c_str(), W_OK) == 0) {  // running as root: permissions do not hold
         chmod(TemplatesPath().c_str(), 0755);
         GTEST_SKIP() << "the folder stays writable";
     }
-    Rename("Beach", "Sea");
     Select("Beach");
     Click("btnRemove");
     chmod(TemplatesPath().c_str(), 0755);
     ASSERT_EQ(Messages.Messages.size(), 2u);
-    EXPECT_NE(Messages.Texts[0].find("could not be renamed"), std::string::npos);
     EXPECT_NE(Messages.Texts[1].find("could not be deleted"), std::string::npos);
     EXPECT_EQ(Listed(), QStringList{"Beach"});
 }
