@@ -99,51 +99,51 @@ void TfmTemplate::btnSaveClick() {
     accept();
 }
 
-void TfmTemplate::btnRemoveClick() {
+const TTemplateFile* TfmTemplate::SelectedOrSay() {
     try {
-        const TTemplateFile t = SelectedTemplate();
-        std::error_code ec;
-        std::filesystem::remove(t.Path, ec);
-        if (ec)
-            MessageDlg(QStringLiteral("The template '%1' could not be deleted.\n%2")
-                           .arg(FromStored(t.Name), QString::fromLocal8Bit(ec.message())),
-                       TDlgKind::Error, QMessageBox::Ok, this);
+        return &SelectedTemplate();
     } catch (const EListError& e) {
         MessageDlg(FromStored(e.what()), TDlgKind::Error, QMessageBox::Ok, this);
-        return;
+        return nullptr;
     }
+}
+
+void TfmTemplate::SayFailure(const QString& verb, const std::string& name, const std::error_code& error) {
+    MessageDlg(QStringLiteral("The template '%1' could not be %2.\n%3")
+                   .arg(FromStored(name), verb, QString::fromLocal8Bit(error.message())),
+               TDlgKind::Error, QMessageBox::Ok, this);
+}
+
+void TfmTemplate::btnRemoveClick() {
+    const TTemplateFile* selected = SelectedOrSay();
+    if (!selected) return;
+    std::error_code ec;
+    std::filesystem::remove(selected->Path, ec);
+    if (ec) SayFailure(QStringLiteral("deleted"), selected->Name, ec);
     ListTemplates();
 }
 
 void TfmTemplate::btnRenameClick() {
-    try {
-        const TTemplateFile& selected = SelectedTemplate();
-        const TTemplateFile old = selected;
-        bool ok = false;
-        const QString answer =
-            QInputDialog::getText(this, QStringLiteral("Rename Template"), QStringLiteral("New Template Name"),
-                                  QLineEdit::Normal, FromStored(old.Name), &ok);
-        const std::string name = ToStored(answer);
-        if (!ok || name.empty() || name == old.Name) return;
-        if (!AcceptableName(name)) return;
-        // Another template of that name (also one differing only in letter
-        // case) is replaced by the renamed one; the template itself, renamed
-        // in letter case only, is no other template.
-        const TTemplateFile* other = FindTemplate(FTemplates, name, &selected);
-        if (other && !ConfirmOverwrite(name)) return;
-        const std::string target = other ? other->Path : TemplateFilePath(FTemplatesDir, name);
-        // One rename: the old file becomes the new one (an existing target is
-        // replaced in the same step), so no state in between loses a template.
-        std::error_code ec;
-        std::filesystem::rename(old.Path, target, ec);
-        if (ec)
-            MessageDlg(QStringLiteral("The template '%1' could not be renamed.\n%2")
-                           .arg(FromStored(old.Name), QString::fromLocal8Bit(ec.message())),
-                       TDlgKind::Error, QMessageBox::Ok, this);
-    } catch (const EListError& e) {
-        MessageDlg(FromStored(e.what()), TDlgKind::Error, QMessageBox::Ok, this);
-        return;
-    }
+    const TTemplateFile* selected = SelectedOrSay();
+    if (!selected) return;
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, QStringLiteral("Rename Template"), QStringLiteral("New Template Name"),
+                              QLineEdit::Normal, FromStored(selected->Name), &ok);
+    const std::string name = ToStored(answer);
+    if (!ok || name.empty() || name == selected->Name) return;
+    if (!AcceptableName(name)) return;
+    // Another template of that name (also one differing only in letter case)
+    // is replaced by the renamed one; the template itself, renamed in letter
+    // case only, is no other template.
+    const TTemplateFile* other = FindTemplate(FTemplates, name, selected);
+    if (other && !ConfirmOverwrite(name)) return;
+    const std::string target = other ? other->Path : TemplateFilePath(FTemplatesDir, name);
+    // One rename: the old file becomes the new one (an existing target is
+    // replaced in the same step), so no state in between loses a template.
+    std::error_code ec;
+    std::filesystem::rename(selected->Path, target, ec);
+    if (ec) SayFailure(QStringLiteral("renamed"), selected->Name, ec);
     ListTemplates();
 }
 

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Ui {
@@ -45,6 +46,9 @@ private:
 
     // The selected template; EListError when none is.
     const TTemplateFile& SelectedTemplate() const;
+    // The same, or nullptr after showing that error.
+    const TTemplateFile* SelectedOrSay();
+    void SayFailure(const QString& verb, const std::string& name, const std::error_code& error);
     // Refuses a name that cannot be a template's with a message.
     bool AcceptableName(const std::string& name);
     bool ConfirmOverwrite(const std::string& name);
