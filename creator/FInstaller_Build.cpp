@@ -1,0 +1,119 @@
+// The installer builder's "Build" and "Test Run": the script and the
+// outside programs, and the build page's way of opening the window.
+#include "FInstaller.h"
+
+#include "BitmapImage.h"
+#include "FileUtil.h"
+#include "MessageBoxes.h"
+#include "uCommonUtil.h"
+#include "uInstallerScript.h"
+#include "ui_FInstaller.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char kCompilerKey[] = "InstallerCompiler";
+const char kTestRunKey[] = "InstallerTestRun";
+
+}  // namespace
+
+std::string TfmBuildInstaller::ScriptPath() { return GetAppTempDir() + "OVinstaller.txt"; }
+
+bool TfmBuildInstaller::WriteInstallerScript(const std::string& setupFile) {
+    const TInstallerOptions options = Options();
+    TInstallerScriptFiles files;
+    files.SaverFile = SaverFile();
+    files.SetupFile = setupFile;
+    std::string script;
+    try {
+        const std::string folder = GetAppTempDir();
+        if (options.ShowEULA) {
+            files.LicenseFile = folder + "OVCEULA.rtf";
+            WriteFileAtomic(files.LicenseFile, options.EulaRtf);
+        }
+        if (options.ShowReadme) {
+            files.ReadmeFile = folder + "OVCReadme.rtf";
+            WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
+        }
+        script = ScriptPath();
+        WriteFileAtomic(script, BuildInstallerScript(options, files));
+    } catch (const EOrvaneError& e) {
+        MessageDlg(QStringLiteral("The installer script could not be written.\n") + FromStored(e.what()),
+                   TDlgKind::Error, QMessageBox::Ok, this);
+        return false;
+    }
+
+    const TCreatorTool compiler = FindCreatorTool(FCreatorDir, kCompilerKey);
+    if (!StartCreatorTool(compiler, {PathToQt(script)}))
+        ReportTool(compiler, kCompilerKey, QStringLiteral("installer compiler"),
+                   QStringLiteral("The setup program was not built. The installer script was written to:\n") +
+                       PathToQt(script));
+    return true;
+}
+
+void TfmBuildInstaller::ReportTool(const TCreatorTool& tool, const std::string& key, const QString& what,
+                                   const QString& after) {
+    QString text;
+    switch (tool.State) {
+        case TToolState::NotSet:
+            text = QStringLiteral("No %1 is set up.").arg(what);
+            break;
+        case TToolState::NotFound:
+            text = QStringLiteral("The %1 \"%2\" was not found.").arg(what, tool.Command);
+            break;
+        case TToolState::Ready:
+            text = QStringLiteral("The %1 \"%2\" could not be started.").arg(what, tool.Command);
+            break;
+    }
+    if (!after.isEmpty()) text += QStringLiteral("\n") + after;
+    text += QStringLiteral("\n\nThe %1's command is the value \"%2\" in section [Tools] of\n%3")
+                .arg(what, QString::fromStdString(key), PathToQt(CreatorIniPath(FCreatorDir)));
+    MessageDlg(text, TDlgKind::Information, QMessageBox::Ok, this);
+}
+
+void TfmBuildInstaller::Button1Click() {
+    WriteInstallerScript(SetupFile());
+    ui->Button2->setEnabled(true);
+}
+
+void TfmBuildInstaller::Button2Click() {
+    const std::string setup = SetupFile();
+    const TCreatorTool runner = FindCreatorTool(FCreatorDir, kTestRunKey);
+    if (runner.State != TToolState::Ready) {
+        ReportTool(runner, kTestRunKey, QStringLiteral("program for test runs of setup programs"),
+                   QStringLiteral("The setup program was not started."));
+        return;
+    }
+    if (!FileExists(setup)) {
+        MessageDlg(QStringLiteral("The setup program \"%1\" does not exist (yet).\n"
+                                  "It is there once the installer compiler has built it.")
+                       .arg(PathToQt(setup)),
+                   TDlgKind::Information, QMessageBox::Ok, this);
+        return;
+    }
+    // An absolute path: nothing the path holds can read as an option.
+    if (!StartCreatorTool(runner, {QFileInfo(PathToQt(setup)).absoluteFilePath()}))
+        ReportTool(runner, kTestRunKey, QStringLiteral("program for test runs of setup programs"),
+                   QStringLiteral("The setup program was not started."));
+}
+
+void ShowInstallerBuilder(const TInstallerBuilderPresets& presets, const std::string& optionsFile,
+                          QWidget* parent, const std::string& creatorDir) {
+    TfmBuildInstaller builder(parent, creatorDir);
+    builder.SetSaverFile(presets.SaverFile);
+    builder.SetSetupFile(presets.SetupFile);
+    TInstallerOptions options = builder.Options();
+    const std::string& name = presets.ProgName;
+    options.ProgName = name;
+    options.ProgGroup = name;
+    options.RunScreensaverText = "Run " + name;
+    options.ConfigureScreensaverText = "Configure " + name;
+    if (!presets.Publisher.empty()) options.VisitWebsiteText = "Visit " + presets.Publisher + "'s website";
+    if (!presets.Website.empty()) options.WebsiteURL = presets.Website;
+    options.UninstallText = "Uninstall " + name;
+    builder.SetOptions(options);
+    if (FileExists(optionsFile)) builder.LoadInstallerOptions(optionsFile);
+    builder.exec();
+    builder.SaveInstallerOptions(optionsFile);
+}
