@@ -3,7 +3,7 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 #include <filesystem>
 #include <system_error>

@@ -6,6 +6,7 @@
 #include "MessageHook.h"
 #include "PictureLoader.h"
 #include "ReloadMessage.h"
+#include "TextCase.h"
 #include "uConfig.h"
 #include "uFileIO.h"
 #include "uProjectExtractor.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr char kNoSound[] = "<NO SOUND>";
-
-std::string UpperCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 // Deletes a temporary file when the operation that made it ends, however.
 class TTempFileGuard {

@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "MessageBoxes.h"
 #include "ProjectPackage.h"
+#include "TextCase.h"
 #include "uConfig.h"
 #include "uGraphicUtil.h"
 #include "uOVProject.h"
@@ -22,12 +23,6 @@
 #include <exception>
 
 namespace {
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
 
 // Anything at the path, a dangling link included.
 bool EntryExists(const std::string& path) {
@@ -89,8 +84,8 @@ int TfmScrConfig::FindRow(const std::string& path) const {
 
 // Whether a row has the path, compared without regard to letter case.
 bool TfmScrConfig::InEntries(const std::string& path) const {
-    const std::string wanted = UpperAscii(path);
-    return std::any_of(FRows.begin(), FRows.end(), [&](const TCatalogRow& r) { return UpperAscii(r.Path) == wanted; });
+    const std::string wanted = UpperCase(path);
+    return std::any_of(FRows.begin(), FRows.end(), [&](const TCatalogRow& r) { return UpperCase(r.Path) == wanted; });
 }
 
 // ----------------------------------------------------------------- loading
@@ -241,7 +236,7 @@ void TfmScrConfig::ToolButton1Click() {
         const std::string file = FromQPath(chosen);
         try {
             std::string target = file;
-            const bool package = UpperAscii(ExtractFileExt(file)) == ".OVI";
+            const bool package = UpperCase(ExtractFileExt(file)) == ".OVI";
             if (package) target = file.substr(0, file.size() - 4) + ".OVP";
             if (InEntries(target)) {
                 MessageDlg(QStringLiteral("File \"") + FromStored(target) +

@@ -108,9 +108,8 @@ const TBitmap32& TfmScrConfig::TransitionSample(int index) {
 
 // Two landscapes of the preview box's size.
 void TfmScrConfig::MakeTransitionSamples() {
-    TBitmap32 mask;
-    PaintScene(TSampleScene::SunsetLake, kPreviewWidth, kPreviewHeight, imgTrans1, mask);
-    PaintScene(TSampleScene::WinterLake, kPreviewWidth, kPreviewHeight, imgTrans2, mask);
+    PaintScene(TSampleScene::SunsetLake, kPreviewWidth, kPreviewHeight, imgTrans1);
+    PaintScene(TSampleScene::WinterLake, kPreviewWidth, kPreviewHeight, imgTrans2);
 }
 
 // A click on an effect: the running preview is asked to stop and the new

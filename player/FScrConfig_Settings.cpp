@@ -10,7 +10,7 @@
 #include "uCommonConst.h"
 #include "uConfig.h"
 #include "uOVProject.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 #include "ui_FScrConfig.h"
 
 #include <QFile>

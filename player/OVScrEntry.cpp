@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "OrvaneApplication.h"
 #include "SingleInstance.h"
+#include "TextCase.h"
 #include "uConfig.h"
 
 #include <cstdio>
@@ -22,12 +23,6 @@ namespace {
 
 constexpr const char* kGuardName = "OVScreenSaverSemaphore";
 constexpr int kPreviewWaitMs = 5000;
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
 
 // "/P id": the about box's still picture stretched over the host window,
 // drawn once. Only on X11; the wait for the window is limited.
@@ -49,7 +44,7 @@ int RunStillPreview(int argc, char** argv) {
 }  // namespace
 
 TOVScrAction DecideOVScrAction(const std::vector<std::string>& args, const std::string& invokedName) {
-    const std::string arg = args.empty() ? std::string() : UpperAscii(args.front());
+    const std::string arg = args.empty() ? std::string() : UpperCase(args.front());
     if (arg == "/INSTALL") return TOVScrAction::FirstRunSetup;
     if (ExtractFileExt(arg) == ".OVI") return TOVScrAction::InstallPackage;
 
@@ -57,7 +52,7 @@ TOVScrAction DecideOVScrAction(const std::vector<std::string>& args, const std::
     if (two == "/A" || two == "-A" || two == "A") return TOVScrAction::ChangePassword;
     if (two == "/P" || two == "-P" || two == "P") return TOVScrAction::StillPreview;
     if (two == "/S" || two == "-S" || two == "S") return TOVScrAction::ScreenSaver;
-    const bool exeName = UpperAscii(ExtractFileExt(ExtractFileName(invokedName))) == ".EXE";
+    const bool exeName = UpperCase(ExtractFileExt(ExtractFileName(invokedName))) == ".EXE";
     if (exeName || arg.empty() || two == "/C" || two == "-C" || two == "C") return TOVScrAction::Settings;
     return TOVScrAction::End;
 }

@@ -12,6 +12,7 @@
 #include "MessageBoxes.h"
 #include "RillSaverSettings.h"
 #include "SaverWindow.h"
+#include "TextCase.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 #include "uResizer.h"
@@ -27,15 +28,6 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
-
-namespace {
-
-std::string UpperCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
-}  // namespace
 
 TfmRillSaver::TfmRillSaver(TOptions options, QWidget* parent) : QWidget(parent), FOptions(std::move(options)) {
     ProcessMessages = [] { QCoreApplication::processEvents(); };

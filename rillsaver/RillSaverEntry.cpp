@@ -8,6 +8,7 @@
 #include "PayloadFiles.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "TextCase.h"
 #include "uOVProject.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@
 #include <exception>
 
 namespace {
-
-std::string UpperCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 bool IsSwitch(const std::string& key, char letter) {
     const std::string l(1, letter);

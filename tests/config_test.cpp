@@ -2,7 +2,7 @@
 #include "Folders.h"
 #include "TestSupport.h"
 #include "uConfig.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 #include <gtest/gtest.h>
 
