@@ -50,6 +50,7 @@ bool TProject::LoadFromFile(const std::string& path) {
     TFileLoader loader;
     FreeParts();
     CreateParts();
+    FLoadError.clear();
     try {
         loader.LoadFromFile(path);
         Saved = true;
@@ -81,7 +82,9 @@ bool TProject::LoadFromFile(const std::string& path) {
         Loaded = true;
         for (int i = 0; i < kRegionCount; ++i) LoadedSpeeds[size_t(i)] = WaveParams[size_t(i)].Speed;
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        FLoadError = e.what();
+        if (FLoadError.empty()) FLoadError = "the file cannot be read";
         return false;
     }
 }

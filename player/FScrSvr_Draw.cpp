@@ -54,11 +54,7 @@ void TfmScrSvr::DrawHelp(TBitmap32& target, int mode) {
         painter.drawText(0, 15 * int(i) + metrics.ascent(), QString::fromLatin1(lines[i].c_str()));
 }
 
-TBitmap32* TfmScrSvr::EngineOutput() {
-    if (!FEngine) return nullptr;
-    if (FEngine->FWeatherOn && FEngine->FWeatherBitmap) return FEngine->FWeatherBitmap.get();
-    return &FEngine->FOutput;
-}
+TBitmap32* TfmScrSvr::EngineOutput() { return FEngine ? &FEngine->GetOutput() : nullptr; }
 
 void TfmScrSvr::DrawFrame() {
     const TScreenSize screen = ScreenSize();

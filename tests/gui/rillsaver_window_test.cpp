@@ -71,7 +71,7 @@ TEST_F(RillSaverWindow, ReadsSettingsUnpacksPayloadAndDeletesEverythingOnClose) 
     EXPECT_TRUE(w->Sound);
     ASSERT_TRUE(w->ProjectLoaded());
     EXPECT_EQ(w->Project->Speed, 200);
-    EXPECT_EQ(w->Engine->FSpeedPercent, 200);
+    EXPECT_EQ(w->Engine->SpeedPercent(), 200);
     EXPECT_EQ(FromStored(w->Project->Title), QString("Evening Lake"));
     EXPECT_EQ(w->windowTitle(), QString("Evening Lake"));
     // Stretch off: the picture keeps its size.
