@@ -15,7 +15,6 @@
 #include "uResizer.h"
 #include "ui_FScrConfig.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -106,16 +105,12 @@ void TfmScrConfig::LoadCatalog() {
         else
             FConfig->DeleteCatalog(path);
     }
-    if (!entries.empty()) {
-        // Keeps the window painted while the headers are read; user input
-        // waits, and a reload message waits for the walk to end.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        for (const std::string& line : entries) {
-            const std::string path = PathOf(line);
-            const std::string value = line.size() > path.size() ? line.substr(path.size() + 1) : std::string();
-            if (!AddCatalogItem(path, value)) FConfig->DeleteCatalog(path);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+    // A reload message that arrives meanwhile (during a message box about a
+    // damaged header) waits for the walk to end.
+    for (const std::string& line : entries) {
+        const std::string path = PathOf(line);
+        const std::string value = line.size() > path.size() ? line.substr(path.size() + 1) : std::string();
+        if (!AddCatalogItem(path, value)) FConfig->DeleteCatalog(path);
     }
     RebuildGrid();
     --FSelectSuppressed;

@@ -41,7 +41,7 @@ protected:
     }
 
     std::unique_ptr<TfmCOnfig> Open(const std::string& program) {
-        TfmCOnfig::TOptions o;
+        TRillSaverOptions o;
         o.StartedAs = Dir / "X.scr";
         o.ProgramFile = program;
         auto d = std::make_unique<TfmCOnfig>(o);
