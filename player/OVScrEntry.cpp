@@ -1,5 +1,6 @@
 #include "OVScrEntry.h"
 
+#include "AudioSystem.h"
 #include "BitmapImage.h"
 #include "FAbout.h"
 #include "FInstallProject.h"
@@ -94,6 +95,8 @@ void RunFirstRunSetup() {
 }
 
 int RunOVScr(int argc, char** argv) {
+    // The program's sound output, for as long as the program runs.
+    TAudioSystem audio;
     const TSaverCommandLine command = ParseSaverCommandLine(argc, argv);
     const TOVScrAction action = DecideOVScrAction(command);
 

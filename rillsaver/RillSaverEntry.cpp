@@ -1,5 +1,6 @@
 #include "RillSaverEntry.h"
 
+#include "AudioSystem.h"
 #include "FConfig.h"
 #include "FRillSaver.h"
 #include "FileUtil.h"
@@ -92,6 +93,8 @@ bool DrawStillPreview(const std::string& programFile, uint64_t windowId, int tim
 }
 
 int RunRillSaver(int argc, char** argv) {
+    // The program's sound output, for as long as the program runs.
+    TAudioSystem audio;
     const TSaverCommandLine command = ParseSaverCommandLine(argc, argv);
     const TRillSaverAction action = DispatchCommandLine(command);
     // The desktop locks the session itself: there is no screensaver
