@@ -59,7 +59,9 @@ TEST(SaverKit, CommandLineTable) {
         uint64_t id = 0;
         const bool ok = ParseSaverCommandLine({"/p", c.Second}, "Sea.scr").WindowId(id);
         EXPECT_EQ(ok, c.Ok) << c.Second;
-        if (ok) EXPECT_EQ(id, c.Id) << c.Second;
+        if (ok) {
+            EXPECT_EQ(id, c.Id) << c.Second;
+        }
     }
     char a0[] = "Sea.scr", a1[] = "/p", a2[] = "77";
     char* argv[] = {a0, a1, a2, nullptr};

@@ -108,7 +108,10 @@ TScrSvrServices WithDefaults(TScrSvrServices services) {
 }  // namespace
 
 TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
-    : QWidget(parent), FServices(WithDefaults(std::move(services))), FSlots(FServices.Clock, FRandomGen) {
+    : QWidget(parent),
+      FServices(WithDefaults(std::move(services))),
+      FMode(TScrSvrMode::ScreenSaver()),
+      FSlots(FServices.Clock, FRandomGen) {
     setObjectName("fmScrSvr");
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();

@@ -276,8 +276,8 @@ TEST_F(RillSaverWindow, CloseInsideAFrameFreesNothingUntilTheFrameEnds) {
     auto w = Open("Sea.scr", Program(2));
     ASSERT_TRUE(w->ProjectLoaded());
     int closesInFrame = 0;
-    // The second slot plays on every frame; while the schedule processes
-    // events after it, a key arrives and closes the window.
+    // The second slot plays on every frame; right after it starts, inside
+    // the frame, a key arrives and closes the window.
     w->OnSoundStarted = [&] {
         if (!w->FrameLoop().InFrame() || w->Tag == -1) return;
         QTest::keyClick(w.get(), Qt::Key_Escape);
