@@ -59,7 +59,7 @@ void BM_Frame(benchmark::State& state, TScene scene) {
     auto project = MakeProject(scene, w, h);
     TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
     engine.SetProject(*project);
-    engine.FTimeBased = false;
+    engine.SetTimeBased(false);
     engine.Start();
     engine.SetWeather(project->WeatherParam.WeatherType > 0);
     for (int i = 0; i < 3; ++i) engine.NextFrame();  // workers up, caches warm

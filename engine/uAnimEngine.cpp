@@ -109,6 +109,28 @@ void TAnimEngine::ResetOutput() {
     if (FHasReflection) BuildReflection();
 }
 
+void TAnimEngine::MaskChanged() {
+    ResetOutput();
+    BuildRegionMap();
+}
+
+void TAnimEngine::WaveChanged() {
+    bool reflects = false;
+    for (const TWaveParam* p : FParams) reflects = reflects || p->Reflection != 0;
+    // The rows are rebuilt only while the picture keeps the size Start saw;
+    // otherwise the next Start does it.
+    const bool sameSize = FPicture && FPicture->Width() == FWidth && FPicture->Height() == FHeight;
+    if (sameSize && reflects != FHasReflection) {
+        FHasReflection = reflects;
+        if (FHasReflection) FReflection.SetSize(FWidth, FHeight);
+        BuildRows();  // the source rows are the picture's again
+        if (FHasReflection) BuildReflection();
+    } else if (sameSize && FHasReflection) {
+        BuildReflection();  // one region of several changed its flag
+    }
+    UpdateDistortion();
+}
+
 void TAnimEngine::BuildRegionMap() {
     const int w = FWidth, h = FHeight;
     FRegionMap.assign(size_t(w) * size_t(h), int16_t(-1));

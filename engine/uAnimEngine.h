@@ -61,12 +61,52 @@ public:
     void UpdateDistortion();
     void BuildDistortion(int region, int32_t range);
     void BuildReflection();
+
+    // Edits of the bound project while it runs (the studio's panels). The
+    // mask was painted: the output shows the picture again and the region
+    // map and the reflection are built anew.
+    void MaskChanged();
+    // A region's wave record changed: each column's distortion shift is
+    // drawn again, and the reflection follows the records' Reflection flags
+    // (built when a region reflects now, dropped when none does). Amplitude,
+    // frequency, ripple, speed and direction are read live every frame.
+    void WaveChanged();
     // Seeds the running snow or rain again with the project's particle count.
     void ReseedWeather();
     // Called when a run of frames ends; there is nothing to release.
     void Stop() {}
 
-    // Fields, open to the studio's exports and the tests.
+    // What the windows and the studio's exports read. The water frame:
+    const TBitmap32& Output() const { return FOutput; }
+    TBitmap32& Output() { return FOutput; }
+    // The frame to show, for a caller that writes over it before showing it
+    // (the player's help text); the next frame replaces what it wrote.
+    TBitmap32& GetOutput() { return FWeatherOn && FWeatherBitmap ? *FWeatherBitmap : FOutput; }
+    // The frame with the snow or rain over it; null while the overlay is off.
+    const TBitmap32* WeatherBitmap() const { return FWeatherBitmap.get(); }
+    bool WeatherOn() const { return FWeatherOn; }
+    // The bound picture's size (0 x 0 when none is bound).
+    int32_t PictureWidth() const { return FPicture ? FPicture->Width() : 0; }
+    int32_t PictureHeight() const { return FPicture ? FPicture->Height() : 0; }
+    // The fourth region's phase in degrees (0..359) before the last step.
+    int32_t CyclePhase() const { return FCyclePhase; }
+    // True: phases advance with the time between frames; false: a fixed
+    // step per frame (the studio's exports).
+    bool TimeBased() const { return FTimeBased; }
+    void SetTimeBased(bool on) { FTimeBased = on; }
+    int32_t SpeedPercent() const { return FSpeedPercent; }
+
+    // The inner state, for the tests.
+    int32_t Phase(int region) const { return FPhases[size_t(region & 3)]; }
+    const std::array<int32_t, 4>& Phases() const { return FPhases; }
+    void SetPhase(int region, int32_t degrees) { FPhases[size_t(region & 3)] = degrees; }
+    const std::vector<int32_t>& Distortion(int region) const { return FDistortion[size_t(region & 3)]; }
+    bool HasReflection() const { return FHasReflection; }
+    const TBitmap32& Reflection() const { return FReflection; }
+    const TSnow* Snow() const { return FSnow.get(); }
+    const TRain* Rain() const { return FRain.get(); }
+
+private:
     int32_t FHeight = 0;
     int32_t FWidth = 0;
     std::array<int32_t, 4> FPhases{};  // degrees, never wrapped
@@ -94,7 +134,6 @@ public:
     int64_t FLastTick = 0;
     bool FTimeBased = true;
 
-private:
     // One horizontal stretch of a region's pixels in a row: X0 <= x < X1.
     struct TRun {
         int32_t X0, X1;

@@ -3,7 +3,7 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 #include <filesystem>
 #include <system_error>
@@ -44,7 +44,7 @@ void TConfig::UpdateFile() {
 
 bool TConfig::GetAutoWallpaper() const { return FIniFile.ReadBool(kConfig, "AUTOWALLPAPER", false); }
 void TConfig::SetAutoWallpaper(bool value) { FIniFile.WriteBool(kConfig, "AUTOWALLPAPER", value); }
-int32_t TConfig::GetDuration() const { return FIniFile.ReadInteger(kConfig, "DURATION", 60); }
+int32_t TConfig::GetDuration() const { return FIniFile.ReadInteger(kConfig, "DURATION", kDurationDefault); }
 void TConfig::SetDuration(int32_t value) { FIniFile.WriteInteger(kConfig, "DURATION", value); }
 bool TConfig::GetMusic() const { return FIniFile.ReadBool(kConfig, "MUSIC", true); }
 void TConfig::SetMusic(bool value) { FIniFile.WriteBool(kConfig, "MUSIC", value); }

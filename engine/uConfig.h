@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+// "DURATION", the seconds each playlist picture plays: the value of a
+// missing key, and the range the settings window offers and the player
+// plays (a stored value outside it plays as the nearest bound).
+inline constexpr int32_t kDurationDefault = 60;
+inline constexpr int32_t kDurationMin = 1;
+inline constexpr int32_t kDurationMax = 999999;
+
 class TConfig {
 public:
     // GetWindowsDir() + "Orvane.ini"; a missing file gives an empty store.

@@ -6,6 +6,7 @@
 #include "MessageHook.h"
 #include "PictureLoader.h"
 #include "ReloadMessage.h"
+#include "TextCase.h"
 #include "uConfig.h"
 #include "uFileIO.h"
 #include "uProjectExtractor.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr char kNoSound[] = "<NO SOUND>";
-
-std::string UpperCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 // Deletes a temporary file when the operation that made it ends, however.
 class TTempFileGuard {
@@ -54,6 +50,7 @@ bool TProject::LoadFromFile(const std::string& path) {
     TFileLoader loader;
     FreeParts();
     CreateParts();
+    FLoadError.clear();
     try {
         loader.LoadFromFile(path);
         Saved = true;
@@ -85,7 +82,9 @@ bool TProject::LoadFromFile(const std::string& path) {
         Loaded = true;
         for (int i = 0; i < kRegionCount; ++i) LoadedSpeeds[size_t(i)] = WaveParams[size_t(i)].Speed;
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        FLoadError = e.what();
+        if (FLoadError.empty()) FLoadError = "the file cannot be read";
         return false;
     }
 }

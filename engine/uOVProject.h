@@ -21,8 +21,12 @@ public:
     void CreateParts();
     void FreeParts();
 
-    // True when the whole file was read; false on any error, nothing shown.
+    // True when the whole file was read; false on any error, nothing shown:
+    // LoadError then says why.
     bool LoadFromFile(const std::string& path);
+    // The message of the error the last LoadFromFile caught ("" after a load
+    // that succeeded).
+    const std::string& LoadError() const { return FLoadError; }
     // Magic, title, description and thumbnail only; shows its own message
     // through the message hook on failure.
     bool LoadHeader(const std::string& path);
@@ -68,4 +72,7 @@ public:
     std::array<TSoundSlot, kSoundSlotCount> Sounds{};
     TAnimObjects Objects;
     std::array<int32_t, kRegionCount> LoadedSpeeds{};
+
+private:
+    std::string FLoadError;
 };

@@ -14,6 +14,7 @@
 #include "QtBridges.h"
 #include "ReloadMessage.h"
 #include "SimpleSound.h"
+#include "TransitionRun.h"
 #include "WebLinks.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
@@ -53,17 +54,6 @@ int RunSettingsWindow() {
 
 // ------------------------------------------------------------------ creation
 
-TfmScrConfig::TCatalogWalk::TCatalogWalk(TfmScrConfig& window) : FWindow(window) { ++FWindow.FWalkDepth; }
-
-TfmScrConfig::TCatalogWalk::~TCatalogWalk() {
-    if (--FWindow.FWalkDepth == 0 && FWindow.FReloadPending) {
-        FWindow.FReloadPending = false;
-        // After the handler that walked the playlist has returned.
-        QMetaObject::invokeMethod(
-            &FWindow, [w = &FWindow] { w->ReloadFromFile(); }, Qt::QueuedConnection);
-    }
-}
-
 TfmScrConfig::TfmScrConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmScrConfig>()) {
     ui->setupUi(this);
     setObjectName("fmScrConfig");
@@ -85,6 +75,7 @@ TfmScrConfig::~TfmScrConfig() {
 // The window's objects: the settings as they are on disk, the scratch
 // project and the engine of the previews, and the listener for reloads.
 void TfmScrConfig::FormCreate() {
+    ui->txtDuration->setRange(kDurationMin, kDurationMax);
     FConfig = std::make_unique<TConfig>();
     FProject = std::make_unique<TProject>();
     FEngine = std::make_unique<TAnimEngine>();
@@ -198,19 +189,21 @@ void TfmScrConfig::FormShow() {
 
 void TfmScrConfig::AppMessage(uint32_t msg, int64_t /*wParam*/, int64_t lParam) {
     if (msg != kReloadPlaylistMessage || lParam != kReloadPlaylistParam) return;
-    if (FWalkDepth > 0) {
-        // The playlist is being walked: reload once that work has ended.
-        FReloadPending = true;
-        return;
-    }
     ReloadFromFile();
 }
 
 // The settings file as it now is on disk (another program has added to its
 // playlist), and the playlist rebuilt from it.
 void TfmScrConfig::ReloadFromFile() {
-    if (FWalkDepth > 0) {
+    if (FWalk.Busy()) {
+        // The playlist is being walked: reload once that work has ended,
+        // after the handler that walked it has returned.
+        if (FReloadPending) return;
         FReloadPending = true;
+        FWalk.RunWhenIdle([this] {
+            FReloadPending = false;
+            QMetaObject::invokeMethod(this, [this] { ReloadFromFile(); }, Qt::QueuedConnection);
+        });
         return;
     }
     try {

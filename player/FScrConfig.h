@@ -23,8 +23,8 @@
 // previews, test sound).
 #pragma once
 
+#include "CloseGuard.h"
 #include "TBitmap32.h"
-#include "TransitionState.h"
 
 #include <QDialog>
 #include <QImage>
@@ -45,6 +45,7 @@ class TConfig;
 class TFrameLoop;
 class TProject;
 class TSoundEffect;
+class TTransitionRun;
 
 namespace Ui {
 class TfmScrConfig;
@@ -161,24 +162,9 @@ protected:
 private:
     // Marks work that walks the playlist and may wait in a modal box: a
     // reload that arrives meanwhile runs when the outermost walk has ended.
-    class TCatalogWalk {
+    class TCatalogWalk : public TCloseGuard::TWork {
     public:
-        explicit TCatalogWalk(TfmScrConfig& window);
-        ~TCatalogWalk();
-        TCatalogWalk(const TCatalogWalk&) = delete;
-        TCatalogWalk& operator=(const TCatalogWalk&) = delete;
-
-    private:
-        TfmScrConfig& FWindow;
-    };
-
-    // One run of the transition preview.
-    struct TTransitionRun {
-        TBitmap32 From, To, Work;
-        int Effect = 1;
-        int32_t Steps = 0;
-        int32_t Step = 0;
-        TTransitionState State;
+        explicit TCatalogWalk(TfmScrConfig& window) : TCloseGuard::TWork(window.FWalk) {}
     };
 
     // Life, buttons (FScrConfig.cpp).
@@ -257,7 +243,7 @@ private:
     void lbSelectedTransClick(const QString& name);
     void ChooseEffect(int effect);
     void tmrTransTimer();
-    void DrawTransitionStep(TTransitionRun& run, int32_t progress);
+    void ShowTransitionStep(const TBitmap32& work, int32_t step, int32_t progress);
     void NextTransitionStep();
     void EndTransition();
     void MakeTransitionSamples();
@@ -293,7 +279,7 @@ private:
     uint64_t FTransSeed = 0;
 
     bool FShown = false;
-    int FWalkDepth = 0;
+    TCloseGuard FWalk;
     bool FReloadPending = false;
     int FSelectSuppressed = 0;
     std::set<std::string> FCorruptPending;

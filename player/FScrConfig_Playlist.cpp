@@ -8,13 +8,13 @@
 #include "Folders.h"
 #include "MessageBoxes.h"
 #include "ProjectPackage.h"
+#include "TextCase.h"
 #include "uConfig.h"
 #include "uGraphicUtil.h"
 #include "uOVProject.h"
 #include "uResizer.h"
 #include "ui_FScrConfig.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -22,12 +22,6 @@
 #include <exception>
 
 namespace {
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
 
 // Anything at the path, a dangling link included.
 bool EntryExists(const std::string& path) {
@@ -89,8 +83,8 @@ int TfmScrConfig::FindRow(const std::string& path) const {
 
 // Whether a row has the path, compared without regard to letter case.
 bool TfmScrConfig::InEntries(const std::string& path) const {
-    const std::string wanted = UpperAscii(path);
-    return std::any_of(FRows.begin(), FRows.end(), [&](const TCatalogRow& r) { return UpperAscii(r.Path) == wanted; });
+    const std::string wanted = UpperCase(path);
+    return std::any_of(FRows.begin(), FRows.end(), [&](const TCatalogRow& r) { return UpperCase(r.Path) == wanted; });
 }
 
 // ----------------------------------------------------------------- loading
@@ -111,16 +105,12 @@ void TfmScrConfig::LoadCatalog() {
         else
             FConfig->DeleteCatalog(path);
     }
-    if (!entries.empty()) {
-        // Keeps the window painted while the headers are read; user input
-        // waits, and a reload message waits for the walk to end.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        for (const std::string& line : entries) {
-            const std::string path = PathOf(line);
-            const std::string value = line.size() > path.size() ? line.substr(path.size() + 1) : std::string();
-            if (!AddCatalogItem(path, value)) FConfig->DeleteCatalog(path);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+    // A reload message that arrives meanwhile (during a message box about a
+    // damaged header) waits for the walk to end.
+    for (const std::string& line : entries) {
+        const std::string path = PathOf(line);
+        const std::string value = line.size() > path.size() ? line.substr(path.size() + 1) : std::string();
+        if (!AddCatalogItem(path, value)) FConfig->DeleteCatalog(path);
     }
     RebuildGrid();
     --FSelectSuppressed;
@@ -241,7 +231,7 @@ void TfmScrConfig::ToolButton1Click() {
         const std::string file = FromQPath(chosen);
         try {
             std::string target = file;
-            const bool package = UpperAscii(ExtractFileExt(file)) == ".OVI";
+            const bool package = UpperCase(ExtractFileExt(file)) == ".OVI";
             if (package) target = file.substr(0, file.size() - 4) + ".OVP";
             if (InEntries(target)) {
                 MessageDlg(QStringLiteral("File \"") + FromStored(target) +

@@ -4,6 +4,7 @@
 #include "FScrConfig.h"
 
 #include "BitmapImage.h"
+#include "EngineStart.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "FrameLoop.h"
@@ -11,7 +12,7 @@
 #include "SceneArt.h"
 #include "SimpleSound.h"
 #include "Tick.h"
-#include "Transitions.h"
+#include "TransitionRun.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uOVProject.h"
@@ -53,10 +54,7 @@ void TfmScrConfig::SetAutoPreview(bool on, int row) {
     }
     StopSimpleSound();
     try {
-        FEngine->SetProject(*FProject);
-        FEngine->SetWeather(false);
-        FEngine->Start();
-        FEngine->SetWeather(FProject->WeatherParam.WeatherType > 0);
+        StartEngine(*FEngine, *FProject);
     } catch (const std::exception&) {
         ReportCorruptLater(path);
         return;
@@ -108,9 +106,8 @@ const TBitmap32& TfmScrConfig::TransitionSample(int index) {
 
 // Two landscapes of the preview box's size.
 void TfmScrConfig::MakeTransitionSamples() {
-    TBitmap32 mask;
-    PaintScene(TSampleScene::SunsetLake, kPreviewWidth, kPreviewHeight, imgTrans1, mask);
-    PaintScene(TSampleScene::WinterLake, kPreviewWidth, kPreviewHeight, imgTrans2, mask);
+    PaintScene(TSampleScene::SunsetLake, kPreviewWidth, kPreviewHeight, imgTrans1);
+    PaintScene(TSampleScene::WinterLake, kPreviewWidth, kPreviewHeight, imgTrans2);
 }
 
 // A click on an effect: the running preview is asked to stop and the new
@@ -145,32 +142,25 @@ void TfmScrConfig::PreviewTransition(int effect, int32_t timeMs) {
     FTransBusy = true;
     FTransStop = false;
     try {
-        auto run = std::make_unique<TTransitionRun>();
         const TBitmap32& first = TransitionSample(0);
         const TBitmap32& second = TransitionSample(1);
         FTransForward = !FTransForward;
         const TBitmap32& from = FTransForward ? first : second;
         const TBitmap32& to = FTransForward ? second : first;
-        for (TBitmap32* b : {&run->From, &run->To, &run->Work}) b->SetSize(kPreviewWidth, kPreviewHeight);
-        from.DrawTo(run->From, 0, 0);
-        to.DrawTo(run->To, 0, 0);
-        run->Effect = effect;
-        run->State = TTransitionState(++FTransSeed);
-        FTransition = std::move(run);
-
-        const int64_t t0 = GetTickCount64();
-        DrawTransitionStep(*FTransition, 0);
-        emit TransitionStepShown(0, 0);
-        const int64_t stepMs = GetTickCount64() - t0 + kTransitionStepPauseMs;
-        FTransition->Steps = TransitionStepCount(timeMs, stepMs);
+        FTransition = std::make_unique<TTransitionRun>(
+            effect, ++FTransSeed, kPreviewWidth, kPreviewHeight, nullptr,
+            [this](const TBitmap32& work, int32_t step, int32_t progress) { ShowTransitionStep(work, step, progress); });
+        from.DrawTo(FTransition->Old(), 0, 0);
+        to.DrawTo(FTransition->New(), 0, 0);
+        if (!FTransition->Begin(timeMs, GetTickCount64, kTransitionStepPauseMs)) {
+            EndTransition();
+            return;
+        }
     } catch (const std::exception&) {
         EndTransition();
         return;
     }
-    if (FTransition->Steps <= 0)
-        EndTransition();
-    else
-        FTransStepTimer->start(kTransitionStepPauseMs);
+    FTransStepTimer->start(kTransitionStepPauseMs);
 }
 
 void TfmScrConfig::NextTransitionStep() {
@@ -179,38 +169,32 @@ void TfmScrConfig::NextTransitionStep() {
         EndTransition();
         return;
     }
-    TTransitionRun& run = *FTransition;
-    const int32_t step = ++run.Step;
-    const int32_t progress = TransitionProgress(step, run.Steps);
+    bool more = false;
     try {
-        DrawTransitionStep(run, progress);
+        more = FTransition->Next();
     } catch (const std::exception&) {
         EndTransition();
         return;
     }
-    emit TransitionStepShown(step, progress);
-    if (step >= run.Steps || FTransStop)
+    if (!more || FTransStop)
         EndTransition();
     else
         FTransStepTimer->start(kTransitionStepPauseMs);
 }
 
 // One step: the old picture with the new one drawn over it as far as the
-// progress says.
-void TfmScrConfig::DrawTransitionStep(TTransitionRun& run, int32_t progress) {
-    run.Work.Assign(run.From);
-    const int w = run.Work.Width(), h = run.Work.Height();
-    const TProgressSize size = TransitionProgressSize(w, h, progress);
-    DrawTransition(run.Effect, run.Work, run.To, w, h, size.Width, size.Height, progress, run.State);
-    run.Work.DrawTo(FPreviewFrame, 0, 0);
+// progress says, shown in the preview box.
+void TfmScrConfig::ShowTransitionStep(const TBitmap32& work, int32_t step, int32_t progress) {
+    work.DrawTo(FPreviewFrame, 0, 0);
     ShowPreviewFrame();
+    emit TransitionStepShown(step, progress);
 }
 
 // At the end (also after a stop or an error) the box shows the target.
 void TfmScrConfig::EndTransition() {
     FTransStepTimer->stop();
     if (FTransition) {
-        FTransition->To.DrawTo(FPreviewFrame, 0, 0);
+        FTransition->New().DrawTo(FPreviewFrame, 0, 0);
         ShowPreviewFrame();
     }
     FTransition.reset();

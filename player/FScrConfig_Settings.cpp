@@ -6,11 +6,12 @@
 #include "BitmapImage.h"
 #include "FScrConfig_Settings.h"
 #include "MessageBoxes.h"
+#include "TransitionList.h"
 #include "uAnimEngine.h"
 #include "uCommonConst.h"
 #include "uConfig.h"
 #include "uOVProject.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 #include "ui_FScrConfig.h"
 
 #include <QFile>
@@ -243,13 +244,8 @@ void TfmScrConfig::FillAvailableEffects() {
 // "Selected Effects": the names of the stored numbers, in stored order.
 void TfmScrConfig::LoadTransitionEffects() {
     ui->lbSelectedTrans->clear();
-    const QStringList numbers = QString::fromStdString(FConfig->GetTransitionEffects()).split(QLatin1Char(','));
-    for (const QString& text : numbers) {
-        bool ok = false;
-        const int n = text.trimmed().toInt(&ok);
-        if (ok && n >= 1 && n <= kTransitionCount)
-            ui->lbSelectedTrans->addItem(QString::fromLatin1(TransitionNames[size_t(n - 1)]));
-    }
+    for (const int n : ParseTransitionNumbers(FConfig->GetTransitionEffects()))
+        ui->lbSelectedTrans->addItem(QString::fromLatin1(TransitionNames[size_t(n - 1)]));
 }
 
 // The numbers of the listed names, in list order; an empty list keeps what

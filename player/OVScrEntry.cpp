@@ -1,5 +1,6 @@
 #include "OVScrEntry.h"
 
+#include "AudioSystem.h"
 #include "BitmapImage.h"
 #include "FAbout.h"
 #include "FInstallProject.h"
@@ -10,6 +11,7 @@
 #include "ForeignWindowPreview.h"
 #include "IniFile.h"
 #include "OrvaneApplication.h"
+#include "SaverCommandLine.h"
 #include "SingleInstance.h"
 #include "uConfig.h"
 
@@ -23,17 +25,11 @@ namespace {
 constexpr const char* kGuardName = "OVScreenSaverSemaphore";
 constexpr int kPreviewWaitMs = 5000;
 
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-
 // "/P id": the about box's still picture stretched over the host window,
 // drawn once. Only on X11; the wait for the window is limited.
-int RunStillPreview(int argc, char** argv) {
+int RunStillPreview(int argc, char** argv, const TSaverCommandLine& command) {
     uint64_t windowId = 0;
-    if (argc < 3 || !ParseWindowId(argv[2], windowId)) return 0;
+    if (!command.WindowId(windowId)) return 0;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return 0;
     TOrvaneApplication app(argc, argv);
@@ -48,18 +44,22 @@ int RunStillPreview(int argc, char** argv) {
 
 }  // namespace
 
-TOVScrAction DecideOVScrAction(const std::vector<std::string>& args, const std::string& invokedName) {
-    const std::string arg = args.empty() ? std::string() : UpperAscii(args.front());
-    if (arg == "/INSTALL") return TOVScrAction::FirstRunSetup;
-    if (ExtractFileExt(arg) == ".OVI") return TOVScrAction::InstallPackage;
+TOVScrAction DecideOVScrAction(const TSaverCommandLine& command) {
+    if (command.First == "/INSTALL") return TOVScrAction::FirstRunSetup;
+    if (ExtractFileExt(command.First) == ".OVI") return TOVScrAction::InstallPackage;
+    switch (command.Switch) {
+        case TSaverSwitch::Password: return TOVScrAction::ChangePassword;
+        case TSaverSwitch::Preview: return TOVScrAction::StillPreview;
+        case TSaverSwitch::Saver: return TOVScrAction::ScreenSaver;
+        case TSaverSwitch::None:
+        case TSaverSwitch::Configure: return TOVScrAction::Settings;
+        case TSaverSwitch::Other: break;
+    }
+    return command.StartedAsExe() ? TOVScrAction::Settings : TOVScrAction::End;
+}
 
-    const std::string two = arg.substr(0, 2);
-    if (two == "/A" || two == "-A" || two == "A") return TOVScrAction::ChangePassword;
-    if (two == "/P" || two == "-P" || two == "P") return TOVScrAction::StillPreview;
-    if (two == "/S" || two == "-S" || two == "S") return TOVScrAction::ScreenSaver;
-    const bool exeName = UpperAscii(ExtractFileExt(ExtractFileName(invokedName))) == ".EXE";
-    if (exeName || arg.empty() || two == "/C" || two == "-C" || two == "C") return TOVScrAction::Settings;
-    return TOVScrAction::End;
+TOVScrAction DecideOVScrAction(const std::vector<std::string>& args, const std::string& invokedName) {
+    return DecideOVScrAction(ParseSaverCommandLine(args, invokedName));
 }
 
 const char* OVScrApplicationTitle(TOVScrAction action) {
@@ -95,9 +95,10 @@ void RunFirstRunSetup() {
 }
 
 int RunOVScr(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const TOVScrAction action = DecideOVScrAction(args, argc > 0 ? argv[0] : "");
+    // The program's sound output, for as long as the program runs.
+    TAudioSystem audio;
+    const TSaverCommandLine command = ParseSaverCommandLine(argc, argv);
+    const TOVScrAction action = DecideOVScrAction(command);
 
     switch (action) {
         case TOVScrAction::FirstRunSetup:
@@ -111,7 +112,7 @@ int RunOVScr(int argc, char** argv) {
         case TOVScrAction::InstallPackage: {
             TOrvaneApplication app(argc, argv);
             QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
-            TfmProjectInstall form(args.front());
+            TfmProjectInstall form(ArgumentsOf(argc, argv).front());
             // The form is the main window: however it closes, the program ends.
             QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
             form.show();
@@ -128,7 +129,7 @@ int RunOVScr(int argc, char** argv) {
     const TSingleInstanceGuard guard(kGuardName);
     if (guard.AlreadyRunning()) return 0;
 
-    if (action == TOVScrAction::StillPreview) return RunStillPreview(argc, argv);
+    if (action == TOVScrAction::StillPreview) return RunStillPreview(argc, argv, command);
 
     TOrvaneApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct TSaverCommandLine;
+
 enum class TOVScrAction {
     FirstRunSetup,   // "/INSTALL": music entry and sample playlist, no window
     InstallPackage,  // a ".ovi" path: the package installer
@@ -23,6 +25,7 @@ enum class TOVScrAction {
 // after the program name; invokedName is the name the program was started
 // under (argv[0]).
 TOVScrAction DecideOVScrAction(const std::vector<std::string>& args, const std::string& invokedName);
+TOVScrAction DecideOVScrAction(const TSaverCommandLine& command);
 
 // The application title of an action's windows (empty: no window).
 const char* OVScrApplicationTitle(TOVScrAction action);

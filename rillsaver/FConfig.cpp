@@ -3,10 +3,12 @@
 #include "ui_FConfig.h"
 
 #include "BitmapImage.h"
+#include "EngineStart.h"
 #include "FileUtil.h"
 #include "FrameWidget.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
+#include "ProjectLoad.h"
 #include "RillSaverSettings.h"
 #include "SimpleSound.h"
 #include "uAnimEngine.h"
@@ -17,7 +19,7 @@
 #include <cstdio>
 #include <exception>
 
-TfmCOnfig::TfmCOnfig(TOptions options, QWidget* parent)
+TfmCOnfig::TfmCOnfig(TRillSaverOptions options, QWidget* parent)
     : QDialog(parent), FOptions(std::move(options)), ui(std::make_unique<Ui::TfmCOnfig>()),
       FPacer(FOptions.Clock, 32) {
     ui->setupUi(this);
@@ -104,7 +106,7 @@ void TfmCOnfig::FormShow() {
     // 4. The project.
     Project = std::make_unique<TProject>();
     const std::string projectFile = FPayload.PathOf(0);
-    if (projectFile.empty() || !Project->LoadFromFile(projectFile)) Fail(QStringLiteral("Data file corrupted."));
+    if (projectFile.empty() || !LoadProjectFile(*Project, projectFile)) Fail(QStringLiteral("Data file corrupted."));
 
     // 5. Title and description.
     lblTitle->setText(FromStored(Project->Title));
@@ -175,11 +177,7 @@ void TfmCOnfig::SetAutoPreview(bool on) {
         return;
     }
     // Restarts from the still picture at the speed chosen now.
-    if (Engine && Project && Project->Loaded) {
-        Engine->SetProject(*Project);
-        Engine->Start();
-        Engine->SetWeather(Project->WeatherParam.WeatherType > 0);
-    }
+    if (Engine && Project && Project->Loaded) StartEngine(*Engine, *Project);
     tmrAnim.stop();
     tmrAnim.start();
 }

@@ -7,8 +7,8 @@
 
 #include "FramePacer.h"
 #include "PayloadFiles.h"
+#include "RillSaverOptions.h"
 #include "TBitmap32.h"
-#include "Tick.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -32,13 +32,7 @@ class TfmCOnfig;
 class TfmCOnfig : public QDialog {
     Q_OBJECT
 public:
-    struct TOptions {
-        std::string StartedAs;    // the name the program was started under (argv[0])
-        std::string ProgramFile;  // the file carrying the payload; empty: the running program
-        TTickSource Clock = GetTickCount64;
-    };
-
-    explicit TfmCOnfig(TOptions options, QWidget* parent = nullptr);
+    explicit TfmCOnfig(TRillSaverOptions options, QWidget* parent = nullptr);
     ~TfmCOnfig() override;
 
     // Handlers.
@@ -94,7 +88,7 @@ private:
     void StartSoundPreview();
     void StopSoundPreview();
 
-    TOptions FOptions;
+    TRillSaverOptions FOptions;
     std::unique_ptr<Ui::TfmCOnfig> ui;
     TPayloadFiles FPayload;
     TFramePacer FPacer;

@@ -4,21 +4,23 @@
 #include "FRillSaver.h"
 
 #include "BitmapImage.h"
+#include "EngineStart.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "FrameLoop.h"
 #include "FrameWidget.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
+#include "ProjectFit.h"
+#include "ProjectLoad.h"
 #include "RillSaverSettings.h"
+#include "SaverCommandLine.h"
 #include "SaverWindow.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
-#include "uResizer.h"
 #include "uSoundEffect.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -28,17 +30,8 @@
 #include <cstdio>
 #include <exception>
 
-namespace {
-
-std::string UpperCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
-}  // namespace
-
-TfmRillSaver::TfmRillSaver(TOptions options, QWidget* parent) : QWidget(parent), FOptions(std::move(options)) {
-    ProcessMessages = [] { QCoreApplication::processEvents(); };
+TfmRillSaver::TfmRillSaver(TRillSaverOptions options, QWidget* parent)
+    : QWidget(parent), FOptions(std::move(options)), FSlots(FOptions.Clock, FRandom) {
     FView = new TFrameWidget(this);
     // Input goes to the window itself, which holds the close rules.
     FView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -61,7 +54,7 @@ TfmRillSaver::~TfmRillSaver() {
 }
 
 void TfmRillSaver::FormCreate() {
-    Windowed = UpperCase(ExtractFileExt(ExtractFileName(FOptions.StartedAs))) == ".EXE";
+    Windowed = StartedUnderExtension(FOptions.StartedAs) == ".EXE";
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -80,15 +73,14 @@ void TfmRillSaver::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (FShowQueued) return;
     FShowQueued = true;
-    // Run once the window is shown, from the event loop: the show handler
-    // processes events while sounds start, which must not happen inside
-    // the show itself.
+    // Run once the window is shown, from the event loop, so that the show
+    // handler's message boxes never run inside the show itself.
     QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
 }
 
 void TfmRillSaver::FormShow() {
     if (Tag == -1) return;
-    FInFormShow = true;
+    TCloseGuard::TWork work(FWork);
     bool damaged = false;
     try {
         // 1. Random generator and sound channels.
@@ -107,7 +99,7 @@ void TfmRillSaver::FormShow() {
         UnpackPayload();
         // 5. The project; one that cannot be read leaves the window black.
         Project = std::make_unique<TProject>();
-        FProjectLoaded = !ProjectTempFile.empty() && Project->LoadFromFile(ProjectTempFile);
+        FProjectLoaded = !ProjectTempFile.empty() && LoadProjectFile(*Project, ProjectTempFile).Loaded;
         damaged = FPayload.Count() > 0 && !FProjectLoaded;
         // 6. Sound slots on the unpacked sounds.
         PointSlotsAtSounds();
@@ -120,7 +112,7 @@ void TfmRillSaver::FormShow() {
         // 10, 11. Speed, engine start.
         Project->SetSpeed(Speed);
         if (FProjectLoaded) {
-            StartEngine();
+            StartEngine(*Engine, *Project);
             // 12, 13. Close rule reference point, frame loop.
             CloseRule.ForgetPosition();
             FLoop->Start();
@@ -138,7 +130,6 @@ void TfmRillSaver::FormShow() {
         std::fprintf(stderr, "RillSaver: %s\n", e.what());
         damaged = FPayload.Count() > 0 && !FProjectLoaded;
     }
-    FInFormShow = false;
     if (damaged) {
         std::fprintf(stderr, "RillSaver: the picture this program carries cannot be read; the file is damaged.\n");
         // The windowed viewer says so; a full-screen saver stays silent.
@@ -151,7 +142,6 @@ void TfmRillSaver::FormShow() {
                 },
                 Qt::QueuedConnection);
     }
-    if (FFreePending) FreeObjectsWhenIdle();
 }
 
 void TfmRillSaver::UnpackPayload() {
@@ -197,14 +187,12 @@ void TfmRillSaver::SizeWindow() {
     } else {
         setGeometry(0, 0, screen.Width, screen.Height);
     }
-    if (Stretch && FProjectLoaded && !Project->Picture.Empty() && clientWidth > 0 && clientHeight > 0)
-        ResizeProject(Proportional, *Project, clientWidth, clientHeight);
-}
-
-void TfmRillSaver::StartEngine() {
-    Engine->SetProject(*Project);
-    Engine->Start();
-    Engine->SetWeather(Project->WeatherParam.WeatherType > 0);
+    if (!FProjectLoaded) return;
+    TFitRequest request;
+    request.Area = {clientWidth, clientHeight};
+    request.Stretch = Stretch;
+    request.Proportional = Proportional;
+    FitProject(*Project, request);
 }
 
 
@@ -282,20 +270,14 @@ void TfmRillSaver::FormResize() {
 void TfmRillSaver::FormDestroy() { BackBuffer.SetSize(0, 0); }
 
 void TfmRillSaver::FreeObjectsWhenIdle() {
-    if (FLoop->InFrame() || FInFormShow) {
-        FFreePending = true;  // the frame or the show handler queues it when it ends
-        return;
-    }
-    FFreePending = false;
-    QMetaObject::invokeMethod(this, [this] { FreeObjects(); }, Qt::QueuedConnection);
+    FWork.RunWhenIdle([this] { QMetaObject::invokeMethod(this, [this] { FreeObjects(); }, Qt::QueuedConnection); });
 }
 
 void TfmRillSaver::FreeObjects() {
-    if (FLoop->InFrame() || FInFormShow) {
-        FFreePending = true;
+    if (FWork.Busy()) {
+        FreeObjectsWhenIdle();
         return;
     }
-    FFreePending = false;
     FView->SetFrame(nullptr);
     Engine.reset();
     Project.reset();

@@ -6,14 +6,18 @@
 // the private temporary folder, loads the project, points the sound slots at
 // the unpacked sounds, sizes the picture to the window and animates it from
 // the frame loop at a 32 ms pace; on close it deletes every file it unpacked.
+// Loading, fitting, the engine start and the sound slots are the playback
+// library's; the payload files and the close guard the screensaver kit's.
 #pragma once
 
+#include "CloseGuard.h"
 #include "InputCloseRule.h"
 #include "PayloadFiles.h"
 #include "Random.h"
+#include "RillSaverOptions.h"
+#include "SoundSlots.h"
 #include "TBitmap32.h"
 #include "Tick.h"
-#include "uSlotSchedule.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -32,15 +36,7 @@ class TSoundEffect;
 class TfmRillSaver : public QWidget {
     Q_OBJECT
 public:
-    struct TOptions {
-        std::string StartedAs;    // the name the program was started under (argv[0])
-        std::string ProgramFile;  // the file carrying the payload; empty: the running program
-        TTickSource Clock = GetTickCount64;
-        std::optional<uint64_t> Seed;  // random seed; none: from the clock at show time
-        bool OpenSoundDevice = true;
-    };
-
-    explicit TfmRillSaver(TOptions options, QWidget* parent = nullptr);
+    explicit TfmRillSaver(TRillSaverOptions options, QWidget* parent = nullptr);
     ~TfmRillSaver() override;
 
     // Handlers.
@@ -71,17 +67,18 @@ public:
     std::unique_ptr<TSoundEffect> Sounds;
     std::string ProjectTempFile;
     std::string TempDir;
-    TSlotStates SlotStates{};
     TBitmap32 BackBuffer;  // windowed only: the client-sized frame
 
     bool Windowed = false;
     TInputCloseRule CloseRule;  // moves ignored at start, last reported point
     int Tag = 0;                // -1 once closed
 
-    // Runs after each sound the slot schedule starts: pending events are
-    // processed, so input is served while sounds load. A close handled
-    // there is noticed by the frame through Tag.
-    std::function<void()> ProcessMessages;
+    // Runs after each sound the slot schedule starts (tests close the
+    // window there, inside a frame). A close handled there is noticed by the
+    // frame through Tag.
+    std::function<void()> OnSoundStarted;
+
+    const TSlotStates& SlotStates() const { return FSlots.States(); }
 
     // The files unpacked from the payload (empty once deleted).
     const std::vector<std::string>& UnpackedFiles() const { return FPayload.Paths(); }
@@ -101,21 +98,21 @@ private:
     void UnpackPayload();
     void PointSlotsAtSounds();
     void SizeWindow();
-    void StartEngine();
     std::string SoundFileOfSlot(const TSoundSlot& slot) const;
-    // Frees the engine, the project and the sound channels, but never while
-    // a frame or the show handler runs (they may be below on the stack).
-    void FreeObjects();
+    // Frees the engine, the project and the sound channels after the event
+    // loop's current pass, and never while a frame or the show handler runs
+    // (they may be below on the stack).
     void FreeObjectsWhenIdle();
+    void FreeObjects();
 
-    TOptions FOptions;
+    TRillSaverOptions FOptions;
     TRandom FRandom;
+    TSoundSlots FSlots;
     TPayloadFiles FPayload;
     std::vector<std::string> FSlotFiles;  // unpacked sound of each slot ("" none)
     TFrameWidget* FView = nullptr;
     TFrameLoop* FLoop = nullptr;
+    TCloseGuard FWork;  // the show handler and each frame
     bool FShowQueued = false;
-    bool FInFormShow = false;
     bool FProjectLoaded = false;
-    bool FFreePending = false;
 };

@@ -4,26 +4,21 @@
 #include "FileUtil.h"
 #include "FrameLoop.h"
 #include "FrameWidget.h"
+#include "ProjectFit.h"
 #include "SaverWindow.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 #include "uSoundEffect.h"
 
-#include <QMetaObject>
 
 void TfmRillSaver::AppIdle() {
     if (Tag == -1) return;
+    TCloseGuard::TWork work(FWork);
     Engine->NextFrame();
     UpdateSlotSounds();
-    if (Tag == -1) {
-        // Closed while the sound slots processed events: nothing more in
-        // this frame; what the frame used is freed after it.
-        if (FFreePending) {
-            FFreePending = false;
-            QMetaObject::invokeMethod(this, [this] { FreeObjects(); }, Qt::QueuedConnection);
-        }
-        return;
-    }
+    // Closed meanwhile: nothing more in this frame; what the frame used is
+    // freed after it.
+    if (Tag == -1) return;
     PaintFrame();
 }
 
@@ -41,14 +36,9 @@ void TfmRillSaver::PaintFrame() {
     }
     // Centred on the screen (cut at the edges when larger); a picture
     // stretched to the screen without keeping its shape starts at (0, 0).
-    int x = 0;
-    int y = 0;
-    if (!(Stretch && !Proportional)) {
-        const TScreenSize screen = ScreenSizeOf(this);
-        x = (screen.Width - Project->Picture.Width()) / 2;
-        y = (screen.Height - Project->Picture.Height()) / 2;
-    }
-    FView->SetOffset(x, y);
+    const TFramePlace place =
+        FramePlace(ScreenSizeOf(this), {Project->Picture.Width(), Project->Picture.Height()}, Stretch, Proportional);
+    FView->SetOffset(place.X, place.Y);
     FView->ShowFrame(&frame);
 }
 
@@ -61,14 +51,12 @@ std::string TfmRillSaver::SoundFileOfSlot(const TSoundSlot& slot) const {
 
 void TfmRillSaver::StartSlotSounds() {
     if (!Project || !Sounds) return;
-    StartSlotSchedule(
-        *Project, *Sounds, SlotStates, [this](const TSoundSlot& slot) { return SoundFileOfSlot(slot); },
-        FOptions.Clock, FRandom);
+    FSlots.Start(*Project, *Sounds, [this](const TSoundSlot& slot) { return SoundFileOfSlot(slot); });
 }
 
 void TfmRillSaver::UpdateSlotSounds() {
     if (!Project || !Sounds) return;
-    UpdateSlotSchedule(*Project, *Sounds, SlotStates, FOptions.Clock, FRandom, [this] {
-        if (ProcessMessages) ProcessMessages();
+    FSlots.Update(*Project, *Sounds, [this] {
+        if (OnSoundStarted) OnSoundStarted();
     });
 }

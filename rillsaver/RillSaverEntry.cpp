@@ -1,75 +1,78 @@
 #include "RillSaverEntry.h"
 
+#include "AudioSystem.h"
 #include "FConfig.h"
 #include "FRillSaver.h"
 #include "FileUtil.h"
 #include "ForeignWindowPreview.h"
 #include "OrvaneApplication.h"
 #include "PayloadFiles.h"
+#include "RillSaverOptions.h"
+#include "SaverCommandLine.h"
 #include "SingleInstance.h"
+#include "TerminationPipe.h"
 #include "TerminationSignals.h"
 #include "uOVProject.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 namespace {
 
-std::string UpperCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
-bool IsSwitch(const std::string& key, char letter) {
-    const std::string l(1, letter);
-    return key == "/" + l || key == "-" + l || key == l;
-}
-
-int RunSaverWindow(int argc, char** argv, const std::string& startedAs) {
+int RunSaverWindow(int argc, char** argv, const TSaverCommandLine& command) {
     TOrvaneApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromLatin1(kRillSaverTitle));
-    TfmRillSaver::TOptions options;
-    options.StartedAs = startedAs;
+    TRillSaverOptions options;
+    options.StartedAs = command.StartedAs;
     TfmRillSaver window(options);
-    TTerminationSignals termination;
+    // A request to end from the session or a screensaver daemon closes the
+    // window the normal way, so its unpacked files are deleted.
+    TTerminationPipe pipe;
+    TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
     QObject::connect(&termination, &TTerminationSignals::Terminated, &window, [&window] { window.close(); });
     window.show();
     return app.exec();
 }
 
-int RunConfiguration(int argc, char** argv, const std::string& startedAs) {
+int RunConfiguration(int argc, char** argv, const TSaverCommandLine& command) {
     TOrvaneApplication app(argc, argv);
-    TfmCOnfig::TOptions options;
-    options.StartedAs = startedAs;
+    TRillSaverOptions options;
+    options.StartedAs = command.StartedAs;
     TfmCOnfig dialog(options);
-    TTerminationSignals termination;
+    TTerminationPipe pipe;
+    TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
     QObject::connect(&termination, &TTerminationSignals::Terminated, &dialog, [&dialog] { dialog.reject(); });
     QObject::connect(&dialog, &TfmCOnfig::Terminate, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     dialog.show();
     return app.exec();
 }
 
-int RunStillPreview(const std::vector<std::string>& args) {
+int RunStillPreview(const TSaverCommandLine& command) {
     uint64_t id = 0;
     // Only X11 windows can be drawn into; anywhere else the preview ends.
-    if (args.size() < 2 || !std::getenv("DISPLAY") || !ParseWindowId(UpperCase(args[1]).c_str(), id)) return 0;
+    if (!std::getenv("DISPLAY") || !command.WindowId(id)) return 0;
     DrawStillPreview(ExecutablePath(), id);
     return 0;
 }
 
 }  // namespace
 
-TRillSaverAction DispatchCommandLine(const std::vector<std::string>& args, const std::string& startedAs) {
-    const std::string key = args.empty() ? std::string() : UpperCase(args[0].substr(0, 2));
-    const std::string ext = UpperCase(ExtractFileExt(ExtractFileName(startedAs)));
-    if (IsSwitch(key, 'A')) return TRillSaverAction::ChangePassword;
-    if (IsSwitch(key, 'P')) return TRillSaverAction::Preview;
-    if (IsSwitch(key, 'S') || ext == ".EXE") return TRillSaverAction::SaverWindow;
-    if ((key.empty() || IsSwitch(key, 'C')) && ext == ".SCR") return TRillSaverAction::Configuration;
+TRillSaverAction DispatchCommandLine(const TSaverCommandLine& command) {
+    switch (command.Switch) {
+        case TSaverSwitch::Password: return TRillSaverAction::ChangePassword;
+        case TSaverSwitch::Preview: return TRillSaverAction::Preview;
+        case TSaverSwitch::Saver: return TRillSaverAction::SaverWindow;
+        default: break;
+    }
+    if (command.StartedAsExe()) return TRillSaverAction::SaverWindow;
+    const bool configure = command.Switch == TSaverSwitch::None || command.Switch == TSaverSwitch::Configure;
+    if (configure && command.StartedAsScr()) return TRillSaverAction::Configuration;
     return TRillSaverAction::None;
+}
+
+TRillSaverAction DispatchCommandLine(const std::vector<std::string>& args, const std::string& startedAs) {
+    return DispatchCommandLine(ParseSaverCommandLine(args, startedAs));
 }
 
 bool DrawStillPreview(const std::string& programFile, uint64_t windowId, int timeoutMs) {
@@ -90,10 +93,10 @@ bool DrawStillPreview(const std::string& programFile, uint64_t windowId, int tim
 }
 
 int RunRillSaver(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const std::string startedAs = argc > 0 && argv[0] ? argv[0] : "";
-    const TRillSaverAction action = DispatchCommandLine(args, startedAs);
+    // The program's sound output, for as long as the program runs.
+    TAudioSystem audio;
+    const TSaverCommandLine command = ParseSaverCommandLine(argc, argv);
+    const TRillSaverAction action = DispatchCommandLine(command);
     // The desktop locks the session itself: there is no screensaver
     // password to change.
     if (action == TRillSaverAction::ChangePassword || action == TRillSaverAction::None) return 0;
@@ -101,9 +104,9 @@ int RunRillSaver(int argc, char** argv) {
     const TSingleInstanceGuard guard(kRillSaverInstanceName);
     if (guard.AlreadyRunning()) return 0;
     switch (action) {
-        case TRillSaverAction::Preview: return RunStillPreview(args);
-        case TRillSaverAction::SaverWindow: return RunSaverWindow(argc, argv, startedAs);
-        case TRillSaverAction::Configuration: return RunConfiguration(argc, argv, startedAs);
+        case TRillSaverAction::Preview: return RunStillPreview(command);
+        case TRillSaverAction::SaverWindow: return RunSaverWindow(argc, argv, command);
+        case TRillSaverAction::Configuration: return RunConfiguration(argc, argv, command);
         default: return 0;
     }
 }

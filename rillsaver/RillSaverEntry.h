@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct TSaverCommandLine;
+
 enum class TRillSaverAction {
     None,            // the program ends at once
     ChangePassword,  // "/A": the desktop locks the session itself; ends at once
@@ -23,6 +25,7 @@ enum class TRillSaverAction {
 // the started name, upper-cased. The checks run in this order: "A", "P",
 // "S" or ".EXE", then empty or "C" on ".SCR".
 TRillSaverAction DispatchCommandLine(const std::vector<std::string>& args, const std::string& startedAs);
+TRillSaverAction DispatchCommandLine(const TSaverCommandLine& command);
 
 // Name of the single-instance lock every path but "/A" takes.
 inline constexpr char kRillSaverInstanceName[] = "OVRillScreenSaverSemaphore";

@@ -82,7 +82,7 @@ std::vector<TSampleProject> SampleProjects() {
 
 void WriteSampleProject(const TSampleProject& sample, const std::string& path) {
     TProject project;
-    PaintScene(sample.Scene, kSamplePictureWidth, kSamplePictureHeight, project.Picture, project.Mask);
+    PaintScene(sample.Scene, kSamplePictureWidth, kSamplePictureHeight, project.Picture, project.Mask, RegionColors);
     project.WaveParams = sample.Waves;
     project.WeatherParam = sample.Weather;
     project.Title = sample.Title;

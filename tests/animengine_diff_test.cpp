@@ -117,27 +117,27 @@ void RunSideBySide(uint64_t seed, int w, int h, int frames) {
     TReferenceEngine reference(SteppingClock(seed), [seed] { return seed * 31 + 7; });
     engine.SetProject(*project);
     reference.SetProject(*project);
-    engine.FTimeBased = reference.FTimeBased = timeBased;
+    engine.SetTimeBased(timeBased);
+    reference.FTimeBased = timeBased;
     engine.Start();
     reference.Start();
     engine.SetWeather(weather);
     reference.SetWeather(weather);
-    ASSERT_TRUE(SameBitmap(engine.FOutput, reference.FOutput)) << "seed " << seed << " after Start";
+    ASSERT_TRUE(SameBitmap(engine.Output(), reference.FOutput)) << "seed " << seed << " after Start";
     for (int f = 0; f < frames; ++f) {
         if (f == frames / 2 && rnd.Random(2)) {
             // A mask edit in the middle of the run, as the studio makes one.
             PaintRect(project->Mask, rnd.Random(w), rnd.Random(h), rnd.Random(w + 1), h, RegionColors[size_t(rnd.Random(4))]);
-            engine.ResetOutput();
-            engine.BuildRegionMap();
+            engine.MaskChanged();
             reference.ResetOutput();
             reference.BuildRegionMap();
         }
         engine.NextFrame();
         reference.NextFrame();
-        ASSERT_TRUE(SameBitmap(engine.FOutput, reference.FOutput)) << "seed " << seed << " frame " << f;
+        ASSERT_TRUE(SameBitmap(engine.Output(), reference.FOutput)) << "seed " << seed << " frame " << f;
         ASSERT_TRUE(SameBitmap(engine.GetOutput(), reference.GetOutput())) << "seed " << seed << " frame " << f;
-        ASSERT_EQ(engine.FPhases, reference.FPhases) << "seed " << seed << " frame " << f;
-        ASSERT_EQ(engine.FCyclePhase, reference.FCyclePhase) << "seed " << seed << " frame " << f;
+        ASSERT_EQ(engine.Phases(), reference.FPhases) << "seed " << seed << " frame " << f;
+        ASSERT_EQ(engine.CyclePhase(), reference.FCyclePhase) << "seed " << seed << " frame " << f;
     }
 }
 

@@ -92,20 +92,20 @@ TEST(AnimEngine, WorkedExampleRowSixtyTakesRowSixtyTwoAndRowFiftyIsNotWritten) {
     TRig rig;
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
-    EXPECT_TRUE(Same(rig.Engine.FOutput, p->Picture));  // the still picture after Start
-    ASSERT_EQ(rig.Engine.FPhases[0], 0);
-    rig.Engine.FOutput.SetPixel(3, 50, 0x12345678u);  // a marker: row 50 must keep it
+    EXPECT_TRUE(Same(rig.Engine.Output(), p->Picture));  // the still picture after Start
+    ASSERT_EQ(rig.Engine.Phase(0), 0);
+    rig.Engine.Output().SetPixel(3, 50, 0x12345678u);  // a marker: row 50 must keep it
     rig.Engine.NextFrame();
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(rig.Engine.FOutput.Pixel(x, 60), At(x, 62)) << x;
-    EXPECT_EQ(rig.Engine.FOutput.Pixel(3, 50), 0x12345678u);
-    for (int y = 0; y < 50; ++y) EXPECT_EQ(rig.Engine.FOutput.Pixel(0, y), At(0, y)) << "above the region";
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(rig.Engine.Output().Pixel(x, 60), At(x, 62)) << x;
+    EXPECT_EQ(rig.Engine.Output().Pixel(3, 50), 0x12345678u);
+    for (int y = 0; y < 50; ++y) EXPECT_EQ(rig.Engine.Output().Pixel(0, y), At(0, y)) << "above the region";
     // Every written row of the region takes Round(6 cos((100 - y) 17 x 360 / 100 rem 360)) rows below.
     for (int y = 51; y < 100; ++y) {
         const int theta = int(RoundHalfEven((100 - y) * 17.0 * 360 / 100));
         const int v = int(RoundHalfEven(std::cos((theta % 360) * std::numbers::pi / 180) * 6));
         const int src = std::clamp(y + v, 0, 99);
         if (src >= 50) {
-            EXPECT_EQ(RowOf(rig.Engine.FOutput.Pixel(0, y)), src) << y;
+            EXPECT_EQ(RowOf(rig.Engine.Output().Pixel(0, y)), src) << y;
         }
     }
 }
@@ -135,12 +135,12 @@ TEST(AnimEngine, PhaseStepFollowsTheTimeBaseSpeedAndDirection) {
         p->Speed = c.percent;
         TRig rig;
         rig.Engine.SetProject(*p);
-        rig.Engine.FTimeBased = c.timeBased;
+        rig.Engine.SetTimeBased(c.timeBased);
         rig.Engine.Start();
-        const int32_t before = rig.Engine.FPhases[2];
+        const int32_t before = rig.Engine.Phase(2);
         rig.Now += c.elapsed;
         rig.Engine.NextFrame();
-        EXPECT_EQ(rig.Engine.FPhases[2] - before, c.step) << c.speed << " " << c.elapsed << " " << c.percent;
+        EXPECT_EQ(rig.Engine.Phase(2) - before, c.step) << c.speed << " " << c.elapsed << " " << c.percent;
     }
 }
 
@@ -166,9 +166,9 @@ TEST(AnimEngine, RippleRestartsTheCosineAndNegativePhasesKeepTheirSign) {
         TRig rig;
         rig.Engine.SetProject(*p);
         rig.Engine.Start();
-        rig.Engine.FPhases[1] = c.theta;
+        rig.Engine.SetPhase(1, c.theta);
         rig.Engine.NextFrame();
-        EXPECT_EQ(RowOf(rig.Engine.FOutput.Pixel(1, 100)), 100 + c.voff) << c.ripple << " " << c.theta;
+        EXPECT_EQ(RowOf(rig.Engine.Output().Pixel(1, 100)), 100 + c.voff) << c.ripple << " " << c.theta;
     }
 }
 
@@ -181,13 +181,13 @@ TEST(AnimEngine, HorizontalWavesShiftColumnsAndTestTheShiftedColumn) {
     TRig rig;
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
-    rig.Engine.FOutput.Clear(0);
+    rig.Engine.Output().Clear(0);
     rig.Engine.NextFrame();
-    for (int x = 0; x < 7; ++x) EXPECT_EQ(ColumnOf(rig.Engine.FOutput.Pixel(x, 4)), x + 3) << x;
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(ColumnOf(rig.Engine.Output().Pixel(x, 4)), x + 3) << x;
     // Columns 7..9 would read region 2's columns 10..12: not written.
-    for (int x = 7; x < 10; ++x) EXPECT_EQ(rig.Engine.FOutput.Pixel(x, 4), 0u) << x;
+    for (int x = 7; x < 10; ++x) EXPECT_EQ(rig.Engine.Output().Pixel(x, 4), 0u) << x;
     // Region 2 has no wave of its own: written in place.
-    for (int x = 10; x < 20; ++x) EXPECT_EQ(rig.Engine.FOutput.Pixel(x, 4), At(x, 4)) << x;
+    for (int x = 10; x < 20; ++x) EXPECT_EQ(rig.Engine.Output().Pixel(x, 4), At(x, 4)) << x;
 }
 
 TEST(AnimEngine, DistortionZeroAndOneGiveNoShiftsLargerRangesStayInRange) {
@@ -200,11 +200,11 @@ TEST(AnimEngine, DistortionZeroAndOneGiveNoShiftsLargerRangesStayInRange) {
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
     for (int r : {0, 1, 3}) {
-        ASSERT_EQ(rig.Engine.FDistortion[size_t(r)].size(), 300u);
-        for (int32_t d : rig.Engine.FDistortion[size_t(r)]) EXPECT_EQ(d, 0) << r;
+        ASSERT_EQ(rig.Engine.Distortion(r).size(), 300u);
+        for (int32_t d : rig.Engine.Distortion(r)) EXPECT_EQ(d, 0) << r;
     }
     bool seen[5] = {};
-    for (int32_t d : rig.Engine.FDistortion[2]) {
+    for (int32_t d : rig.Engine.Distortion(2)) {
         ASSERT_TRUE(d >= 0 && d < 5);
         seen[d] = true;
     }
@@ -222,20 +222,20 @@ TEST(AnimEngine, DistortionDelaysEachColumnByItsShift) {
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
     rig.Engine.NextFrame();
-    EXPECT_TRUE(Same(rig.Engine.FOutput, p->Picture));
+    EXPECT_TRUE(Same(rig.Engine.Output(), p->Picture));
     // With a vertical offset of 2 (Amplitude 2, theta 0) the column's rows
     // keep their distance to the source: output (x, y - d) takes row y - d + 2.
     p->WaveParams[0].Amplitude = 2;
     p->WaveParams[0].Horizontal = 0;
-    rig.Engine.FOutput.Clear(0);
-    rig.Engine.FPhases[0] = 0;
+    rig.Engine.Output().Clear(0);
+    rig.Engine.SetPhase(0, 0);
     rig.Engine.NextFrame();
     for (int x = 0; x < 40; ++x) {
-        const int d = rig.Engine.FDistortion[0][size_t(x)];
+        const int d = rig.Engine.Distortion(0)[size_t(x)];
         for (int y = 20; y < 58; ++y) {
             const int dst = y - d;
             if (dst >= 20) {
-                EXPECT_EQ(rig.Engine.FOutput.Pixel(x, dst), At(x, dst + 2)) << x << "," << dst;
+                EXPECT_EQ(rig.Engine.Output().Pixel(x, dst), At(x, dst + 2)) << x << "," << dst;
             }
         }
     }
@@ -250,26 +250,55 @@ TEST(AnimEngine, ReflectionMirrorsTheRowsAboveAndKeepsThePictureWhereNothingIsAb
     TRig rig;
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
-    ASSERT_TRUE(rig.Engine.FHasReflection);
-    const TBitmap32& r = rig.Engine.FReflection;
+    ASSERT_TRUE(rig.Engine.HasReflection());
+    const TBitmap32& r = rig.Engine.Reflection();
     for (int y = 0; y < 40; ++y) EXPECT_EQ(r.Pixel(1, y), At(1, y)) << "row 0 region, row " << y;
     for (int y = 0; y < 10; ++y) EXPECT_EQ(r.Pixel(4, y), At(4, y)) << y;
     for (int y = 10; y < 20; ++y) EXPECT_EQ(r.Pixel(4, y), At(4, 19 - y)) << y;  // 10 shows 9, 19 shows 0
     for (int y = 20; y < 40; ++y) EXPECT_EQ(r.Pixel(4, y), At(4, y)) << y;
     // Still picture after Start, mirrored water after a frame.
-    EXPECT_TRUE(Same(rig.Engine.FOutput, p->Picture));
+    EXPECT_TRUE(Same(rig.Engine.Output(), p->Picture));
     rig.Engine.NextFrame();
-    EXPECT_EQ(rig.Engine.FOutput.Pixel(4, 12), At(4, 7));
+    EXPECT_EQ(rig.Engine.Output().Pixel(4, 12), At(4, 7));
 
     // The studio edits the mask: the region now starts at row 2. Rows whose
     // mirror source lies above the picture show the picture again.
     FillRegion(p->Mask, 3, 2, 6, 10, 3);
-    rig.Engine.ResetOutput();
-    rig.Engine.BuildRegionMap();
-    EXPECT_TRUE(Same(rig.Engine.FOutput, p->Picture));
+    rig.Engine.MaskChanged();
+    EXPECT_TRUE(Same(rig.Engine.Output(), p->Picture));
     EXPECT_EQ(r.Pixel(4, 2), At(4, 1));
     EXPECT_EQ(r.Pixel(4, 3), At(4, 0));
     for (int y = 4; y < 40; ++y) EXPECT_EQ(r.Pixel(4, y), At(4, y)) << y;
+}
+
+TEST(AnimEngine, AWaveRecordChangedWhileRunningRebuildsReflectionAndDistortion) {
+    auto p = MakeProject(6, 40);
+    FillRegion(p->Mask, 0, 10, 6, 40, 1);
+    TRig rig;
+    rig.Engine.SetProject(*p);
+    rig.Engine.Start();
+    rig.Engine.NextFrame();
+    ASSERT_FALSE(rig.Engine.HasReflection());
+    const int32_t phase = rig.Engine.Phase(0);
+
+    // Reflection on: the water mirrors the rows above it from the next frame.
+    p->WaveParams[0].Reflection = 1;
+    p->WaveParams[0].Distortion = 4;
+    rig.Engine.WaveChanged();
+    ASSERT_TRUE(rig.Engine.HasReflection());
+    EXPECT_EQ(rig.Engine.Reflection().Pixel(2, 12), At(2, 7));
+    for (int32_t d : rig.Engine.Distortion(0)) EXPECT_TRUE(d >= 0 && d < 4);
+    EXPECT_EQ(rig.Engine.Phase(0), phase);  // the run goes on: no restart
+    rig.Engine.NextFrame();
+    EXPECT_EQ(rig.Engine.Output().Pixel(2, 12), At(2, 7));
+
+    // Reflection off again: the water shows the picture's own rows.
+    p->WaveParams[0].Reflection = 0;
+    p->WaveParams[0].Distortion = 0;
+    rig.Engine.WaveChanged();
+    EXPECT_FALSE(rig.Engine.HasReflection());
+    rig.Engine.NextFrame();
+    EXPECT_EQ(rig.Engine.Output().Pixel(2, 12), At(2, 12));
 }
 
 TEST(AnimEngine, MaskWithoutRegionsLeavesThePictureForever) {
@@ -282,7 +311,7 @@ TEST(AnimEngine, MaskWithoutRegionsLeavesThePictureForever) {
     for (int f = 0; f < 5; ++f) {
         rig.Now += 40;
         rig.Engine.NextFrame();
-        ASSERT_TRUE(Same(rig.Engine.FOutput, p->Picture)) << f;
+        ASSERT_TRUE(Same(rig.Engine.Output(), p->Picture)) << f;
     }
 }
 
@@ -293,17 +322,17 @@ TEST(AnimEngine, CyclePhaseIsTheFourthRegionsPhaseBeforeTheStep) {
     p->WaveParams[0].Speed = 7;
     TRig rig;
     rig.Engine.SetProject(*p);
-    rig.Engine.FTimeBased = false;
+    rig.Engine.SetTimeBased(false);
     rig.Engine.Start();  // one frame: phase 100
     const int expected[] = {100, 200, 300, 40, 140};
     for (int e : expected) {
         rig.Engine.NextFrame();
-        EXPECT_EQ(rig.Engine.FCyclePhase, e);
+        EXPECT_EQ(rig.Engine.CyclePhase(), e);
     }
     p->WaveParams[3].Direction = 0;  // falling below zero: the absolute value
-    rig.Engine.FPhases[3] = -30;
+    rig.Engine.SetPhase(3, -30);
     rig.Engine.NextFrame();
-    EXPECT_EQ(rig.Engine.FCyclePhase, 30);
+    EXPECT_EQ(rig.Engine.CyclePhase(), 30);
 }
 
 TEST(AnimEngine, WeatherBitmapFollowsTheFrame) {
@@ -316,17 +345,17 @@ TEST(AnimEngine, WeatherBitmapFollowsTheFrame) {
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
     rig.Engine.SetWeather(true);
-    ASSERT_TRUE(rig.Engine.FWeatherBitmap);
-    EXPECT_EQ(&rig.Engine.GetOutput(), rig.Engine.FWeatherBitmap.get());
+    ASSERT_TRUE(rig.Engine.WeatherBitmap());
+    EXPECT_EQ(&rig.Engine.GetOutput(), rig.Engine.WeatherBitmap());
     EXPECT_EQ(rig.Engine.GetOutput().Pixel(5, 5), 0u);  // holds the frame only after the next step
     for (int f = 0; f < 3; ++f) {
         rig.Now += 30;
         rig.Engine.NextFrame();
-        EXPECT_TRUE(Same(rig.Engine.GetOutput(), rig.Engine.FOutput)) << f;
+        EXPECT_TRUE(Same(rig.Engine.GetOutput(), rig.Engine.Output())) << f;
     }
     rig.Engine.SetWeather(false);
-    EXPECT_FALSE(rig.Engine.FWeatherBitmap);
-    EXPECT_EQ(&rig.Engine.GetOutput(), &rig.Engine.FOutput);
+    EXPECT_FALSE(rig.Engine.WeatherBitmap());
+    EXPECT_EQ(&rig.Engine.GetOutput(), &rig.Engine.Output());
 }
 
 TEST(AnimEngine, SnowAndRainOverlaysTakeTheirSettings) {
@@ -336,34 +365,34 @@ TEST(AnimEngine, SnowAndRainOverlaysTakeTheirSettings) {
     rig.Engine.SetProject(*p);
     rig.Engine.Start();
     rig.Engine.SetWeather(true);
-    ASSERT_TRUE(rig.Engine.FSnow);
-    EXPECT_EQ(rig.Engine.FSnow->FFlakes.size(), 1000u);
-    EXPECT_EQ(rig.Engine.FSnow->FTarget, rig.Engine.FWeatherBitmap.get());
+    ASSERT_TRUE(rig.Engine.Snow());
+    EXPECT_EQ(rig.Engine.Snow()->FFlakes.size(), 1000u);
+    EXPECT_EQ(rig.Engine.Snow()->FTarget, rig.Engine.WeatherBitmap());
     rig.Engine.SetSpeed(40);
-    EXPECT_EQ(rig.Engine.FSnow->FSpeedPercent, 40);
+    EXPECT_EQ(rig.Engine.Snow()->FSpeedPercent, 40);
     rig.Now += 20;
     rig.Engine.NextFrame();
-    EXPECT_EQ(rig.Engine.FSnow->FElapsed, 20);
-    EXPECT_EQ(rig.Engine.FSnow->FOpacity, 9);
-    EXPECT_FALSE(Same(rig.Engine.GetOutput(), rig.Engine.FOutput));  // flakes drawn over the frame
+    EXPECT_EQ(rig.Engine.Snow()->FElapsed, 20);
+    EXPECT_EQ(rig.Engine.Snow()->FOpacity, 9);
+    EXPECT_FALSE(Same(rig.Engine.GetOutput(), rig.Engine.Output()));  // flakes drawn over the frame
 
     p->WeatherParam.ParticleCount = 12;
     rig.Engine.ReseedWeather();
-    EXPECT_EQ(rig.Engine.FSnow->FFlakes.size(), 12u);
+    EXPECT_EQ(rig.Engine.Snow()->FFlakes.size(), 12u);
     rig.Engine.Stop();
 
     p->WeatherParam = {2, -5, 30, 0, 20, 6};
     rig.Engine.SetWeather(true);
-    ASSERT_TRUE(rig.Engine.FRain);
-    EXPECT_FALSE(rig.Engine.FSnow);
-    EXPECT_EQ(rig.Engine.FRain->FDrops.size(), 0u);  // a negative count gives none
+    ASSERT_TRUE(rig.Engine.Rain());
+    EXPECT_FALSE(rig.Engine.Snow());
+    EXPECT_EQ(rig.Engine.Rain()->FDrops.size(), 0u);  // a negative count gives none
     p->WeatherParam.ParticleCount = 50;
     rig.Engine.ReseedWeather();
-    EXPECT_EQ(rig.Engine.FRain->FDrops.size(), 50u);
+    EXPECT_EQ(rig.Engine.Rain()->FDrops.size(), 50u);
     rig.Engine.NextFrame();
-    EXPECT_EQ(rig.Engine.FRain->FAngle, 180);
-    EXPECT_EQ(rig.Engine.FRain->FLengthFactor, 20);
-    EXPECT_EQ(rig.Engine.FRain->FSpeedIndex, 30);  // kept as given, read clamped
+    EXPECT_EQ(rig.Engine.Rain()->FAngle, 180);
+    EXPECT_EQ(rig.Engine.Rain()->FLengthFactor, 20);
+    EXPECT_EQ(rig.Engine.Rain()->FSpeedIndex, 30);  // kept as given, read clamped
 }
 
 TEST(AnimEngine, TwoEnginesWithTheSameSeedSteppedAlternatelyGiveIdenticalFrames) {
@@ -406,7 +435,7 @@ TEST(AnimEngine, EmptyPictureRunsAndGivesAnEmptyFrame) {
     EXPECT_TRUE(rig.Engine.GetOutput().Empty());
     rig.Engine.ResetOutput();
     rig.Engine.UpdateDistortion();
-    EXPECT_TRUE(rig.Engine.FOutput.Empty());
+    EXPECT_TRUE(rig.Engine.Output().Empty());
 }
 
 TEST(AnimEngine, DamagedValuesNeverReadOutsideTheBuffers) {
@@ -456,7 +485,7 @@ TEST(AnimEngine, PictureResizedWhileBoundIsLeftAloneUntilTheNextStart) {
     rig.Engine.NextFrame();  // a stale frame: nothing is read
     rig.Engine.ResetOutput();
     rig.Engine.NextFrame();
-    EXPECT_EQ(rig.Engine.FOutput.Width(), 10);
+    EXPECT_EQ(rig.Engine.Output().Width(), 10);
     p->Mask.SetSize(10, 5);
     rig.Engine.Start();
     rig.Engine.NextFrame();

@@ -4,7 +4,7 @@
 #include "ProcessStart.h"
 #include "TestSupport.h"
 #include "uConfig.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 #include <gtest/gtest.h>
 

@@ -144,7 +144,9 @@ TEST(Project, AFailedLoadReturnsFalseSilentlyAndKeepsTheFileName) {
     TProject p;
     p.FileName = "before.ovp";
     EXPECT_FALSE(p.LoadFromFile(dir / "bad.ovp"));
+    EXPECT_EQ(p.LoadError(), "Incorrect Project File!");  // the reason is kept, not shown
     EXPECT_FALSE(p.LoadFromFile(dir / "missing.ovp"));
+    EXPECT_NE(p.LoadError().find("missing.ovp"), std::string::npos) << p.LoadError();
     EXPECT_FALSE(p.Loaded);
     EXPECT_EQ(p.FileName, "before.ovp");
     EXPECT_TRUE(messages.Texts.empty());

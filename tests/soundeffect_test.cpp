@@ -1,6 +1,7 @@
 // The eight sound channels: loading, playing, volume in decibels, the
 // fall-back to the simple sound player, and what reaches the mixer.
 #include "AudioChannel.h"
+#include "AudioSystem.h"
 #include "AudioTestMedia.h"
 #include "Errors.h"
 #include "SimpleSound.h"
@@ -232,4 +233,26 @@ TEST(SoundEffectMixed, LoopingKeepsTheSoundGoing) {
         EXPECT_GE(heardMs, r.minMs);
         EXPECT_LE(heardMs, r.maxMs);
     }
+}
+
+TEST(AudioSystem, TheProgramsSystemServesAndASecondOneLeavesItAllToIt) {
+    // The test program made one, as every program's entry does.
+    TAudioSystem* program = TAudioSystem::Current();
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(program->Serves());
+    TTempDir dir;
+    WriteWav(dir / "loop.wav", 200);
+    {
+        TAudioSystem second;  // a program's entry run inside this one
+        EXPECT_FALSE(second.Serves());
+        EXPECT_EQ(TAudioSystem::Current(), program);
+        ASSERT_TRUE(PlaySimpleSound(dir / "loop.wav", true));
+    }
+    // The simple sound is the system's: it plays on after who started it.
+    EXPECT_EQ(TAudioSystem::Current(), program);
+    EXPECT_TRUE(SimpleSoundPlaying());
+    StopSimpleSound();
+    EXPECT_FALSE(SimpleSoundPlaying());
+    TAudioDevice share;
+    EXPECT_TRUE(share.IsOpen()) << share.Error();
 }

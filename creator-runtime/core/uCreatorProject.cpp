@@ -5,7 +5,7 @@
 #include "IniFile.h"
 #include "IniText.h"
 #include "uCommonUtil.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 #include <array>
 #include <unordered_map>

@@ -1,32 +1,28 @@
 #include "AudioDevice.h"
 
+#include "AudioSystemState.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <bitset>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 namespace {
 
-constexpr int kMaxMixerChannels = 64;
+// Everything the device keeps lives in the program's audio system.
+TAudioDeviceState& State(TAudioSystem* system) { return system->State().Device; }
 
-// The device is the process's own: one open device, counted shares, and the
-// mixer channels handed out so far. Never destroyed, so that shares released
-// while the program exits still find it.
-struct TDeviceState {
-    std::mutex Lock;
-    int Shares = 0;
-    int Frequency = 0;
-    int Channels = 0;
-    int Allocated = 0;  // mixer channels allocated in SDL_mixer
-    std::bitset<kMaxMixerChannels> Reserved;
-};
-
-TDeviceState& State() {
-    static TDeviceState* state = new TDeviceState;
-    return *state;
+// The mixer and SDL's audio closed, the channels given back.
+void CloseMixer(TAudioDeviceState& s) {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.Reserved.reset();
+    s.Allocated = 0;
 }
 
 // SDL2_mixer plays MIDI through FluidSynth, which needs a General MIDI sound
@@ -53,8 +49,19 @@ void ChooseSoundFont() {
 
 }  // namespace
 
-TAudioDevice::TAudioDevice() {
-    TDeviceState& s = State();
+void CloseAudioDevice(TAudioDeviceState& s) {
+    std::lock_guard<std::mutex> guard(s.Lock);
+    if (s.Shares == 0) return;
+    s.Shares = 0;
+    CloseMixer(s);
+}
+
+TAudioDevice::TAudioDevice() : FSystem(TAudioSystem::Current()) {
+    if (!FSystem) {
+        FError = "No sound device: the program has no audio system.";
+        return;
+    }
+    TAudioDeviceState& s = State(FSystem);
     std::lock_guard<std::mutex> guard(s.Lock);
     if (s.Shares > 0) {
         ++s.Shares;
@@ -85,27 +92,24 @@ TAudioDevice::TAudioDevice() {
 }
 
 TAudioDevice::~TAudioDevice() {
-    if (!FOpen) return;
-    TDeviceState& s = State();
+    // A share that outlives its system (a program fault) finds the device
+    // closed already.
+    if (!Live()) return;
+    TAudioDeviceState& s = State(FSystem);
     std::lock_guard<std::mutex> guard(s.Lock);
-    if (--s.Shares > 0) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.Reserved.reset();
-    s.Allocated = 0;
+    if (s.Shares == 0 || --s.Shares > 0) return;
+    CloseMixer(s);
 }
 
-int TAudioDevice::Frequency() const { return FOpen ? State().Frequency : 0; }
+bool TAudioDevice::Live() const { return FOpen && TAudioSystem::Current() == FSystem; }
 
-int TAudioDevice::Channels() const { return FOpen ? State().Channels : 0; }
+int TAudioDevice::Frequency() const { return Live() ? State(FSystem).Frequency : 0; }
+
+int TAudioDevice::Channels() const { return Live() ? State(FSystem).Channels : 0; }
 
 int TAudioDevice::ReserveChannel() {
-    if (!FOpen) return -1;
-    TDeviceState& s = State();
+    if (!Live()) return -1;
+    TAudioDeviceState& s = State(FSystem);
     std::lock_guard<std::mutex> guard(s.Lock);
     for (int k = 0; k < kMaxMixerChannels; ++k) {
         if (s.Reserved[k]) continue;
@@ -118,9 +122,9 @@ int TAudioDevice::ReserveChannel() {
 }
 
 void TAudioDevice::ReleaseChannel(int channel) {
-    if (!FOpen || channel < 0 || channel >= kMaxMixerChannels) return;
+    if (!Live() || channel < 0 || channel >= kMaxMixerChannels) return;
     Mix_HaltChannel(channel);
-    TDeviceState& s = State();
+    TAudioDeviceState& s = State(FSystem);
     std::lock_guard<std::mutex> guard(s.Lock);
     s.Reserved[channel] = false;
 }

@@ -1,12 +1,15 @@
-// A share of the process's one audio device, used by the sound channels,
-// the simple sound player and the music player alike.
+// A share of the program's audio device (its TAudioSystem), used by the
+// sound channels, the simple sound player and the music player alike.
 #pragma once
 
 #include <string>
 
+class TAudioSystem;
+
 // The first share opens the device, the last one closes it. A share that
-// cannot open the device (no sound card, no driver) never throws: IsOpen is
-// false and Error says why. Shares are made and dropped on the main thread.
+// cannot open the device (no sound card, no driver, no audio system) never
+// throws: IsOpen is false and Error says why. Shares are made and dropped on
+// the main thread, while the audio system lives.
 class TAudioDevice {
 public:
     TAudioDevice();
@@ -27,6 +30,10 @@ public:
     void ReleaseChannel(int channel);
 
 private:
+    // Open, and its system still the program's.
+    bool Live() const;
+
+    TAudioSystem* FSystem = nullptr;
     bool FOpen = false;
     std::string FError;
 };

@@ -1,5 +1,6 @@
 #include "MusicStream.h"
 
+#include "AudioSystemState.h"
 #include "Errors.h"
 
 #include <SDL_mixer.h>
@@ -10,27 +11,18 @@
 namespace MusicStream {
 namespace {
 
-struct TStreamState {
-    // Guarded by Lock: shared with the audio thread. Never held while a
-    // mixer function runs, since the mixer calls back with its own lock held.
-    std::mutex Lock;
-    uint64_t Live = 0;  // the play that may still report its end
-    uint64_t LastEnded = 0;
-    TEndHandler OnEnd;
-    // Main thread only.
-    uint64_t NextTicket = 1;
-    uint64_t Installed = 0;
-    bool InstalledIsFunction = false;
-};
-
-// Never destroyed: the audio thread may still finish a play at exit.
-TStreamState& State() {
-    static auto* state = new TStreamState;
-    return *state;
+// The stream lives in the program's audio system; null without one (then
+// nothing plays). The audio thread runs only while the system's device is
+// open, which the system ends before its state goes.
+TMusicStreamState* State() {
+    TAudioSystem* system = TAudioSystem::Current();
+    return system ? &system->State().Stream : nullptr;
 }
 
 void ReportEnd(uint64_t ticket) {
-    TStreamState& s = State();
+    TMusicStreamState* state = State();
+    if (!state) return;
+    TMusicStreamState& s = *state;
     TEndHandler handler;
     {
         std::lock_guard<std::mutex> guard(s.Lock);
@@ -44,9 +36,11 @@ void ReportEnd(uint64_t ticket) {
 }
 
 void SDLCALL MusicFinished() {
+    TMusicStreamState* state = State();
+    if (!state) return;
     uint64_t ticket;
     {
-        TStreamState& s = State();
+        TMusicStreamState& s = *state;
         std::lock_guard<std::mutex> guard(s.Lock);
         if (s.InstalledIsFunction) return;
         ticket = s.Live;
@@ -54,8 +48,7 @@ void SDLCALL MusicFinished() {
     ReportEnd(ticket);
 }
 
-uint64_t Begin(TEndHandler onEnd, bool isFunction) {
-    TStreamState& s = State();
+uint64_t Begin(TMusicStreamState& s, TEndHandler onEnd, bool isFunction) {
     Halt(s.Installed);
     const uint64_t ticket = s.NextTicket++;
     std::lock_guard<std::mutex> guard(s.Lock);
@@ -66,8 +59,7 @@ uint64_t Begin(TEndHandler onEnd, bool isFunction) {
     return ticket;
 }
 
-void Abandon(uint64_t ticket) {
-    TStreamState& s = State();
+void Abandon(TMusicStreamState& s, uint64_t ticket) {
     std::lock_guard<std::mutex> guard(s.Lock);
     if (s.Live == ticket) {
         s.Live = 0;
@@ -79,26 +71,32 @@ void Abandon(uint64_t ticket) {
 }  // namespace
 
 uint64_t PlayMusic(Mix_Music* music, TEndHandler onEnd) {
-    const uint64_t ticket = Begin(std::move(onEnd), false);
+    TMusicStreamState* state = State();
+    if (!state) throw EOrvaneError("The music cannot be started: the program has no audio system.");
+    const uint64_t ticket = Begin(*state, std::move(onEnd), false);
     Mix_HookMusicFinished(&MusicFinished);
     if (Mix_PlayMusic(music, 0) != 0) {
         const std::string reason = Mix_GetError();
-        Abandon(ticket);
+        Abandon(*state, ticket);
         throw EOrvaneError("The music cannot be started: " + reason);
     }
     return ticket;
 }
 
 uint64_t PlayFunction(TMixFunction mix, void* arg, TEndHandler onEnd) {
-    const uint64_t ticket = Begin(std::move(onEnd), true);
+    TMusicStreamState* state = State();
+    if (!state) throw EOrvaneError("The music cannot be started: the program has no audio system.");
+    const uint64_t ticket = Begin(*state, std::move(onEnd), true);
     Mix_HookMusic(mix, arg);
     return ticket;
 }
 
 void FunctionEnded() {
+    TMusicStreamState* state = State();
+    if (!state) return;
     uint64_t ticket;
     {
-        TStreamState& s = State();
+        TMusicStreamState& s = *state;
         std::lock_guard<std::mutex> guard(s.Lock);
         if (!s.InstalledIsFunction) return;
         ticket = s.Live;
@@ -107,8 +105,9 @@ void FunctionEnded() {
 }
 
 void Halt(uint64_t ticket) {
-    TStreamState& s = State();
-    if (ticket == 0 || s.Installed != ticket) return;
+    TMusicStreamState* state = State();
+    if (!state || ticket == 0 || state->Installed != ticket) return;
+    TMusicStreamState& s = *state;
     bool isFunction;
     {
         std::lock_guard<std::mutex> guard(s.Lock);
@@ -127,19 +126,23 @@ void Halt(uint64_t ticket) {
 }
 
 void PauseMusic(uint64_t ticket) {
-    if (Holds(ticket) && !State().InstalledIsFunction) Mix_PauseMusic();
+    if (Holds(ticket) && !State()->InstalledIsFunction) Mix_PauseMusic();
 }
 
 void ResumeMusic(uint64_t ticket) {
-    if (Holds(ticket) && !State().InstalledIsFunction) Mix_ResumeMusic();
+    if (Holds(ticket) && !State()->InstalledIsFunction) Mix_ResumeMusic();
 }
 
-bool Holds(uint64_t ticket) { return ticket != 0 && State().Installed == ticket; }
+bool Holds(uint64_t ticket) {
+    const TMusicStreamState* state = State();
+    return state && ticket != 0 && state->Installed == ticket;
+}
 
 bool Ended(uint64_t ticket) {
-    TStreamState& s = State();
-    std::lock_guard<std::mutex> guard(s.Lock);
-    return ticket != 0 && s.LastEnded == ticket;
+    TMusicStreamState* state = State();
+    if (!state) return false;
+    std::lock_guard<std::mutex> guard(state->Lock);
+    return ticket != 0 && state->LastEnded == ticket;
 }
 
 }  // namespace MusicStream

@@ -1,4 +1,5 @@
-// The mixer's one music stream, shared by every music player of the process.
+// The mixer's one music stream (kept in the program's TAudioSystem), shared by
+// every music player of the process.
 // A play that starts takes the stream from whichever play held it; each play
 // is known by its ticket. Only the music player uses this.
 #pragma once

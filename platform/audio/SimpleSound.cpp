@@ -1,34 +1,42 @@
 #include "SimpleSound.h"
 
 #include "AudioChannel.h"
+#include "AudioSystemState.h"
 
 #include <memory>
 
 namespace {
 
-// The one sound of the simple sound player. It holds a share of the audio
-// device only while it has a sound; never destroyed, so a sound may outlive
-// the windows that started it until the program ends.
-std::unique_ptr<TAudioChannel>& Current() {
-    static auto* current = new std::unique_ptr<TAudioChannel>;
-    return *current;
+// The one sound of the simple sound player, kept in the program's audio
+// system so that it may outlive the windows that started it; null without
+// a system.
+std::unique_ptr<TAudioChannel>* Current() {
+    TAudioSystem* system = TAudioSystem::Current();
+    return system ? &system->State().SimpleSound : nullptr;
 }
 
 }  // namespace
 
 bool PlaySimpleSound(const std::string& fileName, bool loop) {
     StopSimpleSound();
+    std::unique_ptr<TAudioChannel>* current = Current();
+    if (!current) return false;
     try {
         auto channel = std::make_unique<TAudioChannel>();
         channel->LoadWave(fileName);
         channel->Play(loop);
-        Current() = std::move(channel);
+        *current = std::move(channel);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-void StopSimpleSound() { Current().reset(); }
+void StopSimpleSound() {
+    if (std::unique_ptr<TAudioChannel>* current = Current()) current->reset();
+}
 
-bool SimpleSoundPlaying() { return Current() && Current()->IsPlaying(); }
+bool SimpleSoundPlaying() {
+    std::unique_ptr<TAudioChannel>* current = Current();
+    return current && *current && (*current)->IsPlaying();
+}

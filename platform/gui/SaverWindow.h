@@ -3,14 +3,12 @@
 // so that every pointer move reaches the close rule.
 #pragma once
 
+#include "ScreenSize.h"
+
 class QWidget;
 
 void MakeSaverFullScreen(QWidget* window);
 // Restores the normal cursor (closing windows call it).
 void RestoreCursor(QWidget* window);
 // Size of the screen the window is on (the primary screen before it shows).
-struct TScreenSize {
-    int Width = 0;
-    int Height = 0;
-};
 TScreenSize ScreenSizeOf(const QWidget* window);

@@ -18,7 +18,7 @@
 #include "TBitmap32.h"
 #include "TransitionState.h"
 #include "TransitionTiming.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 // One step of one effect: the bitmap to draw into (holding the old picture),
 // the new picture, the width and height of the bitmap drawn into, the

@@ -41,7 +41,7 @@ protected:
     }
 
     std::unique_ptr<TfmCOnfig> Open(const std::string& program) {
-        TfmCOnfig::TOptions o;
+        TRillSaverOptions o;
         o.StartedAs = Dir / "X.scr";
         o.ProgramFile = program;
         auto d = std::make_unique<TfmCOnfig>(o);
@@ -167,7 +167,7 @@ TEST_F(RillSaverConfig, PreviewAnimatesAndStopsOnSpeedChangeOrReset) {
     // Ticking again restarts at the new speed.
     d->CheckBox1->click();
     EXPECT_TRUE(d->tmrAnim.isActive());
-    EXPECT_EQ(d->Engine->FSpeedPercent, 140);
+    EXPECT_EQ(d->Engine->SpeedPercent(), 140);
     // Reset: back to 100 % and stopped.
     d->SpeedButton1->click();
     EXPECT_EQ(d->tbSpeed->value(), 10);

@@ -43,7 +43,7 @@ protected:
     }
 
     std::unique_ptr<TfmRillSaver> Open(const std::string& startedAs, const std::string& program) {
-        TfmRillSaver::TOptions o;
+        TRillSaverOptions o;
         o.StartedAs = Dir / startedAs;
         o.ProgramFile = program;
         o.Seed = 7;
@@ -71,7 +71,7 @@ TEST_F(RillSaverWindow, ReadsSettingsUnpacksPayloadAndDeletesEverythingOnClose) 
     EXPECT_TRUE(w->Sound);
     ASSERT_TRUE(w->ProjectLoaded());
     EXPECT_EQ(w->Project->Speed, 200);
-    EXPECT_EQ(w->Engine->FSpeedPercent, 200);
+    EXPECT_EQ(w->Engine->SpeedPercent(), 200);
     EXPECT_EQ(FromStored(w->Project->Title), QString("Evening Lake"));
     EXPECT_EQ(w->windowTitle(), QString("Evening Lake"));
     // Stretch off: the picture keeps its size.
@@ -86,9 +86,9 @@ TEST_F(RillSaverWindow, ReadsSettingsUnpacksPayloadAndDeletesEverythingOnClose) 
         EXPECT_EQ(sound.rfind(GetTempDir() + "~OVSnd" + std::to_string(i + 1), 0), 0u) << sound;
         EXPECT_EQ(ReadWholeFile(sound), ReadWholeFile(Dir / ("s" + std::to_string(i) + ".wav")));
         EXPECT_EQ(w->Project->Sounds[size_t(i)].FileName(), sound);
-        EXPECT_TRUE(w->SlotStates[size_t(i)].Active);
+        EXPECT_TRUE(w->SlotStates()[size_t(i)].Active);
     }
-    EXPECT_TRUE(w->SlotStates[0].Played);  // the looping slot starts with the picture
+    EXPECT_TRUE(w->SlotStates()[0].Played);  // the looping slot starts with the picture
     EXPECT_EQ(w->Sounds->FileNames().size(), 2u);
     EXPECT_EQ(TempFolderContent().size(), 3u);
 
@@ -112,7 +112,7 @@ TEST_F(RillSaverWindow, DefaultsWithoutSettingsAndNoSoundWhenSwitchedOff) {
         EXPECT_FALSE(w->Proportional);
         EXPECT_TRUE(w->Sound);
         EXPECT_EQ(w->Project->Speed, 100);
-        EXPECT_TRUE(w->SlotStates[0].Active);
+        EXPECT_TRUE(w->SlotStates()[0].Active);
         w->close();
     }
     EXPECT_TRUE(TempFolderContent().empty());
@@ -120,7 +120,7 @@ TEST_F(RillSaverWindow, DefaultsWithoutSettingsAndNoSoundWhenSwitchedOff) {
     WriteWholeFile(Dir / "Sea.ini", "[Config]\r\nSound=0\r\n");
     auto w = Open("Sea.scr", Program(2));
     QTest::qWait(80);
-    for (const TSlotState& s : w->SlotStates) EXPECT_FALSE(s.Active);
+    for (const TSlotState& s : w->SlotStates()) EXPECT_FALSE(s.Active);
     EXPECT_TRUE(w->Sounds->FileNames().empty());
     w->close();
     EXPECT_TRUE(TempFolderContent().empty());
@@ -136,7 +136,7 @@ TEST_F(RillSaverWindow, OnlyTheProjectRecordPlaysWithoutSound) {
     ASSERT_TRUE(w->ProjectLoaded());
     EXPECT_EQ(w->Project->GetSoundCount(), 0);
     EXPECT_EQ(w->UnpackedFiles().size(), 1u);
-    for (const TSlotState& s : w->SlotStates) EXPECT_FALSE(s.Active);
+    for (const TSlotState& s : w->SlotStates()) EXPECT_FALSE(s.Active);
     w->close();
     EXPECT_TRUE(TempFolderContent().empty());
 }
@@ -276,9 +276,9 @@ TEST_F(RillSaverWindow, CloseInsideAFrameFreesNothingUntilTheFrameEnds) {
     auto w = Open("Sea.scr", Program(2));
     ASSERT_TRUE(w->ProjectLoaded());
     int closesInFrame = 0;
-    // The second slot plays on every frame; while the schedule processes
-    // events after it, a key arrives and closes the window.
-    w->ProcessMessages = [&] {
+    // The second slot plays on every frame; right after it starts, inside
+    // the frame, a key arrives and closes the window.
+    w->OnSoundStarted = [&] {
         if (!w->FrameLoop().InFrame() || w->Tag == -1) return;
         QTest::keyClick(w.get(), Qt::Key_Escape);
         ++closesInFrame;

@@ -5,7 +5,7 @@
 
 #include "IniFile.h"
 #include "uCommonConst.h"
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 #include <QDialog>
 

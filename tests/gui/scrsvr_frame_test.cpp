@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "TransitionList.h"
 
 using namespace scrsvrtest;
 
@@ -54,7 +55,7 @@ TEST_F(FrameTest, PicturesChangeEveryDurationWithATransitionAndTheNextDurationSt
     std::vector<int32_t> expected{0};
     for (int p = 5; p <= 100; p += 5) expected.push_back(p);
     EXPECT_EQ(Progress, expected);
-    EXPECT_EQ(w.UnitState().LastChange, Now);
+    EXPECT_EQ(w.Schedule().LastChange(), Now);
     EXPECT_EQ(ShownCorner(w), w.Project()->Picture.Pixel(0, 0));  // the last step is the new picture
 
     Progress.clear();
@@ -87,17 +88,17 @@ TEST_F(FrameTest, TheFirstStepDecidesHowManyStepsFollow) {
         w.AppIdle();
         RunTransition();
         EXPECT_EQ(Progress, c.progress) << c.firstStepMs;
-        EXPECT_EQ(w.UnitState().LastChange, Now);
+        EXPECT_EQ(w.Schedule().LastChange(), Now);
         OnStep = {};
         Window.reset();
     }
 }
 
 TEST_F(FrameTest, TransitionListsAreCleanedAndAnEmptyOneIsEffectOne) {
-    EXPECT_EQ(TfmScrSvr::ParseTransitionList(""), std::vector<int>{1});
-    EXPECT_EQ(TfmScrSvr::ParseTransitionList("3,x,170,0,5,-2,169"), (std::vector<int>{3, 5, 169}));
-    EXPECT_EQ(TfmScrSvr::ParseTransitionList(" 7 , 8,"), (std::vector<int>{7, 8}));
-    EXPECT_EQ(TfmScrSvr::ParseTransitionList("abc,,"), std::vector<int>{1});
+    EXPECT_EQ(TransitionListOf(""), std::vector<int>{1});
+    EXPECT_EQ(TransitionListOf("3,x,170,0,5,-2,169"), (std::vector<int>{3, 5, 169}));
+    EXPECT_EQ(TransitionListOf(" 7 , 8,"), (std::vector<int>{7, 8}));
+    EXPECT_EQ(TransitionListOf("abc,,"), std::vector<int>{1});
 
     TfmScrSvr& w = OpenTwoPictures("");
     EXPECT_EQ(w.TransitionList(), std::vector<int>{1});
@@ -124,11 +125,11 @@ TEST_F(FrameTest, AFailedFrameWritesOneLineAndTheNextFrameChangesAgain) {
         }
         if (step == 0) Now += 250;
     };
-    const int64_t lastChange = w.UnitState().LastChange;
+    const int64_t lastChange = w.Schedule().LastChange();
     Now += 2000;
     w.AppIdle();
     EXPECT_FALSE(w.Busy());
-    EXPECT_EQ(w.UnitState().LastChange, lastChange);
+    EXPECT_EQ(w.Schedule().LastChange(), lastChange);
     EXPECT_EQ(ReadWholeFile(log), "5 " + Path("b.ovp") + " disk on fire  second line\n");
 
     w.AppIdle();  // the change counts as unfinished: the next file at once
@@ -138,7 +139,7 @@ TEST_F(FrameTest, AFailedFrameWritesOneLineAndTheNextFrameChangesAgain) {
     w.AppIdle();  // this change succeeds
     RunTransition();
     EXPECT_EQ(w.CurrentFile(), Path("b.ovp"));
-    EXPECT_EQ(w.UnitState().LastChange, Now);
+    EXPECT_EQ(w.Schedule().LastChange(), Now);
 }
 
 TEST_F(FrameTest, PicturesAreFittedAndPlacedAsTheDisplaySettingsSay) {

@@ -100,7 +100,7 @@ TEST_F(InputTest, KeysActOrCloseByMode) {
         if (!w.IsClosed()) {
             EXPECT_EQ(w.Project()->WaveParams[0].Speed, c.region1Speed) << what;
             EXPECT_EQ(w.Project()->WaveParams[1].Speed, 0) << what;  // still water stays still
-            EXPECT_EQ(w.UnitState().ChangeRequested, c.changeRequested) << what;
+            EXPECT_EQ(w.Schedule().ChangeRequested(), c.changeRequested) << what;
         }
         Window.reset();
     }
@@ -111,7 +111,7 @@ TEST_F(InputTest, SpaceChangesThePictureAtTheNextFrame) {
     Press(w, Qt::Key_Space, " ");
     w.AppIdle();
     EXPECT_EQ(w.CurrentFile(), Path("b.ovp"));
-    EXPECT_FALSE(w.UnitState().ChangeRequested);
+    EXPECT_FALSE(w.Schedule().ChangeRequested());
     RunTransition();
 }
 

@@ -163,7 +163,9 @@ TEST_F(PlaylistTest, ADamagedFileLeavesTheSettingsFileAndEntriesAddedMeanwhileSt
     EXPECT_EQ(CatalogPaths(), (std::vector<std::string>{Path("good.ovp"), Path("off.ovp"), Path("added.ovp")}));
     EXPECT_TRUE(FileExists(Path("bad.ovp")));  // the file itself is left alone
     EXPECT_TRUE(Messages.empty());
-    EXPECT_FALSE(FileExists(GetCommonDir() + "error.txt"));
+    // Why it left the playlist is in the error log, in the words of the load.
+    EXPECT_EQ(ReadWholeFile(GetCommonDir() + "error.txt"),
+              "1 " + Path("bad.ovp") + " removed from the playlist: Incorrect Project File!\n");
 }
 
 TEST_F(PlaylistTest, TenFailedLoadsGiveUpWithTheMessage) {

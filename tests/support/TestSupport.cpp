@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AudioSystem.h"
 #include "ReloadMessage.h"
 
 #include <poll.h>
@@ -31,6 +32,9 @@ struct TTestEnvironment {
         setenv("ORVANE_BINARY_DIR", ORVANE_TEST_BINARY_DIR, 0);
     }
 } gTestEnvironment;
+
+// The sound output of the test program, as a program's entry makes one.
+TAudioSystem gAudio;
 
 }  // namespace
 

@@ -5,12 +5,17 @@
 //   1  one-file preview for the settings window (PreviewProjectFile);
 //   2  studio preview of a project the caller holds (PreviewProject);
 //  -1  closed: nothing runs any more.
+// What differs between the modes is one description (TScrSvrMode), set once
+// when the mode is set up; the window's code asks it, never the number.
 //
 // Everything runs on the main thread. The frame step is a flat list of
 // named steps (sound slots, picture change, engine step, draw), paced to
-// 32 ms by the frame loop. A transition is a sub-state of the window: its
-// steps run one per event-loop pass, input is ignored meanwhile, and the
-// frame loop waits until it ends.
+// 32 ms by the frame loop. Loading, fitting, the engine start, the sound
+// slots, the picture schedule, the transition run and the music order are
+// the playback library's; the window owns the screen, the pace and the
+// input. A transition is a sub-state of the window: its steps run one per
+// event-loop pass, input is ignored meanwhile, and the frame loop waits
+// until it ends.
 //
 // Closing is always deferred to the event loop and never runs inside a frame
 // step, a transition step or the show: a close that arrives there waits
@@ -22,14 +27,16 @@
 // FScrSvr_Keys.cpp and FScrSvr_Draw.cpp.
 #pragma once
 
+#include "CloseGuard.h"
 #include "FrameWidget.h"
 #include "InputCloseRule.h"
+#include "MusicOrder.h"
+#include "PictureSchedule.h"
 #include "Random.h"
 #include "SaverWindow.h"
+#include "SoundSlots.h"
 #include "TBitmap32.h"
 #include "Tick.h"
-#include "TransitionState.h"
-#include "uSlotSchedule.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +53,7 @@ class TFrameLoop;
 class TMusicPlayer;
 class TProject;
 class TSoundEffect;
+class TTransitionRun;
 class TWorkerPool;
 enum class TDlgKind;
 
@@ -82,13 +90,39 @@ struct TScrSvrServices {
     std::function<void(int32_t step, int32_t progress)> OnTransitionStep;
 };
 
-// What the window keeps besides its own objects: the last load stage, when
-// the current picture started, the Space and F1 flags and the mouse
-// reference of the close rule.
+// What differs between the window's modes.
+struct TScrSvrMode {
+    int Tag = 0;
+    // The settings file's playlist, changed every DURATION seconds with
+    // transitions; damaged entries leave it; the music of the settings; the
+    // pointer hidden; the picture becomes the wallpaper at close (mode 0).
+    bool Playlist = false;
+    // The window's own settings file (mode 0); mode 1 reads the caller's.
+    bool OwnSettings = false;
+    // Display, sound and music settings come from a settings object (modes
+    // 0 and 1). Without: window drawing, sound on, speed 100 (mode 2).
+    bool ReadsSettings = false;
+    // The window loads project files into a project of its own (modes 0 and
+    // 1); mode 2 plays the caller's project as it is.
+    bool LoadsFiles = false;
+    // Characters act (speed, save, sound, music, Space) and F1's help shows
+    // (modes 0 and 1).
+    bool Commands = false;
+    // Shown modally over its caller, keeping the pointer (modes 1 and 2).
+    bool Modal = false;
+    // The caller's Music flag starts the music list at show (mode 1).
+    bool CallerMusic = false;
+
+    static TScrSvrMode ScreenSaver();
+    static TScrSvrMode FilePreview();
+    static TScrSvrMode ProjectPreview();
+    static TScrSvrMode ForTag(int tag);
+};
+
+// What the window keeps besides its own objects: the last load stage, the
+// F1 flag and the mouse reference of the close rule.
 struct TScrSvrUnitState {
     std::string Stage;  // "1" .. "5": how far the last load got
-    int64_t LastChange = 0;
-    bool ChangeRequested = false;
     bool HelpShown = false;
     TInputCloseRule Mouse;
 };
@@ -147,27 +181,26 @@ public:
     static std::vector<std::string> HelpLines(int mode);
     // Writes the help text into a bitmap (the engine's output).
     static void DrawHelp(TBitmap32& target, int mode);
-    // The effect numbers of a "TransitionEffects" text: entries that are not
-    // numbers 1..169 are dropped; nothing left gives effect 1.
-    static std::vector<int> ParseTransitionList(const std::string& commaText);
 
     // State, for the entries, tests and benchmarks.
-    int Tag() const { return FTag; }
-    bool IsClosed() const { return FTag == -1; }
+    int Tag() const { return FClosed ? -1 : FMode.Tag; }
+    const TScrSvrMode& Mode() const { return FMode; }
+    bool IsClosed() const { return FClosed; }
     bool Busy() const { return FBusy; }
     bool StartFailed() const { return FStartFailed; }
     const std::vector<std::string>& Playlist() const { return FPlaylist; }
     int32_t PlaylistIndex() const { return FPlaylistIndex; }
     const std::string& CurrentFile() const { return FCurrentFile; }
     const TScrSvrUnitState& UnitState() const { return FUnit; }
+    const TPictureSchedule& Schedule() const { return FSchedule; }
     TProject* Project() const { return FProject; }
     TAnimEngine* Engine() const { return FEngine.get(); }
     TSoundEffect* Sounds() const { return FSounds.get(); }
     TMusicPlayer* MusicPlayer() const { return FMusicPlayer.get(); }
-    const TSlotStates& SlotStates() const { return FSlots; }
+    const TSlotStates& SlotStates() const { return FSlots.States(); }
     const TBitmap32& BackBuffer() const { return FBackBuffer; }
-    int32_t DisplayWidth() const { return FDisplayWidth; }
-    int32_t DisplayHeight() const { return FDisplayHeight; }
+    int32_t DisplayWidth() const { return FDisplay.Width; }
+    int32_t DisplayHeight() const { return FDisplay.Height; }
     bool StretchOn() const { return FStretch; }
     bool ProportionalOn() const { return FProportional; }
     bool RandomOn() const { return FRandom; }
@@ -175,12 +208,12 @@ public:
     bool SoundOn() const { return FSound; }
     bool MusicOn() const { return FMusic; }
     bool TransitionEffectOn() const { return FTransitionEffect; }
-    int32_t Duration() const { return FDuration; }
+    int32_t Duration() const { return FSchedule.Duration(); }
     int32_t Speed() const { return FSpeed; }
     int32_t TransitionTime() const { return FTransitionTime; }
     const std::vector<int>& TransitionList() const { return FTransitionList; }
-    const std::vector<std::string>& MusicList() const { return FMusicList; }
-    int32_t MusicIndex() const { return FMusicIndex; }
+    const std::vector<std::string>& MusicList() const { return FMusicOrder.List(); }
+    int32_t MusicIndex() const { return FMusicOrder.Index(); }
     // The effect number of the transition running, 0 when none.
     int CurrentEffect() const;
     TScreenSize ScreenSize() const;
@@ -197,42 +230,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // One transition: the old picture, the new one as it moves, the bitmap
-    // each step is drawn into, and the effect with its state.
-    struct TTransitionRun {
-        TBitmap32 Old, New, Work;
-        int OffsetX = 0, OffsetY = 0;
-        int Effect = 1;
-        int32_t Steps = 0;
-        int32_t Step = 0;
-        TTransitionState State;
-    };
-    // Marks work that a close must wait for (frame step, transition step,
-    // show, key handling). Nested work counts once; when the outermost work
-    // ends, a close that arrived meanwhile is asked for again.
-    class TWork {
-    public:
-        explicit TWork(TfmScrSvr& window) : FWindow(window) { ++FWindow.FWorkDepth; }
-        ~TWork() {
-            if (--FWindow.FWorkDepth == 0 && FWindow.FClosePending) {
-                FWindow.FClosePending = false;
-                FWindow.RequestClose();
-            }
-        }
-        TWork(const TWork&) = delete;
-        TWork& operator=(const TWork&) = delete;
-
-    private:
-        TfmScrSvr& FWindow;
-    };
-
     int64_t Now() const { return FServices.Clock(); }
     uint64_t NextSeed();
+    void SetMode(const TScrSvrMode& mode);
     void RequestClose();
+    // Tells the user why the window cannot play (after the running work has
+    // ended, never inside it) and closes.
     void FailAndClose(const std::string& text, TDlgKind kind);
     void LogFrameError(const std::string& message);
-    void RemoveFromCatalog(const std::string& fileName);
-    bool PictureChangeDue() const;
+    // Removes a file that cannot be loaded from the playlist of the settings
+    // file, and writes why into the error log.
+    void RemoveFromCatalog(const std::string& fileName, const std::string& reason);
     // The picture change of the frame step; false when the frame ends here
     // (a transition goes on from the event loop, or the window is closing).
     bool ChangePicture();
@@ -243,16 +251,17 @@ private:
     void SaveSpeeds();
     void ChangeSpeeds(int delta);
     TBitmap32* EngineOutput();
-    void TransitionStep(TTransitionRun& run, int32_t progress);
     void NextTransitionStep();
     void EndTransition(bool completed);
     void StartFrameLoop();
     void FreeResources();
 
     TScrSvrServices FServices;
-    int FTag = 0;
+    TScrSvrMode FMode;
+    bool FClosed = false;
     TRandom FRandomGen;
     TScrSvrUnitState FUnit;
+    TPictureSchedule FSchedule;
 
     std::unique_ptr<TAnimEngine> FEngine;
     bool FEngineReady = false;  // the engine is bound to the project as it is now
@@ -267,12 +276,10 @@ private:
     std::vector<std::string> FPlaylist;
     int32_t FPlaylistIndex = -1;
     std::string FCurrentFile;
-    int32_t FDisplayWidth = 0;
-    int32_t FDisplayHeight = 0;
+    TScreenSize FDisplay;  // the picture as shown
     bool FStretch = false;
     bool FProportional = true;
     bool FRandom = false;
-    int32_t FDuration = 60;
     int32_t FSpeed = 100;
     bool FTransitionEffect = false;
     bool FSound = false;
@@ -280,11 +287,10 @@ private:
     bool FDirectX = false;
     int32_t FTransitionTime = 2000;
     std::vector<int> FTransitionList;
-    std::vector<std::string> FMusicList;
-    int32_t FMusicIndex = -1;
+    TMusicOrder FMusicOrder;
     std::unique_ptr<TMusicPlayer> FMusicPlayer;
     std::unique_ptr<TSoundEffect> FSounds;
-    TSlotStates FSlots{};
+    TSoundSlots FSlots;
     bool FBusy = false;
 
     // The picture as last shown: screen-sized in window drawing, the
@@ -296,8 +302,9 @@ private:
     QTimer FTransitionTimer;
     std::unique_ptr<TTransitionRun> FTransition;
 
-    int FWorkDepth = 0;
-    bool FClosePending = false;
+    // Frame steps, transition steps, the show and key handling: a close
+    // that arrives during them waits for their end.
+    TCloseGuard FWork;
     bool FCloseQueued = false;
     bool FClosing = false;  // gave up playing; the close is on its way
     bool FStartFailed = false;

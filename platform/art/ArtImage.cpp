@@ -1,7 +1,6 @@
 #include "ArtImage.h"
 
 #include "ArtNoise.h"
-#include "uCommonConst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,13 +109,13 @@ void FinishPicture(const TArtImage& image, const TFinish& finish, TBitmap32& out
     }
 }
 
-void RegionMapToMask(const TRegionMap& regions, TBitmap32& mask) {
+void RegionMapToMask(const TRegionMap& regions, const TRegionPalette& colors, TBitmap32& mask) {
     mask.SetSize(regions.Width(), regions.Height());
     for (int y = 0; y < regions.Height(); ++y) {
         TColor32* row = mask.ScanLine(y);
         for (int x = 0; x < regions.Width(); ++x) {
             const uint8_t r = regions.Get(x, y);
-            row[x] = (r >= 1 && r <= 4) ? RegionColors[size_t(r - 1)] : 0u;
+            row[x] = (r >= 1 && r <= 4) ? colors[size_t(r - 1)] : 0u;
         }
     }
 }

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture, TBitmap32& mask) {
-    TSceneCanvas c(std::max(width, 8), std::max(height, 8));
+namespace {
+
+void PaintCanvas(TSampleScene scene, TSceneCanvas& c) {
     switch (scene) {
         case TSampleScene::SunsetLake: PaintSunsetLake(c); break;
         case TSampleScene::CascadingWaterfall: PaintCascadingWaterfall(c); break;
@@ -15,8 +16,22 @@ void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture, T
         case TSampleScene::WinterLake: PaintWinterLake(c); break;
         case TSampleScene::TranquilGarden: PaintTranquilGarden(c); break;
     }
+}
+
+}  // namespace
+
+void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture, TBitmap32& mask,
+                const TRegionPalette& regionColors) {
+    TSceneCanvas c(std::max(width, 8), std::max(height, 8));
+    PaintCanvas(scene, c);
     FinishPicture(c.Image, c.Finish, picture);
-    RegionMapToMask(c.Regions, mask);
+    RegionMapToMask(c.Regions, regionColors, mask);
+}
+
+void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture) {
+    TSceneCanvas c(std::max(width, 8), std::max(height, 8));
+    PaintCanvas(scene, c);
+    FinishPicture(c.Image, c.Finish, picture);
 }
 
 void RenderLakePreview(TBitmap32& out, int width, int height) {
@@ -24,8 +39,8 @@ void RenderLakePreview(TBitmap32& out, int width, int height) {
     height = std::max(height, 1);
     // Painted at twice the size and scaled down smoothly: small pictures
     // keep their fine detail without stair steps.
-    TBitmap32 big, mask;
-    PaintScene(TSampleScene::SunsetLake, width * 2, height * 2, big, mask);
+    TBitmap32 big;
+    PaintScene(TSampleScene::SunsetLake, width * 2, height * 2, big);
     out.SetSize(width, height);
     big.StretchSmoothTo(out, out.BoundsRect());
     for (int y = 0; y < height; ++y) {

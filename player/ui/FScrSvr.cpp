@@ -8,6 +8,9 @@
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
 #include "TWorkerPool.h"
+#include "TerminationPipe.h"
+#include "TerminationSignals.h"
+#include "TransitionRun.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uGraphicUtil.h"
@@ -39,6 +42,11 @@ void RunUntilClosed(TfmScrSvr& window) {
 int RunScreenSaverWindow() {
     auto window = std::make_unique<TfmScrSvr>();
     window->SetupScreenSaver();
+    // A request to end from the session or a screensaver daemon closes the
+    // window the normal way (pointer back, wallpaper written).
+    TTerminationPipe pipe;
+    TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
+    QObject::connect(&termination, &TTerminationSignals::Terminated, window.get(), [w = window.get()] { w->close(); });
     RunUntilClosed(*window);
     return window->StartFailed() ? 1 : 0;
 }
@@ -56,11 +64,54 @@ void PreviewProject(TProject& project, bool stretch, bool proportional) {
     RunUntilClosed(*window);
 }
 
+// ------------------------------------------------------------------ modes
+
+TScrSvrMode TScrSvrMode::ScreenSaver() {
+    TScrSvrMode m;
+    m.Tag = 0;
+    m.Playlist = m.OwnSettings = m.ReadsSettings = m.LoadsFiles = m.Commands = true;
+    return m;
+}
+
+TScrSvrMode TScrSvrMode::FilePreview() {
+    TScrSvrMode m;
+    m.Tag = 1;
+    m.ReadsSettings = m.LoadsFiles = m.Commands = m.Modal = m.CallerMusic = true;
+    return m;
+}
+
+TScrSvrMode TScrSvrMode::ProjectPreview() {
+    TScrSvrMode m;
+    m.Tag = 2;
+    m.Modal = true;
+    return m;
+}
+
+TScrSvrMode TScrSvrMode::ForTag(int tag) {
+    switch (tag) {
+        case 1: return FilePreview();
+        case 2: return ProjectPreview();
+        default: return ScreenSaver();
+    }
+}
+
 // ------------------------------------------------------------------ creation
 
-TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent) : QWidget(parent), FServices(std::move(services)) {
-    if (!FServices.Clock) FServices.Clock = GetTickCount64;
-    if (!FServices.MakeSounds) FServices.MakeSounds = [] { return std::make_unique<TSoundEffect>(); };
+namespace {
+
+TScrSvrServices WithDefaults(TScrSvrServices services) {
+    if (!services.Clock) services.Clock = GetTickCount64;
+    if (!services.MakeSounds) services.MakeSounds = [] { return std::make_unique<TSoundEffect>(); };
+    return services;
+}
+
+}  // namespace
+
+TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
+    : QWidget(parent),
+      FServices(WithDefaults(std::move(services))),
+      FMode(TScrSvrMode::ScreenSaver()),
+      FSlots(FServices.Clock, FRandomGen) {
     setObjectName("fmScrSvr");
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
@@ -82,7 +133,7 @@ TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent) : QWidget(parent
 }
 
 TfmScrSvr::~TfmScrSvr() {
-    if (FTag != -1) FreeResources();
+    if (!FClosed) FreeResources();
 }
 
 void TfmScrSvr::FormCreate() {
@@ -90,11 +141,13 @@ void TfmScrSvr::FormCreate() {
     FProportional = true;
 }
 
-void TfmScrSvr::SetupScreenSaver() { FTag = 0; }
+void TfmScrSvr::SetMode(const TScrSvrMode& mode) { FMode = mode; }
+
+void TfmScrSvr::SetupScreenSaver() { SetMode(TScrSvrMode::ScreenSaver()); }
 
 void TfmScrSvr::SetupFilePreview(const std::string& fileName, TConfig& config, int32_t speed, bool music, bool sound,
                                  bool stretch, bool proportional) {
-    FTag = 1;
+    SetMode(TScrSvrMode::FilePreview());
     FSpeed = speed;
     FStretch = stretch;
     FCurrentFile = fileName;
@@ -105,7 +158,7 @@ void TfmScrSvr::SetupFilePreview(const std::string& fileName, TConfig& config, i
 }
 
 void TfmScrSvr::SetupProjectPreview(TProject& project, bool stretch, bool proportional) {
-    FTag = 2;
+    SetMode(TScrSvrMode::ProjectPreview());
     FProject = &project;
     FStretch = stretch;
     FProportional = proportional;
@@ -124,9 +177,9 @@ TScreenSize TfmScrSvr::ScreenSize() const {
 // ------------------------------------------------------------------ showing
 
 void TfmScrSvr::Open() {
-    TWork work(*this);
+    TCloseGuard::TWork work(FWork);
     MakeSaverFullScreen(this);
-    if (FTag != 0) {
+    if (FMode.Modal) {
         // The previews are modal and keep the pointer; the screensaver hides it.
         setWindowModality(Qt::ApplicationModal);
         RestoreCursor(this);
@@ -140,33 +193,32 @@ void TfmScrSvr::Open() {
         FailAndClose(e.what(), TDlgKind::Error);
         return;
     }
-    if (!FClosing && FTag != -1 && FServices.RunFrameLoop) StartFrameLoop();
+    if (!FClosing && !FClosed && FServices.RunFrameLoop) StartFrameLoop();
 }
 
 void TfmScrSvr::FormShow() {
-    TWork work(*this);
+    TCloseGuard::TWork work(FWork);
     // 1. Lists, flags and the sound channels.
     FTransitionList.clear();
-    FMusicList.clear();
+    FMusicOrder.Clear();
     FBusy = false;
-    FMusicIndex = -1;
     FUnit.HelpShown = false;
-    FUnit.ChangeRequested = false;
+    FSchedule.ChangeStarted();
     FSounds = FServices.MakeSounds();
     // 2. No pointer position yet.
     FUnit.Mouse.ForgetPosition();
-    // 3. Settings (mode 0) and the empty playlist.
-    if (FTag == 0) {
+    // 3. Settings (the screensaver's own) and the empty playlist.
+    if (FMode.OwnSettings) {
         FOwnedConfig = std::make_unique<TConfig>();
         FConfig = FOwnedConfig.get();
     }
     FPlaylist.clear();
     FPlaylistIndex = -1;
     // 4-7. The drawing path.
-    FDirectX = FTag != 2 && FConfig && FConfig->GetDirectX();
+    FDirectX = FMode.ReadsSettings && FConfig && FConfig->GetDirectX();
     FFrame->SetStretched(FDirectX);
     // 8. The screensaver's playlist and settings.
-    if (FTag == 0) {
+    if (FMode.Playlist) {
         static const char* kCannotStart = "Unable to start screensaver.\r\nPlease run Orvane Player to configure!";
         bool built = true;
         try {
@@ -180,7 +232,7 @@ void TfmScrSvr::FormShow() {
         }
         FStretch = FConfig->GetStretch();
         FRandom = FConfig->GetRandom();
-        FDuration = std::max<int32_t>(1, FConfig->GetDuration());
+        FSchedule.SetDuration(FConfig->GetDuration());
         FSpeed = FConfig->GetSpeed();
         FTransitionEffect = FConfig->GetTransitionEffect();
         FSound = FConfig->GetSound();
@@ -198,32 +250,28 @@ void TfmScrSvr::FormShow() {
         FProportional = FConfig->GetProportional();
     }
     // 9. The studio preview plays as it is.
-    if (FTag == 2) {
+    if (!FMode.ReadsSettings) {
         FSound = true;
         FSpeed = 100;
         FRandom = false;
     }
     // 10. The one-file preview's music.
-    if (FTag == 1 && FMusic) {
-        FMusicIndex = -1;
+    if (FMode.CallerMusic && FMusic) {
         FSounds->SetVolume(FConfig->GetSoundVolume());
         StartMusicList(*FConfig);
     }
     // 11. Project and engine, then the first load.
-    if (FTag != 2) {
+    if (FMode.LoadsFiles) {
         FOwnedProject = std::make_unique<TProject>();
         FProject = FOwnedProject.get();
     }
     FEngine = std::make_unique<TAnimEngine>(FServices.Clock, [this] { return NextSeed(); });
     if (!LoadCurrentProject()) return;
     // 12. The first picture starts now.
-    FUnit.LastChange = Now();
+    FSchedule.Restart(Now());
     // 13. The screensaver's music and transitions.
-    if (FTag == 0) {
-        if (FConfig->GetMusic()) {
-            FMusicIndex = -1;
-            StartMusicList(*FConfig);
-        }
+    if (FMode.Playlist) {
+        if (FConfig->GetMusic()) StartMusicList(*FConfig);
         LoadTransitionSettings();
     }
     // 14. The frame loop marks the last frame end when it starts.
@@ -237,11 +285,11 @@ void TfmScrSvr::StartFrameLoop() {
 // ------------------------------------------------------------------ frame loop
 
 void TfmScrSvr::AppIdle() {
-    if (FTag == -1 || FClosing || FBusy) return;
-    TWork work(*this);
+    if (FClosed || FClosing || FBusy) return;
+    TCloseGuard::TWork work(FWork);
     try {
         if (FSound) UpdateSoundSlots();
-        if (FRandom && PictureChangeDue() && !ChangePicture()) return;
+        if (FRandom && FSchedule.Due(Now()) && !ChangePicture()) return;
         if (FEngineReady) {
             FEngine->NextFrame();
             DrawFrame();
@@ -276,8 +324,8 @@ void TfmScrSvr::WriteLog(const std::string& fileName, const std::string& line, b
 
 void TfmScrSvr::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (FTag == -1) return;
-    TWork work(*this);
+    if (FClosed) return;
+    TCloseGuard::TWork work(FWork);
     try {
         FormKeyDown(event->key());
         const QString text = event->text();
@@ -290,14 +338,14 @@ void TfmScrSvr::keyPressEvent(QKeyEvent* event) {
 
 void TfmScrSvr::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (FTag == -1 || FBusy) return;
+    if (FClosed || FBusy) return;
     const QPoint p = event->position().toPoint();
     if (FUnit.Mouse.MouseMoved(p.x(), p.y())) RequestClose();
 }
 
 void TfmScrSvr::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (FTag == -1 || FBusy) return;
+    if (FClosed || FBusy) return;
     RequestClose();
 }
 
@@ -309,7 +357,7 @@ void TfmScrSvr::resizeEvent(QResizeEvent* event) {
 // ------------------------------------------------------------------ closing
 
 void TfmScrSvr::RequestClose() {
-    if (FCloseQueued || FTag == -1) return;
+    if (FCloseQueued || FClosed) return;
     FCloseQueued = true;
     QMetaObject::invokeMethod(
         this,
@@ -324,8 +372,16 @@ void TfmScrSvr::FailAndClose(const std::string& text, TDlgKind kind) {
     FStartFailed = true;
     FClosing = true;
     FFrameLoop->Stop();
-    MessageDlg(QString::fromStdString(text), kind, QMessageBox::Ok, this);
-    RequestClose();
+    // The message box runs an event loop of its own: it is shown from the
+    // window's event loop once the frame, load or show that failed is over.
+    const QString message = QString::fromStdString(text);
+    QMetaObject::invokeMethod(
+        this,
+        [this, message, kind] {
+            MessageDlg(message, kind, QMessageBox::Ok, this);
+            RequestClose();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TfmScrSvr::FormCloseQuery() {
@@ -336,7 +392,7 @@ bool TfmScrSvr::FormCloseQuery() {
 }
 
 void TfmScrSvr::closeEvent(QCloseEvent* event) {
-    if (FTag == -1) {
+    if (FClosed) {
         event->accept();
         return;
     }
@@ -344,10 +400,10 @@ void TfmScrSvr::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (FWorkDepth > 0) {
-        // Inside a frame, a transition step or the show (a message box's own
-        // event loop): close when that work has ended.
-        FClosePending = true;
+    if (FWork.Busy()) {
+        // Inside a frame, a transition step or the show: close when that
+        // work has ended.
+        if (!FWork.HasPending()) FWork.RunWhenIdle([this] { RequestClose(); });
         event->ignore();
         return;
     }
@@ -357,7 +413,7 @@ void TfmScrSvr::closeEvent(QCloseEvent* event) {
 
 void TfmScrSvr::FormClose() {
     // 1. The picture as fitted becomes the wallpaper (screensaver only).
-    if (FTag == 0 && FConfig && FProject && !FProject->Picture.Empty()) {
+    if (FMode.Playlist && FConfig && FProject && !FProject->Picture.Empty()) {
         try {
             if (FConfig->GetAutoWallpaper()) SaveAsWallpaper(FProject->Picture, GetCommonDir() + "OVWallpaper.bmp");
         } catch (const std::exception& e) {
@@ -365,15 +421,15 @@ void TfmScrSvr::FormClose() {
         } catch (...) {
         }
     }
-    if (FTag == 0) RestoreCursor(this);
+    if (!FMode.Modal) RestoreCursor(this);
     // 2-5. Nothing runs any more; everything the window made goes.
     FreeResources();
     emit Closed();
 }
 
 void TfmScrSvr::FreeResources() {
-    const int mode = FTag;
-    FTag = -1;
+    FClosed = true;
+    FWork.DropPending();
     FLoopWanted = false;
     FFrameLoop->Stop();
     FTransitionTimer.stop();
@@ -387,10 +443,10 @@ void TfmScrSvr::FreeResources() {
     FEngine.reset();
     FOwnedProject.reset();
     FProject = nullptr;
-    if (mode == 0) FOwnedConfig.reset();
+    FOwnedConfig.reset();
     FConfig = nullptr;
     FPlaylist.clear();
-    FMusicList.clear();
+    FMusicOrder.Clear();
     FSounds.reset();
     FTransitionList.clear();
     if (FMusicPlayer) {

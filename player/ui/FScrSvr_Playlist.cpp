@@ -3,14 +3,17 @@
 // and changing pictures.
 #include "FScrSvr.h"
 
+#include "EngineStart.h"
 #include "FileUtil.h"
+#include "Folders.h"
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
+#include "ProjectFit.h"
+#include "ProjectLoad.h"
 #include "TWorkerPool.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uOVProject.h"
-#include "uResizer.h"
 
 #include <strings.h>
 
@@ -21,17 +24,6 @@ std::string LinePath(const std::string& line) { return line.substr(0, line.find(
 std::string LineValue(const std::string& line) {
     const size_t eq = line.find('=');
     return eq == std::string::npos ? std::string() : line.substr(eq + 1);
-}
-
-// The rendered size the "IMAGEQUALITY" setting asks for; false for a value
-// that asks for none (the project keeps its own size).
-bool QualitySize(int32_t quality, int32_t& width, int32_t& height) {
-    switch (quality) {
-        case 0: width = 1024, height = 768; return true;
-        case 1: width = 800, height = 600; return true;
-        case 2: width = 640, height = 480; return true;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ std::string TfmScrSvr::NextPlaylistFile() {
     return FPlaylist[size_t(FPlaylistIndex)];
 }
 
-void TfmScrSvr::RemoveFromCatalog(const std::string& fileName) {
+void TfmScrSvr::RemoveFromCatalog(const std::string& fileName, const std::string& reason) {
     // The settings file is read afresh, so entries that other programs added
     // since this window started stay; only this one entry goes.
     try {
@@ -83,23 +75,21 @@ void TfmScrSvr::RemoveFromCatalog(const std::string& fileName) {
         fresh.UpdateFile();
     } catch (...) {
         // The playlist simply keeps the entry.
+        return;
     }
+    // Why it went: the error log keeps the last such line.
+    LogFrameError("removed from the playlist: " + reason);
 }
 
 bool TfmScrSvr::LoadCurrentProject() {
     // The engine holds the old parts until it is bound again.
     FEngineReady = false;
     FUnit.Stage = "1";
-    if (FTag != 2) {
+    if (FMode.LoadsFiles) {
         for (int attempt = 1;; ++attempt) {
-            bool loaded = false;
-            try {
-                loaded = FProject->LoadFromFile(FCurrentFile);
-            } catch (...) {
-                loaded = false;
-            }
-            if (loaded) break;
-            if (FTag == 0) RemoveFromCatalog(FCurrentFile);
+            const TLoadOutcome load = LoadProjectFile(*FProject, FCurrentFile);
+            if (load) break;
+            if (FMode.Playlist) RemoveFromCatalog(FCurrentFile, load.Reason);
             if (attempt >= kLoadAttempts) {
                 FailAndClose("Some of the files are corrupted. Please reinstall the screensaver.",
                              TDlgKind::Information);
@@ -113,11 +103,7 @@ bool TfmScrSvr::LoadCurrentProject() {
     FitProject();
     FUnit.Stage = "3";
     FUnit.Stage = "4";
-    FEngine->SetProject(*FProject);
-    FUnit.Stage = "5";
-    FEngine->SetWeather(false);
-    FEngine->Start();
-    FEngine->SetWeather(FProject->WeatherParam.WeatherType > 0);
+    StartEngine(*FEngine, *FProject, [this] { FUnit.Stage = "5"; });
     FEngineReady = true;
     if (FSound) {
         StopSoundSlots();
@@ -128,23 +114,14 @@ bool TfmScrSvr::LoadCurrentProject() {
 }
 
 void TfmScrSvr::FitProject() {
-    const TBitmap32& picture = FProject->Picture;
-    const TScreenSize screen = ScreenSize();
-    FDisplayWidth = picture.Width();
-    FDisplayHeight = picture.Height();
-    if (FDirectX) {
-        // Rendered at the quality's size; the present step stretches it over
-        // the screen.
-        FDisplayWidth = screen.Width;
-        FDisplayHeight = screen.Height;
-        int32_t w = 0, h = 0;
-        if (QualitySize(FConfig->GetImageQuality(), w, h) && !picture.Empty())
-            ResizeProject(FProportional, *FProject, w, h, ResizeWorkers());
-    } else if (FStretch) {
-        if (!picture.Empty()) ResizeProject(FProportional, *FProject, screen.Width, screen.Height, ResizeWorkers());
-        FDisplayWidth = picture.Width();
-        FDisplayHeight = picture.Height();
-    }
+    TFitRequest request;
+    request.Area = ScreenSize();
+    request.Stretch = FStretch;
+    request.Proportional = FProportional;
+    request.Rendered = FDirectX;
+    request.Quality = FDirectX ? FConfig->GetImageQuality() : -1;
+    // The kept resize threads are made at the first fit that may resize.
+    FDisplay = ::FitProject(*FProject, request, FStretch || FDirectX ? &ResizeWorkers() : nullptr);
 }
 
 TWorkerPool& TfmScrSvr::ResizeWorkers() {
@@ -152,12 +129,8 @@ TWorkerPool& TfmScrSvr::ResizeWorkers() {
     return *FResizeWorkers;
 }
 
-bool TfmScrSvr::PictureChangeDue() const {
-    return (Now() - FUnit.LastChange) / 1000 >= FDuration || FUnit.ChangeRequested;
-}
-
 bool TfmScrSvr::ChangePicture() {
-    FUnit.ChangeRequested = false;
+    FSchedule.ChangeStarted();
     FCurrentFile = NextPlaylistFile();
     if (!LoadCurrentProject()) return false;
     if (FTransitionEffect) {
@@ -166,6 +139,6 @@ bool TfmScrSvr::ChangePicture() {
     } else {
         FBackBuffer.Clear(Color32(0, 0, 0));
     }
-    FUnit.LastChange = Now();
+    FSchedule.Restart(Now());
     return true;
 }

@@ -4,6 +4,7 @@
 // programs use the small lake landscape for their still previews.
 #pragma once
 
+#include "ArtImage.h"
 #include "TBitmap32.h"
 
 #include <array>
@@ -26,9 +27,12 @@ inline constexpr std::array<TSampleScene, 7> AllSampleScenes = {
 
 // Paints the scene at the given size (the same picture, scaled, at every
 // size; the same pixels on every call). picture gets opaque pixels (fourth
-// byte 0xFF); mask gets the picture's size, the RegionColors entry of each
-// water region's pixels and 0 everywhere else.
-void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture, TBitmap32& mask);
+// byte 0xFF); mask gets the picture's size, the palette entry of each water
+// region's pixels and 0 everywhere else.
+void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture, TBitmap32& mask,
+                const TRegionPalette& regionColors);
+// The picture alone.
+void PaintScene(TSampleScene scene, int width, int height, TBitmap32& picture);
 
 // A small landscape with a lake, for still previews and banners.
 void RenderLakePreview(TBitmap32& out, int width, int height);

@@ -5,6 +5,7 @@
 #include "FileUtil.h"
 #include "MessageBoxes.h"
 #include "PictureLoader.h"
+#include "TextCase.h"
 #include "uOVProject.h"
 #include "ui_FNewProject.h"
 
@@ -26,12 +27,6 @@
 namespace {
 
 std::string PathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
 
 // Blanks and control characters at both ends removed.
 std::string Trim(const std::string& s) {
@@ -310,7 +305,7 @@ void TfmNewProject::FilesDropped(const QStringList& paths) {
 
 void TfmNewProject::PictureChosen(const QString& path, bool dropped) {
     const std::string file = PathOf(path);
-    const std::string ext = UpperAscii(ExtractFileExt(file));
+    const std::string ext = UpperCase(ExtractFileExt(file));
     if (ext != ".BMP" && ext != ".JPG") {
         MessageDlg(QStringLiteral("Unable to load ") + path +
                        QStringLiteral("\r\nUnsupported image format. Please load a JPEG or a Bitmap file."),

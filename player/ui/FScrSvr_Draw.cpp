@@ -4,6 +4,7 @@
 // its back buffer, which is also the old picture of the next transition.
 #include "FScrSvr.h"
 
+#include "ProjectFit.h"
 #include "uAnimEngine.h"
 
 #include <QFont>
@@ -21,7 +22,7 @@ std::vector<std::string> TfmScrSvr::HelpLines(int mode) {
         "'M'       : Mute/Unmute sound",
         "'C'       : Mute/Unmute music",
     };
-    if (mode == 0) {
+    if (TScrSvrMode::ForTag(mode).Playlist) {
         lines.push_back("'N'       : Skip music");
         lines.push_back("Space Bar : Skip to the next picture");
     }
@@ -54,23 +55,14 @@ void TfmScrSvr::DrawHelp(TBitmap32& target, int mode) {
         painter.drawText(0, 15 * int(i) + metrics.ascent(), QString::fromLatin1(lines[i].c_str()));
 }
 
-TBitmap32* TfmScrSvr::EngineOutput() {
-    if (!FEngine) return nullptr;
-    if (FEngine->FWeatherOn && FEngine->FWeatherBitmap) return FEngine->FWeatherBitmap.get();
-    return &FEngine->FOutput;
-}
+TBitmap32* TfmScrSvr::EngineOutput() { return FEngine ? &FEngine->GetOutput() : nullptr; }
 
 void TfmScrSvr::DrawFrame() {
-    const TScreenSize screen = ScreenSize();
-    int x = 0, y = 0;
-    if (!FStretch || FProportional) {
-        x = (screen.Width - FDisplayWidth) / 2;
-        y = (screen.Height - FDisplayHeight) / 2;
-    }
+    const TFramePlace place = FramePlace(ScreenSize(), FDisplay, FStretch, FProportional);
     TBitmap32* output = EngineOutput();
     if (!output) return;
-    if (FUnit.HelpShown && (FTag == 0 || FTag == 1)) DrawHelp(*output, FTag);
-    ShowFrame(x, y, *output);
+    if (FUnit.HelpShown && FMode.Commands) DrawHelp(*output, FMode.Tag);
+    ShowFrame(place.X, place.Y, *output);
     // Pacing: the frame loop starts the next frame 32 ms after this one's
     // start at the earliest.
 }

@@ -15,7 +15,7 @@
 #include <QChar>
 
 void TfmScrSvr::FormKeyPress(QChar key) {
-    if (FBusy || (FTag != 0 && FTag != 1)) return;
+    if (FBusy || FClosed || !FMode.Commands) return;
     switch (key.unicode()) {
         case '+':
         case '=':
@@ -29,7 +29,7 @@ void TfmScrSvr::FormKeyPress(QChar key) {
             SaveSpeeds();
             break;
         case ' ':
-            if (FTag == 0) FUnit.ChangeRequested = true;
+            if (FMode.Playlist) FSchedule.RequestChange();
             break;
         case 'M':
         case 'm':
@@ -52,7 +52,7 @@ void TfmScrSvr::FormKeyPress(QChar key) {
             break;
         case 'N':
         case 'n':
-            if (FMusicList.size() > 1) {
+            if (FMusicOrder.List().size() > 1) {
                 try {
                     PlayMusic(NextMusic());
                 } catch (...) {
@@ -66,7 +66,7 @@ void TfmScrSvr::FormKeyPress(QChar key) {
 }
 
 void TfmScrSvr::FormKeyDown(int key) {
-    if (FBusy || FTag == -1 || key != Qt::Key_F1) return;
+    if (FBusy || FClosed || key != Qt::Key_F1) return;
     FUnit.HelpShown = !FUnit.HelpShown;
     // The text was written into the engine's output: restore the picture.
     if (!FUnit.HelpShown && FEngineReady) FEngine->ResetOutput();

@@ -1,4 +1,4 @@
-#include "uTransitionNames.h"
+#include "TransitionNames.h"
 
 const std::array<const char*, kTransitionCount> TransitionNames = {
     "Fade",  // 1

@@ -10,18 +10,9 @@
 bool TfmScrSvr::MusicRandom() const { return FConfig && FConfig->GetMusicRandom(); }
 
 std::string TfmScrSvr::NextMusic() {
-    const int32_t count = int32_t(FMusicList.size());
-    if (count == 0) return {};
-    if (count == 1) {
-        FMusicIndex = 0;
-    } else if (MusicRandom()) {
-        int32_t next = FMusicIndex;
-        while (next == FMusicIndex) next = FRandomGen.Random(count);
-        FMusicIndex = next;
-    } else {
-        FMusicIndex = FMusicIndex + 1 > count - 1 ? 0 : FMusicIndex + 1;
-    }
-    return FMusicList[size_t(FMusicIndex)];
+    // Only a list of more than one track asks the settings.
+    const bool random = FMusicOrder.List().size() > 1 && MusicRandom();
+    return FMusicOrder.Next(random, FRandomGen);
 }
 
 bool TfmScrSvr::PlayMusic(const std::string& fileName) {
@@ -40,11 +31,11 @@ bool TfmScrSvr::PlayMusic(const std::string& fileName) {
 }
 
 void TfmScrSvr::MediaPlayerNotify() {
-    if (!FMusicPlayer || FTag == -1) return;
+    if (!FMusicPlayer || FClosed) return;
     try {
         if (FMusicPlayer->Position() >= FMusicPlayer->Length()) {
             FMusicPlayer->Close();
-            if (!FMusicList.empty()) PlayMusic(NextMusic());
+            if (!FMusicOrder.Empty()) PlayMusic(NextMusic());
         }
     } catch (...) {
     }
@@ -53,8 +44,8 @@ void TfmScrSvr::MediaPlayerNotify() {
 
 void TfmScrSvr::StartMusicList(const TConfig& config) {
     try {
-        FMusicList = config.GetMusicList();
-        if (!FMusicList.empty()) PlayMusic(NextMusic());
+        FMusicOrder.SetList(config.GetMusicList());
+        if (!FMusicOrder.Empty()) PlayMusic(NextMusic());
     } catch (...) {
     }
 }

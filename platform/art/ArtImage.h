@@ -7,6 +7,7 @@
 
 #include "TBitmap32.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -90,5 +91,9 @@ struct TFinish {
 // Tone-maps (soft highlight shoulder), encodes to sRGB, softens, adds grain
 // and dithering; every pixel gets the fourth byte 0xFF.
 void FinishPicture(const TArtImage& image, const TFinish& finish, TBitmap32& out);
-// Region 1..4 become RegionColors entries, every other pixel 0.
-void RegionMapToMask(const TRegionMap& regions, TBitmap32& mask);
+// The colours a mask gives water regions 1 to 4 (the project format's own;
+// the caller passes them).
+using TRegionPalette = std::array<TColor32, 4>;
+
+// Region 1..4 become their palette entries, every other pixel 0.
+void RegionMapToMask(const TRegionMap& regions, const TRegionPalette& colors, TBitmap32& mask);

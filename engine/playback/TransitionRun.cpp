@@ -1,0 +1,36 @@
+#include "TransitionRun.h"
+
+#include "TransitionTiming.h"
+#include "Transitions.h"
+
+TTransitionRun::TTransitionRun(int effect, uint64_t seed, int width, int height, TDrawNew drawNew, TShow show)
+    : FEffect(effect), FState(seed), FDrawNew(std::move(drawNew)), FShow(std::move(show)) {
+    for (TBitmap32* b : {&FOld, &FNew, &FWork}) {
+        b->SetSize(width, height);
+        b->Clear(Color32(0, 0, 0));
+    }
+}
+
+void TTransitionRun::DrawStep(int32_t progress) {
+    FWork.Assign(FOld);
+    if (FDrawNew) FDrawNew(FNew);
+    const int w = FWork.Width(), h = FWork.Height();
+    const TProgressSize size = TransitionProgressSize(w, h, progress);
+    DrawTransition(FEffect, FWork, FNew, w, h, size.Width, size.Height, progress, FState);
+    if (FShow) FShow(FWork, FStep, progress);
+}
+
+bool TTransitionRun::Begin(int32_t timeMs, const TTickSource& clock, int64_t extraMs) {
+    FStep = 0;
+    const int64_t t0 = clock();
+    DrawStep(0);
+    FSteps = TransitionStepCount(timeMs, clock() - t0 + extraMs);
+    return FSteps > 0;
+}
+
+bool TTransitionRun::Next() {
+    if (Finished()) return false;
+    ++FStep;
+    DrawStep(TransitionProgress(FStep, FSteps));
+    return !Finished();
+}

@@ -1,0 +1,59 @@
+// One picture-to-picture transition as a state machine the caller pumps:
+// Begin draws and shows the first step (progress 0) and times it; as many
+// further steps follow as fit the transition time at that pace, each drawn
+// by one call of Next, which the caller makes once per event-loop pass (or
+// after a pause of its own). Nothing here waits or runs an event loop.
+//
+// Every step starts from the old picture and draws the new one over it as
+// far as the progress says, so a step costs the same whatever its number.
+// A moving new picture (the engine keeps running during a player's
+// transition) is redrawn before each step by DrawNew.
+#pragma once
+
+#include "TBitmap32.h"
+#include "Tick.h"
+#include "TransitionState.h"
+
+#include <cstdint>
+#include <functional>
+
+class TTransitionRun {
+public:
+    // Draws the new picture of a step into New() (empty: New stays as the
+    // caller drew it).
+    using TDrawNew = std::function<void(TBitmap32& newPicture)>;
+    // Shows a step just drawn into work.
+    using TShow = std::function<void(const TBitmap32& work, int32_t step, int32_t progress)>;
+
+    // effect: the transition's number (1 .. 169); seed: its random
+    // patterns. Old, New and Work get width x height pixels, black.
+    TTransitionRun(int effect, uint64_t seed, int width, int height, TDrawNew drawNew, TShow show);
+
+    // The pictures the caller fills before Begin.
+    TBitmap32& Old() { return FOld; }
+    TBitmap32& New() { return FNew; }
+    const TBitmap32& Work() const { return FWork; }
+
+    // The first step, timed on clock: the steps that follow are timeMs div
+    // (its milliseconds + extraMs). The full-screen windows add 1, the
+    // previews their pause between steps. True when further steps follow.
+    bool Begin(int32_t timeMs, const TTickSource& clock, int64_t extraMs);
+    // The next step; true when more follow.
+    bool Next();
+
+    int Effect() const { return FEffect; }
+    int32_t Step() const { return FStep; }
+    int32_t Steps() const { return FSteps; }
+    bool Finished() const { return FStep >= FSteps; }
+
+private:
+    void DrawStep(int32_t progress);
+
+    int FEffect;
+    TTransitionState FState;
+    TBitmap32 FOld, FNew, FWork;
+    TDrawNew FDrawNew;
+    TShow FShow;
+    int32_t FSteps = 0;
+    int32_t FStep = 0;
+};

@@ -1,0 +1,52 @@
+#include "TerminationPipe.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The handler can reach nothing but this: the write end of the pipe.
+int gSignalPipe[2] = {-1, -1};
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void OnSignal(int) {
+    const char byte = 1;
+    const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+    (void)written;  // a full pipe already holds a pending request
+}
+
+}  // namespace
+
+TTerminationPipe::TTerminationPipe() {
+    if (gSignalPipe[0] >= 0 || ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Not ours: another pipe has the signals (or none could be made).
+        FOwner = false;
+        return;
+    }
+    FOwner = true;
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : kSignals) sigaction(s, &sa, nullptr);
+}
+
+TTerminationPipe::~TTerminationPipe() {
+    if (!FOwner) return;
+    for (int s : kSignals) std::signal(s, SIG_DFL);
+    ::close(gSignalPipe[0]);
+    ::close(gSignalPipe[1]);
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+}
+
+int TTerminationPipe::ReadFd() const { return FOwner ? gSignalPipe[0] : -1; }
+
+bool TTerminationPipe::Drain() {
+    if (!FOwner) return false;
+    bool any = false;
+    char buf[64];
+    ssize_t n;
+    while ((n = ::read(gSignalPipe[0], buf, sizeof buf)) > 0) any = true;
+    return any;
+}

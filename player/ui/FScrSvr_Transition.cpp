@@ -1,0 +1,100 @@
+// The player window's transitions: from the picture last shown to the newly
+// loaded one, which keeps moving meanwhile. The run itself (first step
+// timed, then as many steps as fit the transition time at that pace, each
+// redrawn from the saved old picture) is the playback library's; the window
+// sets it up, shows its steps and pumps it.
+//
+// The steps after the first run one per event-loop pass (a zero timer), so
+// events are handled between them without a nested event loop; the window
+// is busy until the last step and its input handlers do nothing meanwhile.
+#include "FScrSvr.h"
+
+#include "FrameLoop.h"
+#include "ProjectFit.h"
+#include "TransitionList.h"
+#include "TransitionRun.h"
+#include "uAnimEngine.h"
+#include "uConfig.h"
+
+void TfmScrSvr::LoadTransitionSettings() {
+    FTransitionTime = FConfig->GetTransitionTime();
+    FTransitionList = TransitionListOf(FConfig->GetTransitionEffects());
+}
+
+int TfmScrSvr::CurrentEffect() const { return FTransition ? FTransition->Effect() : 0; }
+
+bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
+    FBusy = true;
+    try {
+        const TBitmap32& output = FEngine->GetOutput();
+        // The old picture is what the window shows now.
+        int w = 0, h = 0;
+        TFramePlace place;
+        if (FDirectX) {
+            w = FBackBuffer.Empty() ? output.Width() : FBackBuffer.Width();
+            h = FBackBuffer.Empty() ? output.Height() : FBackBuffer.Height();
+        } else {
+            const TScreenSize screen = ScreenSize();
+            w = screen.Width;
+            h = screen.Height;
+            place = FramePlace(screen, {output.Width(), output.Height()}, FStretch, FProportional);
+        }
+        const int effect = PickTransition(FTransitionList, FRandomGen);
+        auto run = std::make_unique<TTransitionRun>(
+            effect, NextSeed(), w, h,
+            // The new picture keeps moving.
+            [this, place](TBitmap32& newPicture) {
+                FEngine->NextFrame();
+                FEngine->GetOutput().DrawTo(newPicture, place.X, place.Y);
+            },
+            [this](const TBitmap32& work, int32_t step, int32_t progress) {
+                ShowGraphic(0, 0, work);
+                if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
+            });
+        FBackBuffer.DrawTo(run->Old(), 0, 0);
+        FTransition = std::move(run);
+        if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
+            FTransition.reset();
+            FBusy = false;
+            return false;
+        }
+    } catch (...) {
+        FTransition.reset();
+        FBusy = false;
+        throw;
+    }
+    // The frame loop waits until the last step is shown.
+    FFrameLoop->Stop();
+    FTransitionTimer.start(0);
+    return true;
+}
+
+void TfmScrSvr::NextTransitionStep() {
+    if (!FTransition || FClosed) return;
+    TCloseGuard::TWork work(FWork);
+    bool more = false;
+    try {
+        more = FTransition->Next();
+    } catch (const std::exception& e) {
+        LogFrameError(e.what());
+        EndTransition(false);
+        return;
+    } catch (...) {
+        LogFrameError("unknown error");
+        EndTransition(false);
+        return;
+    }
+    if (more)
+        FTransitionTimer.start(0);
+    else
+        EndTransition(true);
+}
+
+void TfmScrSvr::EndTransition(bool completed) {
+    FTransition.reset();
+    FBusy = false;
+    // A transition that failed leaves the last change as it was, so the
+    // next frame changes the picture again.
+    if (completed) FSchedule.Restart(Now());
+    if (FLoopWanted && !FClosed && !FClosing) FFrameLoop->Start();
+}
