@@ -88,6 +88,7 @@ struct TAviWriter::TState {
     AVStream* Stream = nullptr;
     std::unique_ptr<TEncoder> Encoder;  // none for uncompressed frames
     TSwsContextPtr Converter;
+    int FrameQuality = 0;               // the encoder's constant quantizer, as a frame carries it
     TFramePtr EncoderFrames[2];         // frames for the encoder: one filled, one encoded
     std::vector<uint8_t> RawFrames[2];  // uncompressed frames, bottom-up: one filled, one written
     int64_t RawPts[2] = {0, 0};
@@ -124,6 +125,8 @@ void TAviWriter::TState::Open(const std::string& path) {
         settings.KeyFrameInterval = f.KeyFrameInterval;
         settings.GlobalHeader = (AviFormat()->flags & AVFMT_GLOBALHEADER) != 0;
         Encoder = OpenEncoderFor(f.Code, settings);
+        // Encoders at a constant quantizer read it from each frame.
+        FrameQuality = Encoder->Context()->global_quality;
     }
 
     Sink = std::make_unique<TFileSink>(path);
@@ -204,8 +207,7 @@ void TAviWriter::TState::Fill(int slot, const TBitmap32& bitmap) {
         CheckAv(sws_scale_frame(Converter.get(), frame, source.get()), TVideoErrorKind::Internal,
                 "The frame cannot be converted for the video compressor");
         frame->pts = FrameCount;
-        // Encoders at a constant quantizer read it from each frame.
-        frame->quality = Encoder->Context()->global_quality;
+        frame->quality = FrameQuality;
         return;
     }
     const size_t rowBytes = size_t(bitmap.Width()) * 4;
