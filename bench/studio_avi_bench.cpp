@@ -62,20 +62,28 @@ std::string BenchFolder() {
     return GetTempDir();
 }
 
+// The engine on the heavy scene, started and past its first frames.
+struct THeavyScene {
+    TProject Project;
+    TAnimEngine Engine{GetTickCount64, [] { return uint64_t(42); }};
+    THeavyScene() {
+        FillBenchScene(Project, TBenchScene::Heavy, kWidth, kHeight);
+        Engine.SetProject(Project);
+        Engine.FTimeBased = false;
+        Engine.Start();
+        for (int i = 0; i < 3; ++i) Engine.NextFrame();
+    }
+};
+
 // Eight frames of the heavy scene, as the build takes them from the engine.
 const std::vector<TBitmap32>& SceneFrames() {
     static const std::vector<TBitmap32> frames = [] {
-        TProject project;
-        FillBenchScene(project, TBenchScene::Heavy, kWidth, kHeight);
-        TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
-        engine.SetProject(project);
-        engine.FTimeBased = false;
-        engine.Start();
+        THeavyScene scene;
         std::vector<TBitmap32> result;
         for (int i = 0; i < 8; ++i) {
-            engine.NextFrame();
+            scene.Engine.NextFrame();
             TBitmap32 frame;
-            frame.Assign(engine.GetOutput());
+            frame.Assign(scene.Engine.GetOutput());
             result.push_back(std::move(frame));
         }
         return result;
@@ -83,21 +91,7 @@ const std::vector<TBitmap32>& SceneFrames() {
     return frames;
 }
 
-TAVIWriterOptions StudioOptions(const std::string& codec) {
-    TAVIWriterOptions o;
-    TAVICompressor::SetDefaultOptions(o);
-    o.Width = kWidth;
-    o.Height = kHeight;
-    o.FrameRate = kFps;
-    o.Compress = codec != "DIB";
-    o.Quality = 100000;
-    o.KeyFrameEvery = kFps;
-    o.BytesPerSecond = 307200;
-    o.CompressFlags = AVICOMPRESSF_DATARATE | AVICOMPRESSF_KEYFRAMES;
-    o.ShowDialog = false;
-    o.Codec = codec;
-    return o;
-}
+TAVIWriterOptions StudioOptions(const std::string& codec) { return StudioVideoOptions(kWidth, kHeight, kFps, codec); }
 
 template <class F>
 double SecondsPerCall(int calls, F&& f) {
@@ -260,13 +254,8 @@ void BM_AddFrameNoCompressor(benchmark::State& state) {
 // The build's loop: an engine step (not timed), then AddFrame of its output.
 void BM_AddFrameNoCompressorInBuild(benchmark::State& state) {
     const double memcpySeconds = MemcpySeconds();
-    TProject project;
-    FillBenchScene(project, TBenchScene::Heavy, kWidth, kHeight);
-    TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
-    engine.SetProject(project);
-    engine.FTimeBased = false;
-    engine.Start();
-    for (int i = 0; i < 3; ++i) engine.NextFrame();
+    THeavyScene scene;
+    TAnimEngine& engine = scene.Engine;
     const std::string path = BenchFolder() + "/orvane-bench.avi";
     TAVICompressor compressor;
     TAVIWriterOptions o = StudioOptions("DIB");

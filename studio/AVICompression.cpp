@@ -125,6 +125,22 @@ void TAVICompressor::Abandon() {
     FFailure = AVIERR_OK;
 }
 
+TAVIWriterOptions StudioVideoOptions(int32_t width, int32_t height, int32_t framesPerSecond, const std::string& codec) {
+    TAVIWriterOptions o;
+    TAVICompressor::SetDefaultOptions(o);
+    o.Width = width;
+    o.Height = height;
+    o.FrameRate = framesPerSecond;
+    o.Compress = !IsNoCompressor(codec);
+    o.Quality = 100000;
+    o.KeyFrameEvery = framesPerSecond;
+    o.BytesPerSecond = 307200;
+    o.CompressFlags = AVICOMPRESSF_DATARATE | AVICOMPRESSF_KEYFRAMES;
+    o.ShowDialog = false;
+    o.Codec = codec.substr(0, kMaxCodecChars);
+    return o;
+}
+
 std::vector<std::string> GetAVICompressorList() {
     std::vector<std::string> list{"DIB=(Don't use compressor)"};
     for (const TAviEncoderInfo& e : ListAviEncoders())

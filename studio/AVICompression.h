@@ -88,6 +88,12 @@ private:
     int32_t FFailure = AVIERR_OK;  // the code of a failed AddFrame, until Close reports it
 };
 
+// The options of the studio's video build: SetDefaultOptions, then the
+// size and frame rate, quality 100000 (the best), a key frame a second,
+// 307200 bytes per second, both flags, no dialog, the code's first four
+// characters, compressed unless the code is "DIB".
+TAVIWriterOptions StudioVideoOptions(int32_t width, int32_t height, int32_t framesPerSecond, const std::string& codec);
+
 // The compressors the studio offers, as "code=description" entries:
 // "DIB=(Don't use compressor)" first, then one per encoder AVI files can
 // carry (see ListAviEncoders). Builds the list anew on each call.

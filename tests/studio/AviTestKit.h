@@ -127,23 +127,6 @@ inline TBitmap32 TestFrame(int w, int h, int index) {
     return b;
 }
 
-// The studio's options for a video of w x h at fps with the codec.
-inline TAVIWriterOptions StudioOptions(int w, int h, int fps, const std::string& codec) {
-    TAVIWriterOptions o;
-    TAVICompressor::SetDefaultOptions(o);
-    o.Width = w;
-    o.Height = h;
-    o.FrameRate = fps;
-    o.Compress = codec != "DIB";
-    o.Quality = 100000;
-    o.KeyFrameEvery = fps;
-    o.BytesPerSecond = 307200;
-    o.CompressFlags = 6;
-    o.ShowDialog = false;
-    o.Codec = codec.substr(0, 4);
-    return o;
-}
-
 // The names of the files in a folder.
 inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;

@@ -27,7 +27,7 @@ enum TOutcome { kComplete = 10, kFailedAtFrame = 11, kFailedAtClose = 12, kOther
         const rlimit rl{limit, limit};
         if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(kOther);
         TAVICompressor c;
-        TAVIWriterOptions o = StudioOptions(32, 32, 30, codec);
+        TAVIWriterOptions o = StudioVideoOptions(32, 32, 30, codec);
         if (c.Open(path, o) != 0) _exit(kOther);
         try {
             for (int i = 0; i < count; ++i) c.AddFrame(TestFrame(32, 32, i));

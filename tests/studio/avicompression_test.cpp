@@ -46,6 +46,20 @@ TEST(AVICompressor, DefaultOptions) {
     EXPECT_EQ(o.CompressFlags, 6);
     EXPECT_TRUE(o.Compress);
     EXPECT_TRUE(o.ShowDialog);
+
+    // The build's options: the best quality, a key frame a second.
+    const TAVIWriterOptions b = StudioVideoOptions(320, 240, 25, "MJPGX");
+    EXPECT_EQ(b.Width, 320);
+    EXPECT_EQ(b.Height, 240);
+    EXPECT_EQ(b.FrameRate, 25);
+    EXPECT_EQ(b.Codec, "MJPG");
+    EXPECT_TRUE(b.Compress);
+    EXPECT_EQ(b.Quality, 100000);
+    EXPECT_EQ(b.KeyFrameEvery, 25);
+    EXPECT_EQ(b.BytesPerSecond, 307200);
+    EXPECT_EQ(b.CompressFlags, 6);
+    EXPECT_FALSE(b.ShowDialog);
+    EXPECT_FALSE(StudioVideoOptions(320, 240, 25, "DIB").Compress);
 }
 
 // "DIB": raw BGRA, 32 bits, stored bottom-up (a positive height in the
@@ -54,7 +68,7 @@ TEST(AVICompressor, DefaultOptions) {
 TEST(AVICompressor, UncompressedVideoReadsBackExactly) {
     TTempDir dir;
     const std::string path = dir / "raw.avi";
-    TAVIWriterOptions o = StudioOptions(33, 17, 30, "DIB");
+    TAVIWriterOptions o = StudioVideoOptions(33, 17, 30, "DIB");
     o.StreamName = "Lake";
     o.ShowDialog = true;  // there is no dialog to show: no effect
     ASSERT_EQ(WriteVideo(path, o, 3), 0);
@@ -117,7 +131,7 @@ TEST(AVICompressor, EveryListedCompressorWritesAReadableVideo) {
         const std::string code = entry.substr(0, entry.find('='));
         SCOPED_TRACE(entry);
         const std::string path = dir / "video.avi";
-        ASSERT_EQ(WriteVideo(path, StudioOptions(176, 144, 30, code), 4), 0);
+        ASSERT_EQ(WriteVideo(path, StudioVideoOptions(176, 144, 30, code), 4), 0);
         const TVideoInfo v = ProbeVideo(path, true);
         if (code == "DIB") {
             EXPECT_EQ(v.Codec, "rawvideo");
@@ -147,7 +161,7 @@ TEST(AVICompressor, MjpegKeepsColoursAndOrientation) {
     frame.FillRect({0, 24, 32, 48}, Color32(255, 0, 0));
     frame.FillRect({32, 24, 64, 48}, Color32(0, 0, 255));
     TAVICompressor c;
-    TAVIWriterOptions o = StudioOptions(64, 48, 30, "MJPG");
+    TAVIWriterOptions o = StudioVideoOptions(64, 48, 30, "MJPG");
     ASSERT_EQ(c.Open(path, o), 0);
     c.AddFrame(frame);
     ASSERT_EQ(c.Close(), 0);
@@ -176,7 +190,7 @@ TEST(AVICompressor, QualityKeyFramesAndDataRate) {
         EXPECT_EQ(WriteVideo(path, o, frames), 0);
         return ReadWholeFile(path);
     };
-    TAVIWriterOptions q = StudioOptions(96, 64, 10, "MJPG");
+    TAVIWriterOptions q = StudioVideoOptions(96, 64, 10, "MJPG");
     q.CompressFlags = AVICOMPRESSF_KEYFRAMES;  // constant quality, no data rate
     q.Quality = 100000;
     const std::string beyond = sizeOf("q100000.avi", q, 3);
@@ -187,7 +201,7 @@ TEST(AVICompressor, QualityKeyFramesAndDataRate) {
     EXPECT_EQ(beyond, best);
     EXPECT_LT(worst.size(), best.size());
 
-    TAVIWriterOptions k = StudioOptions(96, 64, 10, "FMP4");
+    TAVIWriterOptions k = StudioVideoOptions(96, 64, 10, "FMP4");
     k.KeyFrameEvery = 5;
     const std::string path = dir / "keys.avi";
     ASSERT_EQ(WriteVideo(path, k, 12), 0);
@@ -195,7 +209,7 @@ TEST(AVICompressor, QualityKeyFramesAndDataRate) {
     expected[0] = expected[5] = expected[10] = true;
     EXPECT_EQ(ProbeVideo(path).KeyFrames, expected);
 
-    TAVIWriterOptions r = StudioOptions(176, 144, 10, "FMP4");
+    TAVIWriterOptions r = StudioVideoOptions(176, 144, 10, "FMP4");
     r.BytesPerSecond = 2000;
     const size_t low = sizeOf("low.avi", r, 20).size();
     r.BytesPerSecond = 200000;
@@ -237,7 +251,7 @@ TEST(AVICompressor, OpenFailuresLeaveNothingBehind) {
         TTempDir dir;
         const std::string path = dir / (std::string(tc.folder) + "video.avi");
         if (std::string(tc.folder).empty()) WriteWholeFile(path, "old video");
-        TAVIWriterOptions o = StudioOptions(tc.width, tc.height, tc.fps, tc.codec);
+        TAVIWriterOptions o = StudioVideoOptions(tc.width, tc.height, tc.fps, tc.codec);
         o.Compress = tc.compress;
         TAVICompressor c;
         EXPECT_EQ(OpenVideo(c, path, o), tc.expected);
@@ -266,7 +280,7 @@ TEST(AVICompressor, ReplacesTheFileOnlyWhenComplete) {
         WriteWholeFile(path, "old video");
         {
             TAVICompressor c;
-            ASSERT_EQ(OpenVideo(c, path, StudioOptions(32, 24, 30, "MJPG")), 0);
+            ASSERT_EQ(OpenVideo(c, path, StudioVideoOptions(32, 24, 30, "MJPG")), 0);
             for (int i = 0; i < 3; ++i) c.AddFrame(TestFrame(32, 24, i));
             EXPECT_EQ(c.FrameIndex(), 3);
             EXPECT_EQ(ReadWholeFile(path), "old video");
@@ -303,8 +317,8 @@ TEST(AVICompressor, TwoCompressorsAtOnce) {
     {
         TAVICompressor a, b;
         EXPECT_EQ(TAVICompressor::LibraryUsers(), before + 2);
-        ASSERT_EQ(OpenVideo(a, dir / "a.avi", StudioOptions(16, 16, 30, "DIB")), 0);
-        ASSERT_EQ(OpenVideo(b, dir / "b.avi", StudioOptions(16, 16, 30, "MJPG")), 0);
+        ASSERT_EQ(OpenVideo(a, dir / "a.avi", StudioVideoOptions(16, 16, 30, "DIB")), 0);
+        ASSERT_EQ(OpenVideo(b, dir / "b.avi", StudioVideoOptions(16, 16, 30, "MJPG")), 0);
         for (int i = 0; i < 2; ++i) {
             a.AddFrame(TestFrame(16, 16, i));
             b.AddFrame(TestFrame(16, 16, i));
