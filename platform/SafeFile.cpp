@@ -160,6 +160,15 @@ void TSafeFileWriter::Write(const void* data, size_t n) {
     FWritten += n;
 }
 
+void TSafeFileWriter::Seek(uint64_t offset) {
+    if (FFd < 0) {
+        errno = EBADF;
+        RaiseLastOSError("Cannot write file", FGiven);
+    }
+    Flush();
+    if (::lseek(FFd, off_t(offset), SEEK_SET) < 0) RaiseLastOSError("Cannot write file", FGiven);
+}
+
 void TSafeFileWriter::Commit() {
     if (FFd < 0) {
         errno = EBADF;

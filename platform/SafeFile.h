@@ -24,6 +24,10 @@ public:
 
     // Writes n bytes (buffered); EInOutError on failure.
     void Write(const void* data, size_t n);
+    // Moves the write position to offset from the start of the file (for
+    // formats that patch their headers once the data is written); what was
+    // buffered is written first. EInOutError on failure.
+    void Seek(uint64_t offset);
     // Flushes, syncs and closes the temporary file and renames it over the
     // target. EInOutError on failure (the target then stays as it was).
     void Commit();
