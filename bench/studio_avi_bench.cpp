@@ -69,7 +69,7 @@ struct THeavyScene {
     THeavyScene() {
         FillBenchScene(Project, TBenchScene::Heavy, kWidth, kHeight);
         Engine.SetProject(Project);
-        Engine.FTimeBased = false;
+        Engine.SetTimeBased(false);
         Engine.Start();
         for (int i = 0; i < 3; ++i) Engine.NextFrame();
     }
