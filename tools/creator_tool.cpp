@@ -5,6 +5,10 @@
 //   creator_tool oui-dump FILE             the windows of a designed-window file: actions and
 //                                          each window's object tree with typed values
 //   creator_tool oui-prepare FILE WINDOW   a window's form text as the host reads it
+//   creator_tool render-form FILE.oui WINDOW OUT.png
+//                                          a window built as a screensaver shows it (controls
+//                                          without bit 0 of their Tag hidden), drawn off screen
+//                                          at its client size into a PNG picture
 //
 // A file that cannot be read ends the tool with exit code 1 and a message
 // in plain words; wrong arguments with exit code 2.
@@ -15,6 +19,18 @@
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
 #include "uOVForms.h"
+
+#ifdef ORVANE_CREATOR_GUI
+#include "ComponentFromText.h"
+#include "PictureLimits.h"
+#include "SafeFile.h"
+#include "ScreenGraphics.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <cstdlib>
+#endif
 
 #include <cstdio>
 #include <exception>
@@ -192,6 +208,60 @@ int OuiPrepare(const TArgs& args) {
     return 0;
 }
 
+#ifdef ORVANE_CREATOR_GUI
+// The application object of the drawing commands, made on first use. The
+// pictures are drawn off screen unless the caller chose a platform.
+void EnsureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "creator_tool";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives until the tool ends
+    InstallSystemColors();
+}
+
+int RenderForm(const TArgs& args) {
+    TOVForms forms = LoadForms(args[0]);
+    const std::string name = initext::Trim(args[1]);
+    std::string text;
+    try {
+        text = PrepareFormText(forms.FindForm(name));
+    } catch (const EListError&) {
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+    }
+    EnsureApplication();
+    std::unique_ptr<TfmOVCOnfigWindow> window;
+    try {
+        window = ComponentFromText(text);
+    } catch (const std::exception& e) {
+        throw TFailure{"The window \"" + name + "\" cannot be built: " + e.what()};
+    }
+    const QSize client = window->DesignedClientSize;
+    if (client.isEmpty() || !PictureSizeAllowed(client.width(), client.height()))
+        throw TFailure{"The window \"" + name + "\" is " + std::to_string(client.width()) + " x " +
+                       std::to_string(client.height()) + " pixels: too large or too small to draw."};
+    window->ApplyFrameOptions(true);
+    window->ApplyTagVisibility();
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    const QImage picture = window->grab().toImage();
+    window->hide();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.save(&buffer, "PNG")) throw TFailure{"The window could not be drawn."};
+    try {
+        TSafeFileWriter out(args[2]);
+        out.Write(png.constData(), size_t(png.size()));
+        out.Commit();
+    } catch (const std::exception& e) {
+        throw TFailure{"The picture could not be saved as \"" + args[2] + "\": " + e.what()};
+    }
+    return 0;
+}
+#endif
+
 struct TCommand {
     const char* Name;
     const char* Arguments;
@@ -204,6 +274,9 @@ const TCommand kCommands[] = {
     {"ovc-resave", "IN OUT", 2, OvcResave},
     {"oui-dump", "FILE", 1, OuiDump},
     {"oui-prepare", "FILE WINDOW", 2, OuiPrepare},
+#ifdef ORVANE_CREATOR_GUI
+    {"render-form", "FILE.oui WINDOW OUT.png", 3, RenderForm},
+#endif
 };
 
 int Usage() {
