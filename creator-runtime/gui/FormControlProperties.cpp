@@ -317,6 +317,9 @@ bool ReadOwnProperty(QWidget* widget, const TFormProperty& p, TControlRead& read
 
 void FinishOwnProperties(QWidget* widget, const TControlRead& read) {
     if (auto* w = qobject_cast<TLabel*>(widget)) w->AdjustBounds();
+    // A picture's size wins over the bounds read.
+    if (auto* w = qobject_cast<TImage*>(widget)) w->SetAutoSize(w->AutoSize());
+    if (auto* w = qobject_cast<TMyButton*>(widget)) w->SetAutoSize(w->AutoSize());
     if (auto* w = qobject_cast<TMyButton*>(widget); w && read.Down) w->SetDown(*read.Down);
     if (auto* w = qobject_cast<TBitBtn*>(widget); w && read.BitBtnKind) ApplyBitBtnKind(*w, *read.BitBtnKind, read);
     if (auto* w = qobject_cast<TOVThumbnail2*>(widget)) w->SetBorder(read.GridBorder, read.GridCtl3D);

@@ -5,6 +5,7 @@
 #include "FormValues.h"
 #include "ItemKind.h"
 #include "PictureLoader.h"
+#include "TWorkerPool.h"
 #include "uCreatorGraphicUtil.h"
 #include "uOVProject.h"
 
@@ -72,34 +73,51 @@ void TOVThumbnail2::LoadThumbnails() {
     if (!FItems) return;
     const int w = FPictureWidth, h = FPictureHeight;
     const size_t count = FItems->size();
-    FThumbnails.assign(count, QImage());
+    QImage blank(w, h, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    FThumbnails.assign(count, blank);
     FGreyed.assign(count, QImage());
     FTitles.assign(count, std::string());
     FTitleTexts.assign(count, QString());
-    QImage blank(w, h, QImage::Format_RGB32);
-    blank.fill(Qt::white);
+    // Projects here, one after the other (a damaged header is reported
+    // through the message hook); pictures afterwards, side by side.
+    std::vector<size_t> pictures;
     TProject project;  // one serves every project of the pass
-    TBitmap32 source, thumbnail(w, h);
+    TBitmap32 thumbnail(w, h);
     for (size_t i = 0; i < count; ++i) {
         const std::string& path = (*FItems)[i];
-        FThumbnails[i] = blank;
         FTitles[i] = ExtractFileName(path);
         const TItemKind kind = FileExists(path) ? ItemKindOf(path) : TItemKind::Other;
+        if (kind == TItemKind::Picture) pictures.push_back(i);
+        if (kind != TItemKind::Project) continue;
         try {
-            if (kind == TItemKind::Project && project.LoadHeader(path)) {
+            if (project.LoadHeader(path)) {
                 SmoothResize(project.Thumbnail, thumbnail);
                 FThumbnails[i] = BitmapImage(thumbnail);
                 FTitles[i] = project.Title;
-            } else if (kind == TItemKind::Picture) {
-                LoadPictureFileScaled(path, w, h, source);
-                SmoothResize(source, thumbnail);
-                FThumbnails[i] = BitmapImage(thumbnail);
             }
         } catch (const std::exception&) {
-            // A damaged item keeps the blank thumbnail and its file name.
+            // A project that cannot be shown keeps the blank thumbnail and its file name.
         }
-        FTitleTexts[i] = FromStored(FTitles[i]);
     }
+    auto loadPicture = [&](int n) {
+        const size_t i = pictures[size_t(n)];
+        try {
+            TBitmap32 source, small(w, h);
+            LoadPictureFileScaled((*FItems)[i], w, h, source);
+            SmoothResize(source, small);
+            FThumbnails[i] = BitmapImage(small);
+        } catch (const std::exception&) {
+            // A picture that cannot be decoded keeps the blank thumbnail and its file name.
+        }
+    };
+    if (pictures.size() > 1) {
+        TWorkerPool pool(TWorkerPool::DefaultParticipants(8));
+        pool.Run(int(pictures.size()), loadPicture);
+    } else if (pictures.size() == 1) {
+        loadPicture(0);
+    }
+    for (size_t i = 0; i < count; ++i) FTitleTexts[i] = FromStored(FTitles[i]);
     FItemEnabled.assign(std::max(count, FItemEnabled.size()), 0);
     std::fill(FItemEnabled.begin(), FItemEnabled.begin() + ptrdiff_t(count), 1);
     if (FChecked.size() < count) FChecked.resize(count, 0);
@@ -299,6 +317,8 @@ void TOVThumbnail2::mousePressEvent(QMouseEvent* event) {
 void TOVThumbnail2::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(OnCheckBox(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
+
+void TOVThumbnail2::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void TOVThumbnail2::keyPressEvent(QKeyEvent* event) {
     int col = FCol, row = FRow;
