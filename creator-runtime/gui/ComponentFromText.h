@@ -14,15 +14,21 @@
 // Errors (EFormReadError, with the line): a text the form reader rejects,
 // a class that may not be used, a root that is not a window, a control
 // inside a control that cannot hold one, a tab sheet outside a page
-// control, and a value of the wrong kind for a property that is used. A
-// picture that cannot be decoded leaves its control without picture.
+// control, a value of the wrong kind for a property that is used, and more
+// than kMaxDesignedControls controls. A picture that cannot be decoded
+// leaves its control without picture.
 #pragma once
 
 #include "FOVConfigWindow.h"
 #include "FormTree.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+
+// Every control is a live widget: a text of a hundred thousand tiny
+// controls would take the machine's memory long before it showed.
+inline constexpr size_t kMaxDesignedControls = 10000;
 
 std::unique_ptr<TfmOVCOnfigWindow> ComponentFromText(const std::string& text, QWidget* parent = nullptr);
 std::unique_ptr<TfmOVCOnfigWindow> ComponentFromTree(const TFormObject& root, QWidget* parent = nullptr);

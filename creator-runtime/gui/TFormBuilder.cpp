@@ -1,6 +1,7 @@
 #include "TFormBuilder.h"
 
 #include "BitmapImage.h"
+#include "ComponentFromText.h"
 #include "FormControlProperties.h"
 #include "FormReader.h"
 #include "FormValues.h"
@@ -165,6 +166,8 @@ void TFormBuilder::BuildChildren(const TFormObject& object, QWidget* container) 
 QWidget* TFormBuilder::CreateControl(const TFormObject& object, QWidget* container) {
     if (IsWindowClass(object.ClassName))
         throw EFormReadError(object.Line, "A window cannot lie inside another: " + object.Name);
+    if (FWindow->Components().size() >= kMaxDesignedControls)
+        throw EFormReadError(object.Line, "A window may hold at most " + std::to_string(kMaxDesignedControls) + " controls");
     const TControlClass* cls = FindClass(object.ClassName);
     if (!cls) throw EFormReadError(object.Line, "Class " + object.ClassName + " not found");
     auto* pages = qobject_cast<TPageControl*>(container);

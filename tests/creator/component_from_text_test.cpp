@@ -256,13 +256,24 @@ TEST_F(TFormTest, TextsLinesButtonsAndCheckBoxes) {
     EXPECT_EQ(Find<TCheckBox>(*w, "g")->checkState(), Qt::PartiallyChecked);
 }
 
-TEST_F(TFormTest, AButtonWithAModalResultEndsTheWindow) {
-    const auto w = ComponentFromText(Window("  object ok: TButton\n    ModalResult = 1\n  end\n"));
+TEST_F(TFormTest, ButtonsWithAModalResultEndTheWindowAndEscapeClicksTheCancelOne) {
+    const auto w = ComponentFromText(Window("  object ok: TButton\n    ModalResult = 1\n  end\n"
+                                            "  object no: TButton\n    Cancel = True\n    ModalResult = 2\n  end\n"));
     int clicks = 0;
     Find<TButton>(*w, "ok")->OnClick = [&](QWidget*) { ++clicks; };
     QTimer::singleShot(0, [&] { QTest::mouseClick(Find<TButton>(*w, "ok"), Qt::LeftButton); });
     EXPECT_EQ(w->exec(), 1);
     EXPECT_EQ(clicks, 1);
+    QTimer::singleShot(0, [&] { QTest::keyClick(w.get(), Qt::Key_Escape); });
+    EXPECT_EQ(w->exec(), 2);
+    // Without a Cancel button Escape does nothing.
+    const auto plain = ComponentFromText(Window("  object ok: TButton\n    ModalResult = 1\n  end\n"));
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(plain.get(), Qt::Key_Escape);
+        EXPECT_TRUE(plain->isVisible());
+        plain->done(7);
+    });
+    EXPECT_EQ(plain->exec(), 7);
 }
 
 TEST_F(TFormTest, PagesAndTheirTabs) {
@@ -322,7 +333,12 @@ TEST_F(TFormTest, BadTextsRaiseWithTheirLine) {
         {Window("  object l: TLabel\n    Visible = 1\n  end\n"), 5, "Visible"},
         {Window("  object f: TForm\n  end\n"), 4, "window"},
     };
-    for (const TCase& c : cases) {
+    std::string many;
+    for (size_t i = 0; i <= kMaxDesignedControls; ++i) many += "  object l: TShape\n  end\n";
+    const TCase tooMany = {Window(many), 4 + 2 * int(kMaxDesignedControls), "at most"};
+    std::vector<TCase> all(std::begin(cases), std::end(cases));
+    all.push_back(tooMany);
+    for (const TCase& c : all) {
         try {
             ComponentFromText(c.Text);
             ADD_FAILURE() << "no error for " << c.Text;
