@@ -88,6 +88,9 @@ struct TDecodeContext {
     const uint8_t* Data = nullptr;
     size_t Size = 0;
     TBitmap32* Out = nullptr;
+    // The size the caller needs at least (0: the full size).
+    int MinWidth = 0;
+    int MinHeight = 0;
     TJpegInfo Header;
     TDecodeFailure Failure = TDecodeFailure::None;
 
@@ -147,6 +150,19 @@ bool DoDecode(TDecodeContext* c) {
     }
     if (!StartHeader(c)) return false;
     j_decompress_ptr info = &c->Info;
+    // The largest reduction libjpeg does while decoding (1/2, 1/4, 1/8) that
+    // still gives the size asked for: a reduced picture costs a fraction of
+    // the inverse transforms and of the memory.
+    if (c->MinWidth > 0 || c->MinHeight > 0) {
+        for (const unsigned denom : {8u, 4u, 2u}) {
+            const unsigned w = (info->image_width + denom - 1) / denom, h = (info->image_height + denom - 1) / denom;
+            if (w >= unsigned(std::max(c->MinWidth, 1)) && h >= unsigned(std::max(c->MinHeight, 1))) {
+                info->scale_num = 1;
+                info->scale_denom = denom;
+                break;
+            }
+        }
+    }
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // BGRA: the fourth byte is set to 0xFF
     jpeg_start_decompress(info);
@@ -298,7 +314,9 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap32& bmp, int quality) {
     return out;
 }
 
-void DecodeJpeg(const uint8_t* data, size_t size, TBitmap32& out) {
+void DecodeJpeg(const uint8_t* data, size_t size, TBitmap32& out) { DecodeJpegScaled(data, size, 0, 0, out); }
+
+void DecodeJpegScaled(const uint8_t* data, size_t size, int minWidth, int minHeight, TBitmap32& out) {
     if (data == nullptr || size < 4 || !LooksLikeJpeg(data, size)) {
         out.SetSize(0, 0);
         throw EOrvaneError("JPEG error: not a JPEG file");
@@ -311,6 +329,8 @@ void DecodeJpeg(const uint8_t* data, size_t size, TBitmap32& out) {
     c.Data = data;
     c.Size = size;
     c.Out = &out;
+    c.MinWidth = minWidth;
+    c.MinHeight = minHeight;
     bool ok = false;
     try {
         ok = DoDecode(&c);

@@ -33,6 +33,11 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap32& bmp, int quality);
 // size. On failure out is left empty (0 x 0) and EOrvaneError is raised.
 void DecodeJpeg(const uint8_t* data, size_t size, TBitmap32& out);
 inline void DecodeJpeg(const std::vector<uint8_t>& data, TBitmap32& out) { DecodeJpeg(data.data(), data.size(), out); }
+// The same, reduced while decoding by the largest of 1/2, 1/4 and 1/8 that
+// keeps the picture at least minWidth x minHeight (sides rounded up); the
+// full size when none does. out gets the reduced size. For thumbnails and
+// previews, which need a fraction of the pixels.
+void DecodeJpegScaled(const uint8_t* data, size_t size, int minWidth, int minHeight, TBitmap32& out);
 
 // Reads only the header: size, components, progressive flag. Raises
 // EOrvaneError when the data is no JPEG, its header is damaged, its size

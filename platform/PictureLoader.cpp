@@ -16,11 +16,13 @@ TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size) {
     return TPictureFormat::Unknown;
 }
 
-void LoadPictureFromMemory(const uint8_t* data, size_t size, TBitmap32& out) {
+void LoadPictureFromMemory(const uint8_t* data, size_t size, TBitmap32& out) { LoadPictureFromMemoryScaled(data, size, 0, 0, out); }
+
+void LoadPictureFromMemoryScaled(const uint8_t* data, size_t size, int minWidth, int minHeight, TBitmap32& out) {
     switch (DetectPictureFormat(data, size)) {
     case TPictureFormat::Jpeg:
         try {
-            DecodeJpeg(data, size, out);
+            DecodeJpegScaled(data, size, minWidth, minHeight, out);
         } catch (const EPictureFormatError&) {
             throw;
         } catch (const EOrvaneError& e) {  // a JPEG that does not decode is no picture to us
@@ -73,7 +75,9 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
     return bytes;
 }
 
-void LoadPictureFile(const std::string& path, TBitmap32& out) {
+void LoadPictureFile(const std::string& path, TBitmap32& out) { LoadPictureFileScaled(path, 0, 0, out); }
+
+void LoadPictureFileScaled(const std::string& path, int minWidth, int minHeight, TBitmap32& out) {
     std::vector<uint8_t> bytes;
     try {
         bytes = ReadFileBytes(path);
@@ -81,5 +85,5 @@ void LoadPictureFile(const std::string& path, TBitmap32& out) {
         out.SetSize(0, 0);
         throw;
     }
-    LoadPictureFromMemory(bytes.data(), bytes.size(), out);
+    LoadPictureFromMemoryScaled(bytes.data(), bytes.size(), minWidth, minHeight, out);
 }

@@ -29,6 +29,11 @@ TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size);
 // is left empty.
 void LoadPictureFile(const std::string& path, TBitmap32& out);
 void LoadPictureFromMemory(const uint8_t* data, size_t size, TBitmap32& out);
+// The same for a picture that will be shown at most about minWidth x
+// minHeight: a JPEG is decoded reduced where libjpeg can (DecodeJpegScaled),
+// other formats whole. Thumbnails and previews.
+void LoadPictureFileScaled(const std::string& path, int minWidth, int minHeight, TBitmap32& out);
+void LoadPictureFromMemoryScaled(const uint8_t* data, size_t size, int minWidth, int minHeight, TBitmap32& out);
 
 // Writes the bitmap as a 24-bit bottom-up Windows bitmap file (the fourth
 // byte is dropped), through a temporary file beside the target renamed into

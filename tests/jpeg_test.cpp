@@ -86,6 +86,33 @@ TEST(Jpeg, RoundTripKeepsThePictureAndSetsTheFourthByte) {
         for (int x = 0; x < back.Width(); ++x) ASSERT_EQ(AlphaOf(back.Pixel(x, y)), 0xFF);
 }
 
+TEST(Jpeg, ReducedDecodingKeepsAtLeastTheSizeAskedFor) {
+    const std::vector<uint8_t> jpeg = EncodeJpeg(Gradient(1921, 1080), 90);
+    struct TCase {
+        int MinW, MinH, W, H;
+    };
+    // The largest of 1/8, 1/4 and 1/2 that keeps the size (sides rounded
+    // up), else the whole picture.
+    for (const TCase c : {TCase{80, 60, 241, 135}, TCase{300, 100, 481, 270}, TCase{500, 300, 961, 540},
+                          TCase{1000, 60, 1921, 1080}, TCase{0, 0, 1921, 1080}}) {
+        TBitmap32 out;
+        DecodeJpegScaled(jpeg.data(), jpeg.size(), c.MinW, c.MinH, out);
+        EXPECT_EQ(out.Width(), c.W) << c.MinW;
+        EXPECT_EQ(out.Height(), c.H) << c.MinW;
+    }
+    // The reduced picture is the whole picture, made smaller.
+    TBitmap32 small, whole;
+    DecodeJpegScaled(jpeg.data(), jpeg.size(), 80, 60, small);
+    DecodeJpeg(jpeg, whole);
+    TBitmap32 shrunk(small.Width(), small.Height());
+    whole.StretchSmoothTo(shrunk, shrunk.BoundsRect());
+    EXPECT_LE(MaxChannelDiff(small, shrunk), 12);
+    // Damage fails as it does at full size.
+    std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + ptrdiff_t(jpeg.size() / 2));
+    EXPECT_THROW(DecodeJpegScaled(cut.data(), cut.size(), 80, 60, small), EOrvaneError);
+    EXPECT_TRUE(small.Empty());
+}
+
 TEST(Jpeg, OddSizesAndOnePixel) {
     for (auto [w, h] : {std::pair{1, 1}, {17, 1}, {1, 33}, {15, 17}}) {
         TBitmap32 pic(w, h);

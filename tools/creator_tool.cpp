@@ -7,6 +7,10 @@
 //   creator_tool oui-prepare FILE WINDOW   a window's form text as the host reads it
 //   creator_tool build FILE TARGET         builds the screensaver TARGET from a creator project
 //                                          (with the creator's template); prints the warnings
+//   creator_tool render-form FILE.oui WINDOW OUT.png
+//                                          a window built as a screensaver shows it (controls
+//                                          without bit 0 of their Tag hidden), drawn off screen
+//                                          at its client size into a PNG picture
 //
 // A file that cannot be read ends the tool with exit code 1 and a message
 // in plain words; wrong arguments with exit code 2.
@@ -20,6 +24,18 @@
 #include "uOVForms.h"
 #ifdef CREATOR_TOOL_BUILDS_SAVERS
 #include "uBuildSaver.h"
+#endif
+
+#ifdef ORVANE_CREATOR_GUI
+#include "ComponentFromText.h"
+#include "PictureLimits.h"
+#include "SafeFile.h"
+#include "ScreenGraphics.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <cstdlib>
 #endif
 
 #include <cstdio>
@@ -214,6 +230,60 @@ int Build(const TArgs& args) {
 }
 #endif
 
+#ifdef ORVANE_CREATOR_GUI
+// The application object of the drawing commands, made on first use. The
+// pictures are drawn off screen unless the caller chose a platform.
+void EnsureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "creator_tool";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives until the tool ends
+    InstallSystemColors();
+}
+
+int RenderForm(const TArgs& args) {
+    TOVForms forms = LoadForms(args[0]);
+    const std::string name = initext::Trim(args[1]);
+    std::string text;
+    try {
+        text = PrepareFormText(forms.FindForm(name));
+    } catch (const EListError&) {
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+    }
+    EnsureApplication();
+    std::unique_ptr<TfmOVCOnfigWindow> window;
+    try {
+        window = ComponentFromText(text);
+    } catch (const std::exception& e) {
+        throw TFailure{"The window \"" + name + "\" cannot be built: " + e.what()};
+    }
+    const QSize client = window->DesignedClientSize;
+    if (client.isEmpty() || !PictureSizeAllowed(client.width(), client.height()))
+        throw TFailure{"The window \"" + name + "\" is " + std::to_string(client.width()) + " x " +
+                       std::to_string(client.height()) + " pixels: too large or too small to draw."};
+    window->ApplyFrameOptions(true);
+    window->ApplyTagVisibility();
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    const QImage picture = window->grab().toImage();
+    window->hide();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.save(&buffer, "PNG")) throw TFailure{"The window could not be drawn."};
+    try {
+        TSafeFileWriter out(args[2]);
+        out.Write(png.constData(), size_t(png.size()));
+        out.Commit();
+    } catch (const std::exception& e) {
+        throw TFailure{"The picture could not be saved as \"" + args[2] + "\": " + e.what()};
+    }
+    return 0;
+}
+#endif
+
 struct TCommand {
     const char* Name;
     const char* Arguments;
@@ -228,6 +298,9 @@ const TCommand kCommands[] = {
     {"oui-prepare", "FILE WINDOW", 2, OuiPrepare},
 #ifdef CREATOR_TOOL_BUILDS_SAVERS
     {"build", "FILE TARGET", 2, Build},
+#endif
+#ifdef ORVANE_CREATOR_GUI
+    {"render-form", "FILE.oui WINDOW OUT.png", 3, RenderForm},
 #endif
 };
 

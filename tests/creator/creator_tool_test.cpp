@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 #include "uCreatorProject.h"
 
+#include <QColor>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -178,4 +180,42 @@ TEST(CreatorToolBuild, WithoutTheTemplateTheOlderScreensaverStays) {
     EXPECT_EQ(run.Err, "Build Sea.scr failed.\nFile OVCreatorPro.dat not found.\n");
     EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
     EXPECT_EQ(RunTool(f.Dir, {"build", f.Dir / "Sea.ovc"}).ExitCode, 2);
+}
+
+TEST(CreatorTool, RendersADesignedWindowAtItsClientSize) {
+    TTempDir dir;
+    const std::string oui = SourceDir() + "/creator-runtime/GUI/CoolBlue.oui";
+    const TRun main = RunTool(dir, {"render-form", oui, "MainWindow", dir / "main.png"});
+    ASSERT_EQ(main.ExitCode, 0) << main.Err;
+    const QImage shot(QString::fromStdString(dir / "main.png"));
+    ASSERT_EQ(shot.size(), QSize(560, 430));
+    EXPECT_EQ(shot.pixelColor(300, 5), QColor(0x1C, 0x54, 0xA0));
+    const TRun about = RunTool(dir, {"render-form", oui, "about", dir / "about.png"});
+    ASSERT_EQ(about.ExitCode, 0) << about.Err;
+    EXPECT_EQ(QImage(QString::fromStdString(dir / "about.png")).size(), QSize(360, 200));
+}
+
+TEST(CreatorTool, RenderFormFailuresLeaveTheTargetAlone) {
+    TTempDir dir;
+    const std::string oui = SourceDir() + "/creator-runtime/GUI/CoolBlue.oui";
+    WriteWholeFile(dir / "badform.oui", "1\r\n3\r\nobject W: TForm\r\n  Left 5\r\nend\r\n0\r\n0\r\n");
+    WriteWholeFile(dir / "huge.oui", "1\r\n4\r\nobject W: TForm\r\n  ClientWidth = 30000\r\n  ClientHeight = 30000\r\nend\r\n0\r\n0\r\n");
+    WriteWholeFile(dir / "old.png", "old");
+    const struct {
+        std::vector<std::string> Args;
+        const char* Says;
+    } cases[] = {
+        {{"render-form", oui, "Settings", dir / "old.png"}, "holds no window named \"Settings\""},
+        {{"render-form", dir / "badform.oui", "W", dir / "old.png"}, "cannot be built: Line 2: '=' expected"},
+        {{"render-form", dir / "huge.oui", "W", dir / "old.png"}, "too large"},
+        {{"render-form", dir / "missing.oui", "W", dir / "old.png"}, "Cannot open file"},
+        {{"render-form", oui, "About", dir / "no-folder/x.png"}, "could not be saved"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunTool(dir, c.Args);
+        EXPECT_EQ(r.ExitCode, 1) << c.Args[2];
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "old.png"), "old");
+    EXPECT_EQ(RunTool(dir, {"render-form", oui, "About"}).ExitCode, 2);
 }
