@@ -7,6 +7,11 @@
 //   creator_tool oui-prepare FILE WINDOW   a window's form text as the host reads it
 //   creator_tool build FILE TARGET         builds the screensaver TARGET from a creator project
 //                                          (with the creator's template); prints the warnings
+//   creator_tool slideshow FILE            plays a creator project full screen as its screensaver
+//                                          does (per-user settings beside this tool, if any)
+//   creator_tool slideshow-file FILE PICTURE
+//                                          plays one picture or project with the project's
+//                                          display settings
 //
 // A file that cannot be read ends the tool with exit code 1 and a message
 // in plain words; wrong arguments with exit code 2.
@@ -20,6 +25,12 @@
 #include "uOVForms.h"
 #ifdef CREATOR_TOOL_BUILDS_SAVERS
 #include "uBuildSaver.h"
+#endif
+#ifdef CREATOR_TOOL_SHOWS
+#include "AudioSystem.h"
+#include "FOVScrSvr.h"
+#include "MessageBoxes.h"
+#include "OrvaneApplication.h"
 #endif
 
 #include <cstdio>
@@ -214,6 +225,35 @@ int Build(const TArgs& args) {
 }
 #endif
 
+#ifdef CREATOR_TOOL_SHOWS
+// The slideshow runs inside an application with sound; a request to end
+// from the session closes it the normal way.
+template <class TRun>
+int ShowSlides(TRun run) {
+    static int argc = 1;
+    static char name[] = "creator_tool";
+    static char* argv[] = {name, nullptr};
+    TAudioSystem audio;
+    TOrvaneApplication app(argc, argv);
+    InstallEngineMessageHook();
+    TSlideShowOptions options;
+    options.CloseOnTermination = true;
+    run(options);
+    return 0;
+}
+
+int SlideShow(const TArgs& args) {
+    TOVCProject project = LoadProject(args[0]);
+    return ShowSlides([&](const TSlideShowOptions& options) { RunSlideShow(project, options); });
+}
+
+int SlideShowFile(const TArgs& args) {
+    const TOVCProject project = LoadProject(args[0]);
+    if (!FileExists(args[1])) throw TFailure{"The file \"" + args[1] + "\" does not exist."};
+    return ShowSlides([&](const TSlideShowOptions& options) { RunSlideShowOnFile(project, args[1], options); });
+}
+#endif
+
 struct TCommand {
     const char* Name;
     const char* Arguments;
@@ -228,6 +268,10 @@ const TCommand kCommands[] = {
     {"oui-prepare", "FILE WINDOW", 2, OuiPrepare},
 #ifdef CREATOR_TOOL_BUILDS_SAVERS
     {"build", "FILE TARGET", 2, Build},
+#endif
+#ifdef CREATOR_TOOL_SHOWS
+    {"slideshow", "FILE", 1, SlideShow},
+    {"slideshow-file", "FILE PICTURE", 2, SlideShowFile},
 #endif
 };
 

@@ -1,0 +1,96 @@
+// The slideshow window's transitions: from the frame last shown to the item
+// just loaded. A still is drawn into the new picture once; a project keeps
+// moving during the transition. The run itself (first step timed, then as
+// many steps as fit the transition time at that pace, each redrawn from the
+// saved old picture) is the playback library's; the window sets it up,
+// shows its steps and pumps it one step per event-loop pass, so that input
+// is handled between steps without a nested event loop. The frame loop
+// waits until the last step.
+#include "FOVScrSvr.h"
+
+#include "FrameLoop.h"
+#include "ProjectFit.h"
+#include "TransitionList.h"
+#include "TransitionRun.h"
+#include "uAnimEngine.h"
+
+#include <cstdio>
+#include <exception>
+
+bool TOVfmScrSvr::PlayTransition(int32_t transitionTime) {
+    FBusy = true;
+    try {
+        const TBitmap32& newFrame = FIsStill ? FStillFrame : FEngine->GetOutput();
+        // The old picture is the frame the window shows now: the work size
+        // with "DirectX", else the screen, the new item placed as it will
+        // be shown.
+        int w = 0, h = 0;
+        TFramePlace place;
+        if (FUseDirectX) {
+            w = FBackBuffer.Empty() ? newFrame.Width() : FBackBuffer.Width();
+            h = FBackBuffer.Empty() ? newFrame.Height() : FBackBuffer.Height();
+        } else {
+            const TScreenSize screen = ScreenSize();
+            w = screen.Width;
+            h = screen.Height;
+            place = FramePlace(screen, {newFrame.Width(), newFrame.Height()}, Stretch, Proportional);
+        }
+        const int effect = PickTransition(FTransitionList, FRandomGen);
+        TTransitionRun::TDrawNew drawNew;
+        if (!FIsStill)
+            drawNew = [this, place](TBitmap32& newPicture) {
+                FEngine->NextFrame();
+                FEngine->GetOutput().DrawTo(newPicture, place.X, place.Y);
+            };
+        auto run = std::make_unique<TTransitionRun>(
+            effect, NextSeed(), w, h, std::move(drawNew), [this](const TBitmap32& work, int32_t step, int32_t progress) {
+                DrawGraphic(0, 0, work);
+                if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
+            });
+        FBackBuffer.DrawTo(run->Old(), 0, 0);
+        if (FIsStill) FStillFrame.DrawTo(run->New(), place.X, place.Y);
+        FTransition = std::move(run);
+        if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
+            // The first step took longer than the whole transition.
+            FTransition.reset();
+            FBusy = false;
+            return false;
+        }
+    } catch (...) {
+        FTransition.reset();
+        FBusy = false;
+        throw;
+    }
+    FFrameLoop->Stop();
+    FTransitionTimer.start(0);
+    return true;
+}
+
+void TOVfmScrSvr::NextTransitionStep() {
+    if (!FTransition || FClosed) return;
+    TCloseGuard::TWork work(FWork);
+    bool more = false;
+    try {
+        more = FTransition->Next();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "slideshow transition: %s\n", e.what());
+        EndTransition(false);
+        return;
+    } catch (...) {
+        EndTransition(false);
+        return;
+    }
+    if (more)
+        FTransitionTimer.start(0);
+    else
+        EndTransition(true);
+}
+
+void TOVfmScrSvr::EndTransition(bool completed) {
+    FTransition.reset();
+    FBusy = false;
+    // A transition that failed leaves the last change as it was, so that a
+    // slideshow that changes by itself moves on at the next frame.
+    if (completed) FSchedule.Restart(Now());
+    if (FLoopWanted && !FClosed) FFrameLoop->Start();
+}
