@@ -22,18 +22,16 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-TOVScrSvrServices WithDefaults(TOVScrSvrServices services) {
-    if (!services.Clock) services.Clock = GetTickCount64;
-    if (!services.MakeSounds) services.MakeSounds = [] { return std::make_unique<TSoundEffect>(); };
-    return services;
-}
-
-}  // namespace
-
 TOVfmScrSvr::TOVfmScrSvr(TOVScrSvrServices services, QWidget* parent)
-    : QWidget(parent), FServices(WithDefaults(std::move(services))), FSlots(FServices.Clock, FRandomGen) {
+    : QWidget(parent),
+      FServices(CompletePlaybackServices(std::move(services))),
+      FSlots(FServices.Clock, FRandomGen),
+      FScreen(this),
+      FTransitionPump([this] { return NextTransitionStep(); },
+                      [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
+      FCloser(
+          FWork, [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
+          [this] { close(); }) {
     setObjectName("OVfmScrSvr");
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
@@ -42,15 +40,7 @@ TOVfmScrSvr::TOVfmScrSvr(TOVScrSvrServices services, QWidget* parent)
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    FFrame = new TFrameWidget(this);
-    FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    FFrame->setFocusPolicy(Qt::NoFocus);
-    FFrame->SetFrame(&FBackBuffer);
-    FFrame->setGeometry(rect());
-
     FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this);
-    FTransitionTimer.setSingleShot(true);
-    connect(&FTransitionTimer, &QTimer::timeout, this, &TOVfmScrSvr::NextTransitionStep);
     FormCreate();
 }
 
@@ -107,7 +97,6 @@ void TOVfmScrSvr::FormShow() {
     FSounds = FServices.MakeSounds();
     FRandomGen.Seed(NextSeed());
     FMouse.ForgetPosition();
-    FBackBuffer.SetSize(0, 0);
     if (!FCreatorProject) return;
     const TOVCProject& project = *FCreatorProject;
     const TOVCSetting& setting = project.Setting;
@@ -122,7 +111,7 @@ void TOVfmScrSvr::FormShow() {
     // and the frame widget stretches that over the screen.
     FUseDirectX = setting.DirectX;
     DirectXQuality = setting.DirectXQuality;
-    FFrame->SetStretched(FUseDirectX);
+    FScreen.SetStretched(FUseDirectX);
 
     // 4. The settings, the transitions and the first item.
     if (!FPictureOrder.Empty()) {
@@ -226,7 +215,7 @@ void TOVfmScrSvr::mousePressEvent(QMouseEvent* event) {
 
 void TOVfmScrSvr::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FFrame->setGeometry(rect());
+    FScreen.FitWindow();
 }
 
 // ------------------------------------------------------------------ messages and closing
@@ -245,15 +234,7 @@ void TOVfmScrSvr::ShowMessageLater(const std::string& text) {
 }
 
 void TOVfmScrSvr::RequestClose() {
-    if (FCloseQueued || FClosed) return;
-    FCloseQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FCloseQueued = false;
-            close();
-        },
-        Qt::QueuedConnection);
+    if (!FClosed) FCloser.Request();
 }
 
 bool TOVfmScrSvr::FormCloseQuery() {
@@ -271,10 +252,9 @@ void TOVfmScrSvr::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (FWork.Busy()) {
-        // Inside a frame, a transition step or the show: close when that
-        // work has ended.
-        if (!FWork.HasPending()) FWork.RunWhenIdle([this] { RequestClose(); });
+    // Inside a frame, a transition step or the show: close when that work
+    // has ended.
+    if (!FCloser.MayCloseNow()) {
         event->ignore();
         return;
     }
@@ -293,7 +273,7 @@ void TOVfmScrSvr::FreeResources() {
     FWork.DropPending();
     FLoopWanted = false;
     FFrameLoop->Stop();
-    FTransitionTimer.stop();
+    FTransitionPump.Stop();
     FTransition.reset();
     FBusy = false;
     try {

@@ -27,17 +27,19 @@
 #pragma once
 
 #include "CloseGuard.h"
-#include "FrameWidget.h"
+#include "DeferredClose.h"
+#include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "ListOrder.h"
 #include "PictureSchedule.h"
+#include "PlaybackServices.h"
 #include "Random.h"
 #include "ScreenSize.h"
 #include "SoundSlots.h"
+#include "StepPump.h"
 #include "TBitmap32.h"
 #include "Tick.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -55,21 +57,7 @@ class TTransitionRun;
 class TWorkerPool;
 
 // What the window takes from outside, replaceable by tests and benchmarks.
-struct TOVScrSvrServices {
-    TTickSource Clock = GetTickCount64;
-    // Seeds of the window's random generator, the engine and the
-    // transitions (the clock when empty).
-    std::function<uint64_t()> Seed;
-    // The eight sound channels (a TSoundEffect on the sound device when empty).
-    std::function<std::unique_ptr<TSoundEffect>()> MakeSounds;
-    // The size the window treats as the screen (the window's screen when 0).
-    TScreenSize Screen{};
-    // False: nothing drives AppIdle but the caller (tests, benchmarks).
-    bool RunFrameLoop = true;
-    // Called after each transition step is shown, with its number (0 is the
-    // first) and progress.
-    std::function<void(int32_t step, int32_t progress)> OnTransitionStep;
-};
+using TOVScrSvrServices = TPlaybackServices;
 
 // How RunSlideShow runs, besides the project.
 struct TSlideShowOptions {
@@ -170,7 +158,7 @@ public:
     int CurrentEffect() const;
     // What the window shows: screen-sized in window drawing, the work size
     // with "DirectX" (the frame widget then stretches it over the screen).
-    const TBitmap32& BackBuffer() const { return FBackBuffer; }
+    const TBitmap32& BackBuffer() const { return FScreen.Shown(); }
     const TPictureSchedule& Schedule() const { return FSchedule; }
     // Items that failed to load since the last one that loaded.
     int32_t FailuresInRow() const { return FFailuresInRow; }
@@ -214,14 +202,12 @@ private:
     bool LoadProject();
     TWorkerPool& ResizeWorkers();
     void ShowBlack();
-    void DrawBitmap32(int x, int y, const TBitmap32& bitmap);
-    void DrawGraphic(int x, int y, const TBitmap32& bitmap);
     void StartMusic();
     bool PlayMusic(const std::string& fileName);
     void PlayNextPlayableTrack(bool random);
     void StopMusic();
-    void NextTransitionStep();
-    void EndTransition(bool completed);
+    bool NextTransitionStep();
+    void EndTransition(bool completed, const std::string& error);
     void FreeResources();
 
     TOVScrSvrServices FServices;
@@ -251,7 +237,6 @@ private:
 
     std::vector<int> FTransitionList;
     bool FBusy = false;  // a transition runs; the frame loop waits
-    QTimer FTransitionTimer;
     std::unique_ptr<TTransitionRun> FTransition;
 
     std::unique_ptr<TSoundEffect> FSounds;
@@ -260,13 +245,13 @@ private:
     TListOrder FMusicOrder;
     std::unique_ptr<TMusicPlayer> FMusicPlayer;
 
-    TBitmap32 FBackBuffer;
-    TFrameWidget* FFrame = nullptr;
+    TFrameScreen FScreen;
     TFrameLoop* FFrameLoop = nullptr;
+    TStepPump FTransitionPump;
 
     // Frame steps, transition steps and the show: a close that arrives
     // during them waits for their end.
     TCloseGuard FWork;
-    bool FCloseQueued = false;
+    TDeferredClose FCloser;
     bool FLoopWanted = false;
 };

@@ -174,48 +174,16 @@ void TOVfmScrSvr::PresentFrame() {
         // A still is drawn once; later frames show it as it is.
         if (FStillShown) return;
         ShowBlack();
-        DrawBitmap32(place.X, place.Y, FStillFrame);
+        FScreen.ShowFrame(place.X, place.Y, FStillFrame, ScreenSize());
         FStillShown = true;
     } else if (FEngineReady) {
-        DrawBitmap32(place.X, place.Y, FEngine->GetOutput());
+        FScreen.ShowFrame(place.X, place.Y, FEngine->GetOutput(), ScreenSize());
     }
     // Pacing: the frame loop starts the next frame 33 ms after this one's
     // start at the earliest.
 }
 
 void TOVfmScrSvr::ShowBlack() {
-    if (!FUseDirectX) {
-        const TScreenSize screen = ScreenSize();
-        if (FBackBuffer.Width() != screen.Width || FBackBuffer.Height() != screen.Height)
-            FBackBuffer.SetSize(screen.Width, screen.Height);
-    }
-    FBackBuffer.Clear(Color32(0, 0, 0));
+    FScreen.ShowBlack(ScreenSize());
     FStillShown = false;
-    FFrame->update();
-}
-
-void TOVfmScrSvr::DrawBitmap32(int x, int y, const TBitmap32& bitmap) {
-    if (FUseDirectX) {
-        // The rendered frame as it is; the frame widget stretches it.
-        FBackBuffer.Assign(bitmap);
-    } else {
-        const TScreenSize screen = ScreenSize();
-        if (FBackBuffer.Width() != screen.Width || FBackBuffer.Height() != screen.Height) {
-            FBackBuffer.SetSize(screen.Width, screen.Height);
-            FBackBuffer.Clear(Color32(0, 0, 0));
-        }
-        bitmap.DrawTo(FBackBuffer, x, y);
-    }
-    FFrame->update();
-}
-
-void TOVfmScrSvr::DrawGraphic(int x, int y, const TBitmap32& bitmap) {
-    const bool sameSize = bitmap.Width() == FBackBuffer.Width() && bitmap.Height() == FBackBuffer.Height();
-    if (x == 0 && y == 0 && (FUseDirectX || FBackBuffer.Empty() || sameSize))
-        FBackBuffer.Assign(bitmap);
-    else
-        bitmap.DrawTo(FBackBuffer, x, y);
-    FStillShown = false;
-    // Shown at once: each transition step is timed with its presentation.
-    FFrame->repaint();
 }

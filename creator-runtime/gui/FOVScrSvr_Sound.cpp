@@ -83,21 +83,10 @@ void TOVfmScrSvr::StartMusic() {
 }
 
 bool TOVfmScrSvr::PlayMusic(const std::string& fileName) {
-    try {
-        if (!FMusicPlayer) {
-            FMusicPlayer = std::make_unique<TMusicPlayer>(QtMainThreadPoster());
-            FMusicPlayer->OnNotify = [this] { MediaPlayerNotify(); };
-        }
-        FMusicPlayer->Open(fileName);
-        FMusicPlayer->Notify = true;
-        FMusicPlayer->Play();
-        return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "slideshow music: %s\n", e.what());
-        return false;
-    } catch (...) {
-        return false;
-    }
+    std::string error;
+    if (PlayMusicFile(FMusicPlayer, fileName, [this] { MediaPlayerNotify(); }, &error)) return true;
+    std::fprintf(stderr, "slideshow music: %s\n", error.c_str());
+    return false;
 }
 
 void TOVfmScrSvr::PlayNextPlayableTrack(bool random) {

@@ -24,17 +24,10 @@ bool TOVfmScrSvr::PlayTransition(int32_t transitionTime) {
         // The old picture is the frame the window shows now: the work size
         // with "DirectX", else the screen, the new item placed as it will
         // be shown.
-        int w = 0, h = 0;
+        const TScreenSize screen = ScreenSize();
+        const TScreenSize size = FScreen.TransitionSize(screen, {newFrame.Width(), newFrame.Height()});
         TFramePlace place;
-        if (FUseDirectX) {
-            w = FBackBuffer.Empty() ? newFrame.Width() : FBackBuffer.Width();
-            h = FBackBuffer.Empty() ? newFrame.Height() : FBackBuffer.Height();
-        } else {
-            const TScreenSize screen = ScreenSize();
-            w = screen.Width;
-            h = screen.Height;
-            place = FramePlace(screen, {newFrame.Width(), newFrame.Height()}, Stretch, Proportional);
-        }
+        if (!FUseDirectX) place = FramePlace(screen, {newFrame.Width(), newFrame.Height()}, Stretch, Proportional);
         const int effect = PickTransition(FTransitionList, FRandomGen);
         TTransitionRun::TDrawNew drawNew;
         if (!FIsStill)
@@ -43,11 +36,13 @@ bool TOVfmScrSvr::PlayTransition(int32_t transitionTime) {
                 FEngine->GetOutput().DrawTo(newPicture, place.X, place.Y);
             };
         auto run = std::make_unique<TTransitionRun>(
-            effect, NextSeed(), w, h, std::move(drawNew), [this](const TBitmap32& work, int32_t step, int32_t progress) {
-                DrawGraphic(0, 0, work);
+            effect, NextSeed(), size.Width, size.Height, std::move(drawNew),
+            [this](const TBitmap32& work, int32_t step, int32_t progress) {
+                FScreen.ShowGraphic(0, 0, work);
+                FStillShown = false;
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
             });
-        FBackBuffer.DrawTo(run->Old(), 0, 0);
+        FScreen.Shown().DrawTo(run->Old(), 0, 0);
         if (FIsStill) FStillFrame.DrawTo(run->New(), place.X, place.Y);
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
@@ -62,31 +57,18 @@ bool TOVfmScrSvr::PlayTransition(int32_t transitionTime) {
         throw;
     }
     FFrameLoop->Stop();
-    FTransitionTimer.start(0);
+    FTransitionPump.Start();
     return true;
 }
 
-void TOVfmScrSvr::NextTransitionStep() {
-    if (!FTransition || FClosed) return;
+bool TOVfmScrSvr::NextTransitionStep() {
+    if (!FTransition || FClosed) return false;
     TCloseGuard::TWork work(FWork);
-    bool more = false;
-    try {
-        more = FTransition->Next();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "slideshow transition: %s\n", e.what());
-        EndTransition(false);
-        return;
-    } catch (...) {
-        EndTransition(false);
-        return;
-    }
-    if (more)
-        FTransitionTimer.start(0);
-    else
-        EndTransition(true);
+    return FTransition->Next();
 }
 
-void TOVfmScrSvr::EndTransition(bool completed) {
+void TOVfmScrSvr::EndTransition(bool completed, const std::string& error) {
+    if (!error.empty()) std::fprintf(stderr, "slideshow transition: %s\n", error.c_str());
     FTransition.reset();
     FBusy = false;
     // A transition that failed leaves the last change as it was, so that a

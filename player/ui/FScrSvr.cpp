@@ -97,21 +97,17 @@ TScrSvrMode TScrSvrMode::ForTag(int tag) {
 
 // ------------------------------------------------------------------ creation
 
-namespace {
-
-TScrSvrServices WithDefaults(TScrSvrServices services) {
-    if (!services.Clock) services.Clock = GetTickCount64;
-    if (!services.MakeSounds) services.MakeSounds = [] { return std::make_unique<TSoundEffect>(); };
-    return services;
-}
-
-}  // namespace
-
 TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
     : QWidget(parent),
-      FServices(WithDefaults(std::move(services))),
+      FServices(CompletePlaybackServices(std::move(services))),
       FMode(TScrSvrMode::ScreenSaver()),
-      FSlots(FServices.Clock, FRandomGen) {
+      FSlots(FServices.Clock, FRandomGen),
+      FScreen(this),
+      FTransitionPump([this] { return NextTransitionStep(); },
+                      [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
+      FCloser(
+          FWork, [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
+          [this] { close(); }) {
     setObjectName("fmScrSvr");
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
@@ -120,15 +116,7 @@ TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    FFrame = new TFrameWidget(this);
-    FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    FFrame->setFocusPolicy(Qt::NoFocus);
-    FFrame->SetFrame(&FBackBuffer);
-    FFrame->setGeometry(rect());
-
     FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, 32), this);
-    FTransitionTimer.setSingleShot(true);
-    connect(&FTransitionTimer, &QTimer::timeout, this, &TfmScrSvr::NextTransitionStep);
     FormCreate();
 }
 
@@ -216,7 +204,7 @@ void TfmScrSvr::FormShow() {
     FPlaylistIndex = -1;
     // 4-7. The drawing path.
     FDirectX = FMode.ReadsSettings && FConfig && FConfig->GetDirectX();
-    FFrame->SetStretched(FDirectX);
+    FScreen.SetStretched(FDirectX);
     // 8. The screensaver's playlist and settings.
     if (FMode.Playlist) {
         static const char* kCannotStart = "Unable to start screensaver.\r\nPlease run Orvane Player to configure!";
@@ -351,21 +339,13 @@ void TfmScrSvr::mousePressEvent(QMouseEvent* event) {
 
 void TfmScrSvr::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FFrame->setGeometry(rect());
+    FScreen.FitWindow();
 }
 
 // ------------------------------------------------------------------ closing
 
 void TfmScrSvr::RequestClose() {
-    if (FCloseQueued || FClosed) return;
-    FCloseQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FCloseQueued = false;
-            close();
-        },
-        Qt::QueuedConnection);
+    if (!FClosed) FCloser.Request();
 }
 
 void TfmScrSvr::FailAndClose(const std::string& text, TDlgKind kind) {
@@ -400,10 +380,9 @@ void TfmScrSvr::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (FWork.Busy()) {
-        // Inside a frame, a transition step or the show: close when that
-        // work has ended.
-        if (!FWork.HasPending()) FWork.RunWhenIdle([this] { RequestClose(); });
+    // Inside a frame, a transition step or the show: close when that work
+    // has ended.
+    if (!FCloser.MayCloseNow()) {
         event->ignore();
         return;
     }
@@ -432,7 +411,7 @@ void TfmScrSvr::FreeResources() {
     FWork.DropPending();
     FLoopWanted = false;
     FFrameLoop->Stop();
-    FTransitionTimer.stop();
+    FTransitionPump.Stop();
     FTransition.reset();
     FBusy = false;
     try {
