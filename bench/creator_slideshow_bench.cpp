@@ -13,6 +13,7 @@
 //                   when the desktop asks for it on every frame
 //   directx_paint:  the same with "DirectX" at quality 0: the still kept at
 //                   1024 x 768 and stretched over the screen when painted
+#include "BenchGui.h"
 #include "FOVScrSvr.h"
 #include "FrameWidget.h"
 #include "PictureLoader.h"
@@ -27,41 +28,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr int kWidth = 1920, kHeight = 1080;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "creator_slideshow_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* a = new QApplication(argc, argv);
-        a->setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    return *app;
-}
-
-// A folder of its own for the picture, removed at exit.
-struct TBenchFolder {
-    std::filesystem::path Path;
-    TBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slideshow-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        Path = pattern;
-        setenv("ORVANE_WINDOWS_DIR", (Path / "windows").c_str(), 1);
-        setenv("ORVANE_PROGRAM_FILES", (Path / "programfiles").c_str(), 1);
-    }
-    ~TBenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-};
 
 TBitmap32 Picture() {
     TBitmap32 b(kWidth, kHeight);
@@ -101,8 +72,8 @@ void BM_Copy(benchmark::State& state) {
 enum class TVariant { Step, StepPaint, DirectXPaint };
 
 void BM_StillFrame(benchmark::State& state, TVariant variant) {
-    App();
-    TBenchFolder folder;
+    BenchApplication();
+    TBenchFolder folder("slideshow-bench");
     const std::string file = (folder.Path / "still.bmp").string();
     SaveBmpFile(Picture(), file);
     TOVCProject project;

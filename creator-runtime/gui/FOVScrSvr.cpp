@@ -244,22 +244,11 @@ bool TOVfmScrSvr::FormCloseQuery() {
 }
 
 void TOVfmScrSvr::closeEvent(QCloseEvent* event) {
-    if (FClosed) {
-        event->accept();
-        return;
-    }
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    // Inside a frame, a transition step or the show: close when that work
-    // has ended.
-    if (!FCloser.MayCloseNow()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    // A close refused, or one that arrives inside a frame, a transition
+    // step or the show, leaves the window open (the latter is asked for
+    // again when that work has ended).
+    if (!FClosed && FormCloseQuery() && FCloser.MayCloseNow()) FormClose();
+    event->setAccepted(FClosed);
 }
 
 void TOVfmScrSvr::FormClose() {

@@ -65,20 +65,6 @@ void WriteWaterProject(const std::string& path, int w = 64, int h = 48) {
     p.SaveToFile(path);
 }
 
-void ProcessEvents() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 class SlideShowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +79,7 @@ protected:
     }
     void TearDown() override {
         Window.reset();
-        ProcessEvents();
+        ProcessPendingEvents();
     }
 
     std::string Path(const std::string& name) const { return Dir / name; }
@@ -127,7 +113,7 @@ protected:
         Now += ms;
         Window->AppIdle();
     }
-    void RunTransition() { ASSERT_TRUE(WaitFor([this] { return !Window->Busy(); }, 20000)); }
+    void RunTransition() { ASSERT_TRUE(WaitUntil([this] { return !Window->Busy(); }, 20000)); }
 
     // Runs entry (RunSlideShow and the like) while act drives the window
     // from inside its own event loop; the window is closed with a key
@@ -270,7 +256,7 @@ TEST_F(SlideShowTest, KeysAndClicksCloseButShiftArrowsAndF1DoNot) {
         TOVfmScrSvr& w = Open();
         Step();
         c.input(&w);
-        ProcessEvents();
+        ProcessPendingEvents();
         EXPECT_EQ(w.IsClosed(), c.closes);
         Window.reset();
     }
@@ -285,11 +271,11 @@ TEST_F(SlideShowTest, PointerMovesCloseAfterFiveIgnoredAndOneThatRecords) {
     for (int i = 0; i < 5; ++i) QTest::mouseMove(&w, QPoint(10 + 40 * i, 10));
     QTest::mouseMove(&w, QPoint(50, 50));
     QTest::mouseMove(&w, QPoint(52, 48));
-    ProcessEvents();
+    ProcessPendingEvents();
     EXPECT_FALSE(w.IsClosed());
     // Three pixels from the last position close.
     QTest::mouseMove(&w, QPoint(55, 48));
-    ProcessEvents();
+    ProcessPendingEvents();
     EXPECT_TRUE(w.IsClosed());
 }
 
@@ -304,7 +290,7 @@ TEST_F(SlideShowTest, ACloseDuringATransitionWaitsForItsStep) {
     Step(2000);
     ASSERT_TRUE(w.Busy());
     QTest::keyClick(&w, Qt::Key_A);
-    ASSERT_TRUE(WaitFor([&] { return w.IsClosed(); }));
+    ASSERT_TRUE(WaitUntil([&] { return w.IsClosed(); }));
     EXPECT_FALSE(w.Busy());
     EXPECT_EQ(w.Engine(), nullptr);
 }
@@ -357,7 +343,7 @@ TEST_F(UserSettingsTest, FavouritesAllUncheckedSayThereIsNothingToShow) {
     std::vector<std::string> played{"not run"};
     RunEntry([&] { RunSlideShow(Project, Options()); },
              [&](TOVfmScrSvr& w) {
-                 ASSERT_TRUE(WaitFor([&] { return !Messages.Texts.empty(); }));
+                 ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts.empty(); }));
                  played = w.Playlist();
                  // Black, and still there until input closes it.
                  EXPECT_FALSE(w.IsClosed());
@@ -485,7 +471,7 @@ TEST_F(SlideShowTest, EveryItemDamagedShowsBlackAndTriesAgainLater) {
     for (int i = 0; i < 6; ++i) Step(1000);
     EXPECT_EQ(w.ShownFile(), Path("a.jpg"));
     QTest::keyClick(&w, Qt::Key_Q);
-    ProcessEvents();
+    ProcessPendingEvents();
     EXPECT_TRUE(w.IsClosed());
 }
 
