@@ -81,9 +81,11 @@ void TOVfmScrSvr::Open() {
     try {
         FormShow();
     } catch (const std::exception& e) {
-        // The window stays black and closes on input.
+        // Nothing plays: the window stays black and closes on input.
         std::fprintf(stderr, "slideshow: %s\n", e.what());
+        FPictureOrder.Clear();
     } catch (...) {
+        FPictureOrder.Clear();
     }
     if (FClosed || FPictureOrder.Empty() || !FServices.RunFrameLoop) return;
     FLoopWanted = true;
