@@ -5,6 +5,7 @@
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
+#include "QtBridges.h"
 #include "SaverWindow.h"
 #include "TWorkerPool.h"
 #include "TransitionList.h"
@@ -29,16 +30,9 @@ TOVfmScrSvr::TOVfmScrSvr(TOVScrSvrServices services, QWidget* parent)
       FScreen(this),
       FTransitionPump([this] { return NextTransitionStep(); },
                       [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
-      FCloser(
-          FWork, [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
-          [this] { close(); }) {
+      FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
     setObjectName("OVfmScrSvr");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    PrepareSaverWindow(this);
 
     FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this);
     FormCreate();

@@ -22,6 +22,12 @@ TMainThreadPoster QtMainThreadPoster() {
     };
 }
 
+std::function<void(std::function<void()>)> QueuedCaller(QObject* context) {
+    return [context](std::function<void()> call) {
+        QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+    };
+}
+
 bool PlayMusicFile(std::unique_ptr<TMusicPlayer>& player, const std::string& fileName,
                    const std::function<void()>& onNotify, std::string* error) {
     try {

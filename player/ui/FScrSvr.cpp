@@ -7,6 +7,7 @@
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
+#include "QtBridges.h"
 #include "TWorkerPool.h"
 #include "TerminationPipe.h"
 #include "TerminationSignals.h"
@@ -105,16 +106,9 @@ TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
       FScreen(this),
       FTransitionPump([this] { return NextTransitionStep(); },
                       [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
-      FCloser(
-          FWork, [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
-          [this] { close(); }) {
+      FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
     setObjectName("fmScrSvr");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    PrepareSaverWindow(this);
 
     FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, 32), this);
     FormCreate();
