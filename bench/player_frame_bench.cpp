@@ -10,6 +10,7 @@
 //   window_present:   the step, then the window painting the frame
 //   directx_present:  "DirectX" at image quality 0: rendered at 1024 x 768,
 //                     stretched over the screen when painted
+#include "BenchGui.h"
 #include "BenchScenes.h"
 #include "FScrSvr.h"
 #include "uConfig.h"
@@ -25,42 +26,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr int kWidth = 1920, kHeight = 1080;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "player_frame_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* a = new QApplication(argc, argv);
-        a->setQuitOnLastWindowClosed(false);
-        return a;
-    }();
-    return *app;
-}
-
-// A folder of its own for the project and settings, removed at exit.
-struct TBenchFolder {
-    std::filesystem::path Path;
-    TBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "player-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        Path = pattern;
-        // The window reads no settings of the user's.
-        setenv("ORVANE_WINDOWS_DIR", (Path / "windows").c_str(), 1);
-        setenv("ORVANE_PROGRAM_FILES", (Path / "programfiles").c_str(), 1);
-    }
-    ~TBenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-};
 
 // The "heavy + snow" scene, written as a project file.
 std::string WriteHeavySnowProject(const std::filesystem::path& folder) {
@@ -74,8 +44,8 @@ std::string WriteHeavySnowProject(const std::filesystem::path& folder) {
 enum class TVariant { Window, WindowHelp, WindowPresent, DirectXPresent };
 
 void BM_PlayerFrame(benchmark::State& state, TVariant variant) {
-    App();
-    TBenchFolder folder;
+    BenchApplication();
+    TBenchFolder folder("player-bench");
     const std::string file = WriteHeavySnowProject(folder.Path);
     TConfig config((folder.Path / "settings.ini").string());
     config.SetDirectX(variant == TVariant::DirectXPresent);

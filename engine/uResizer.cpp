@@ -17,6 +17,27 @@
 
 #include <sys/mman.h>
 
+bool FittedSize(bool KeepAspect, int32_t Width, int32_t Height, int32_t BoxWidth, int32_t BoxHeight, int& NewWidth,
+                int& NewHeight) {
+    // Nothing to scale, or nothing to scale to: dividing by either size
+    // would be undefined.
+    if (Width <= 0 || Height <= 0 || BoxWidth <= 0 || BoxHeight <= 0) return false;
+    int64_t nw = BoxWidth, nh = BoxHeight;
+    if (KeepAspect) {
+        const double ratio = double(Width) / double(Height);
+        if (int64_t(Width) > int64_t(Height) * nw / nh)  // the picture is relatively wider than the box
+            nh = RoundHalfEvenSat(double(nw) / ratio);
+        else
+            nw = RoundHalfEvenSat(double(nh) * ratio);
+        // A very thin picture would round one side to nothing.
+        if (nw < 1) nw = 1;
+        if (nh < 1) nh = 1;
+    }
+    NewWidth = int(nw);
+    NewHeight = int(nh);
+    return true;
+}
+
 namespace {
 
 // Pictures at least this large are resized on worker threads.
@@ -280,22 +301,10 @@ void ResampleLayers(TProject& project, int nw, int nh, TWorkerPool& pool, bool s
 // rescaled to it; false when there is nothing to scale.
 bool PlanResize(bool KeepAspect, TProject& Project, int32_t Width, int32_t Height, int& NewWidth, int& NewHeight) {
     const int32_t w = Project.Picture.Width(), h = Project.Picture.Height();
-    // Nothing to scale, or nothing to scale to: dividing by either size
-    // would be undefined.
-    if (w <= 0 || h <= 0 || Width <= 0 || Height <= 0) return false;
-    int64_t nw = Width, nh = Height;
-    if (KeepAspect) {
-        const double ratio = double(w) / double(h);
-        if (int64_t(w) > int64_t(h) * nw / nh)  // the picture is relatively wider than the box
-            nh = RoundHalfEvenSat(double(nw) / ratio);
-        else
-            nw = RoundHalfEvenSat(double(nh) * ratio);
-        // A very thin picture would round one side to nothing.
-        if (nw < 1) nw = 1;
-        if (nh < 1) nh = 1;
-    }
+    int nw = 0, nh = 0;
+    if (!FittedSize(KeepAspect, w, h, Width, Height, nw, nh)) return false;
     const double sx = double(nw) / double(w), sy = double(nh) / double(h);
-    const double area = double(nw * nh) / (double(w) * double(h));
+    const double area = double(int64_t(nw) * nh) / (double(w) * double(h));
     for (int i = 0; i < kRegionCount; ++i) {
         TWaveParam& p = Project.GetWaveParam(i);
         p.Amplitude = Round32Sat(sx * p.Amplitude);

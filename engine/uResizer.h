@@ -8,6 +8,13 @@
 class TProject;
 class TWorkerPool;
 
+// The size a Width x Height picture gets in a BoxWidth x BoxHeight box: the
+// box itself, or with KeepAspect the largest size of the picture's shape
+// inside it (the side that does not fill the box rounded halves to even, at
+// least 1). False, sizes untouched, when either has no area.
+bool FittedSize(bool KeepAspect, int32_t Width, int32_t Height, int32_t BoxWidth, int32_t BoxHeight, int& NewWidth,
+                int& NewHeight);
+
 // Scales Project's picture and mask to Width x Height or, with KeepAspect,
 // to the largest size of the picture's shape inside that box, and rescales
 // Amplitude, Distortion and the saved speeds. A project without a picture,

@@ -4,6 +4,7 @@
 // order).
 #include "EngineStart.h"
 #include "Folders.h"
+#include "ListOrder.h"
 #include "MusicOrder.h"
 #include "PictureSchedule.h"
 #include "ProjectFit.h"
@@ -265,4 +266,55 @@ TEST(Playback, MusicPlaysInOrderOrAtRandomNeverTwiceRunning) {
     EXPECT_EQ(order.Next(true, random), "only");
     EXPECT_EQ(order.Next(true, random), "only");
     EXPECT_EQ(order.Index(), 0);
+}
+
+TEST(Playback, ARoundOfEntriesTriesEachOnceUntilOneIsAccepted) {
+    TRandom random(9);
+    TListOrder order;
+    order.SetList({"a", "b", "c", "d"});
+    std::vector<std::string> tried;
+    const auto acceptOnly = [&tried](const std::string& wanted) {
+        return [&tried, wanted](const std::string& entry) {
+            tried.push_back(entry);
+            return entry == wanted;
+        };
+    };
+    // The first as the order gives it, the rest in list order after it.
+    EXPECT_EQ(order.NextAccepted(false, random, acceptOnly("c")), "c");
+    EXPECT_EQ(tried, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(order.Index(), 2);
+    tried.clear();
+    EXPECT_EQ(order.NextAccepted(true, random, acceptOnly("none")), "");
+    ASSERT_EQ(tried.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(tried.begin(), tried.end()), (std::set<std::string>{"a", "b", "c", "d"}));
+    EXPECT_NE(tried[0], "c");  // at random, never the one playing
+    order.Clear();
+    EXPECT_EQ(order.NextAccepted(false, random, acceptOnly("a")), "");
+}
+
+TEST(Playback, SlotSoundsAreSearchedAsStoredThenInEachFolder) {
+    TTempDir dir;
+    std::filesystem::create_directories(dir / "unpacked");
+    std::filesystem::create_directories(dir / "common/Sounds");
+    WriteWholeFile(dir / "stored.wav", "RIFF");
+    WriteWholeFile(dir / "common/Sounds/Rain.WAV", "RIFF");
+    WriteWholeFile(dir / "unpacked/Both.wav", "RIFF");
+    WriteWholeFile(dir / "common/Sounds/Both.wav", "RIFF");
+    const TSoundFileResolver resolve =
+        SearchingSoundsResolver({{dir / "unpacked", ""}, {"", "sounds/"}, {dir / "common", "sounds/"}});
+    struct Case {
+        std::string stored, found;
+    } cases[] = {
+        {dir / "stored.wav", dir / "stored.wav"},
+        {"C:\\Shows\\sounds\\rain.wav", dir / "common/Sounds/Rain.WAV"},  // letter case ignored
+        {"Both.wav", dir / "unpacked/Both.wav"},                         // the first folder that has it
+        {"Gone.wav", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TSoundSlot slot;
+        slot.SetFileName(c.stored);
+        EXPECT_EQ(resolve(slot), c.found);
+    }
 }

@@ -11,6 +11,11 @@
 //                                          a window built as a screensaver shows it (controls
 //                                          without bit 0 of their Tag hidden), drawn off screen
 //                                          at its client size into a PNG picture
+//   creator_tool slideshow FILE            plays a creator project full screen as its screensaver
+//                                          does (per-user settings beside this tool, if any)
+//   creator_tool slideshow-file FILE PICTURE
+//                                          plays one picture or project with the project's
+//                                          display settings
 //
 // A file that cannot be read ends the tool with exit code 1 and a message
 // in plain words; wrong arguments with exit code 2.
@@ -24,6 +29,12 @@
 #include "uOVForms.h"
 #ifdef CREATOR_TOOL_BUILDS_SAVERS
 #include "uBuildSaver.h"
+#endif
+#ifdef ORVANE_CREATOR_GUI
+#include "AudioSystem.h"
+#include "FOVScrSvr.h"
+#include "MessageBoxes.h"
+#include "OrvaneApplication.h"
 #endif
 
 #ifdef ORVANE_CREATOR_GUI
@@ -284,6 +295,35 @@ int RenderForm(const TArgs& args) {
 }
 #endif
 
+#ifdef ORVANE_CREATOR_GUI
+// The slideshow runs inside an application with sound; a request to end
+// from the session closes it the normal way.
+template <class TRun>
+int ShowSlides(TRun run) {
+    static int argc = 1;
+    static char name[] = "creator_tool";
+    static char* argv[] = {name, nullptr};
+    TAudioSystem audio;
+    TOrvaneApplication app(argc, argv);
+    InstallEngineMessageHook();
+    TSlideShowOptions options;
+    options.CloseOnTermination = true;
+    run(options);
+    return 0;
+}
+
+int SlideShow(const TArgs& args) {
+    TOVCProject project = LoadProject(args[0]);
+    return ShowSlides([&](const TSlideShowOptions& options) { RunSlideShow(project, options); });
+}
+
+int SlideShowFile(const TArgs& args) {
+    const TOVCProject project = LoadProject(args[0]);
+    if (!FileExists(args[1])) throw TFailure{"The file \"" + args[1] + "\" does not exist."};
+    return ShowSlides([&](const TSlideShowOptions& options) { RunSlideShowOnFile(project, args[1], options); });
+}
+#endif
+
 struct TCommand {
     const char* Name;
     const char* Arguments;
@@ -301,6 +341,8 @@ const TCommand kCommands[] = {
 #endif
 #ifdef ORVANE_CREATOR_GUI
     {"render-form", "FILE.oui WINDOW OUT.png", 3, RenderForm},
+    {"slideshow", "FILE", 1, SlideShow},
+    {"slideshow-file", "FILE PICTURE", 2, SlideShowFile},
 #endif
 };
 

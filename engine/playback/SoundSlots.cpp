@@ -11,6 +11,21 @@ TSoundFileResolver CommonSoundsResolver() {
     };
 }
 
+TSoundFileResolver SearchingSoundsResolver(std::vector<TSoundFolder> folders) {
+    return [folders = std::move(folders)](const TSoundSlot& slot) {
+        const std::string stored = slot.FileName();
+        if (stored.empty()) return std::string();
+        if (FileExists(stored)) return stored;
+        const std::string name = ExtractFileName(stored);
+        for (const TSoundFolder& folder : folders) {
+            if (folder.Base.empty()) continue;
+            const std::string path = ResolveStoredName(folder.Base, folder.Sub + name);
+            if (FileExists(path)) return path;
+        }
+        return std::string();
+    };
+}
+
 TSoundSlots::TSoundSlots(TTickSource clock, TRandom& random) : FClock(std::move(clock)), FRandom(random) {
     if (!FClock) FClock = GetTickCount64;
 }

@@ -10,6 +10,8 @@
 #include "uSlotSchedule.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class TProject;
 class TSoundEffect;
@@ -17,6 +19,18 @@ class TSoundEffect;
 // Bare names from the common data folder's "Sounds" folder, names with a
 // folder as they are; "" when the file does not exist.
 TSoundFileResolver CommonSoundsResolver();
+
+// A folder a slot's sound may be in: Sub (such as "sounds/", may be empty)
+// inside Base, Sub and the file name matched without regard to letter case
+// when they are not there as written.
+struct TSoundFolder {
+    std::string Base;
+    std::string Sub;
+};
+
+// The name as stored when that file exists; else the name's file part in
+// each folder in turn. "" when none has it.
+TSoundFileResolver SearchingSoundsResolver(std::vector<TSoundFolder> folders);
 
 class TSoundSlots {
 public:

@@ -22,6 +22,32 @@ TMainThreadPoster QtMainThreadPoster() {
     };
 }
 
+std::function<void(std::function<void()>)> QueuedCaller(QObject* context) {
+    return [context](std::function<void()> call) {
+        QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+    };
+}
+
+bool PlayMusicFile(std::unique_ptr<TMusicPlayer>& player, const std::string& fileName,
+                   const std::function<void()>& onNotify, std::string* error) {
+    try {
+        if (!player) {
+            player = std::make_unique<TMusicPlayer>(QtMainThreadPoster());
+            player->OnNotify = onNotify;
+        }
+        player->Open(fileName);
+        player->Notify = true;
+        player->Play();
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    } catch (...) {
+        if (error) *error = "the music cannot be played";
+        return false;
+    }
+}
+
 TAppMessageReceiver::TAppMessageReceiver(const std::string& className, QObject* parent) : QObject(parent) {
     try {
         FListener = std::make_unique<TAppMessageListener>(className);

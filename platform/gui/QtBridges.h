@@ -15,6 +15,17 @@
 // A poster that queues calls onto the Qt main thread (safe from any thread).
 TMainThreadPoster QtMainThreadPoster();
 
+// Queues calls for the event loop of context's thread; a call still queued
+// when context has gone is dropped.
+std::function<void(std::function<void()>)> QueuedCaller(QObject* context);
+
+// Plays a music file through player, made on first use with its
+// end-of-track notice calling onNotify on the main thread; the notice is
+// switched on. False when the file cannot be opened or played (the reason
+// in error when given).
+bool PlayMusicFile(std::unique_ptr<TMusicPlayer>& player, const std::string& fileName,
+                   const std::function<void()>& onNotify, std::string* error = nullptr);
+
 // Listens for messages posted to a window class by other programs and
 // emits each one on the main thread. Reading never waits for a sender, so a
 // client that connects and sends nothing or garbage costs the window

@@ -13,6 +13,15 @@ void MakeSaverFullScreen(QWidget* window) {
     window->setWindowState(window->windowState() | Qt::WindowFullScreen);
 }
 
+void PrepareSaverWindow(QWidget* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    window->setFocusPolicy(Qt::StrongFocus);
+}
+
 void RestoreCursor(QWidget* window) { window->unsetCursor(); }
 
 TScreenSize ScreenSizeOf(const QWidget* window) {

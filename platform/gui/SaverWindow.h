@@ -8,6 +8,9 @@
 class QWidget;
 
 void MakeSaverFullScreen(QWidget* window);
+// A playing window's own set-up at creation: black, taking the keys, kept
+// (not deleted) when it closes.
+void PrepareSaverWindow(QWidget* window);
 // Restores the normal cursor (closing windows call it).
 void RestoreCursor(QWidget* window);
 // Size of the screen the window is on (the primary screen before it shows).

@@ -7,6 +7,7 @@
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
+#include "QtBridges.h"
 #include "TWorkerPool.h"
 #include "TerminationPipe.h"
 #include "TerminationSignals.h"
@@ -97,38 +98,19 @@ TScrSvrMode TScrSvrMode::ForTag(int tag) {
 
 // ------------------------------------------------------------------ creation
 
-namespace {
-
-TScrSvrServices WithDefaults(TScrSvrServices services) {
-    if (!services.Clock) services.Clock = GetTickCount64;
-    if (!services.MakeSounds) services.MakeSounds = [] { return std::make_unique<TSoundEffect>(); };
-    return services;
-}
-
-}  // namespace
-
 TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
     : QWidget(parent),
-      FServices(WithDefaults(std::move(services))),
+      FServices(CompletePlaybackServices(std::move(services))),
       FMode(TScrSvrMode::ScreenSaver()),
-      FSlots(FServices.Clock, FRandomGen) {
+      FSlots(FServices.Clock, FRandomGen),
+      FScreen(this),
+      FTransitionPump([this] { return NextTransitionStep(); },
+                      [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
+      FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
     setObjectName("fmScrSvr");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
-
-    FFrame = new TFrameWidget(this);
-    FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    FFrame->setFocusPolicy(Qt::NoFocus);
-    FFrame->SetFrame(&FBackBuffer);
-    FFrame->setGeometry(rect());
+    PrepareSaverWindow(this);
 
     FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, 32), this);
-    FTransitionTimer.setSingleShot(true);
-    connect(&FTransitionTimer, &QTimer::timeout, this, &TfmScrSvr::NextTransitionStep);
     FormCreate();
 }
 
@@ -216,7 +198,7 @@ void TfmScrSvr::FormShow() {
     FPlaylistIndex = -1;
     // 4-7. The drawing path.
     FDirectX = FMode.ReadsSettings && FConfig && FConfig->GetDirectX();
-    FFrame->SetStretched(FDirectX);
+    FScreen.SetStretched(FDirectX);
     // 8. The screensaver's playlist and settings.
     if (FMode.Playlist) {
         static const char* kCannotStart = "Unable to start screensaver.\r\nPlease run Orvane Player to configure!";
@@ -351,21 +333,13 @@ void TfmScrSvr::mousePressEvent(QMouseEvent* event) {
 
 void TfmScrSvr::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FFrame->setGeometry(rect());
+    FScreen.FitWindow();
 }
 
 // ------------------------------------------------------------------ closing
 
 void TfmScrSvr::RequestClose() {
-    if (FCloseQueued || FClosed) return;
-    FCloseQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FCloseQueued = false;
-            close();
-        },
-        Qt::QueuedConnection);
+    if (!FClosed) FCloser.Request();
 }
 
 void TfmScrSvr::FailAndClose(const std::string& text, TDlgKind kind) {
@@ -392,23 +366,11 @@ bool TfmScrSvr::FormCloseQuery() {
 }
 
 void TfmScrSvr::closeEvent(QCloseEvent* event) {
-    if (FClosed) {
-        event->accept();
-        return;
-    }
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    if (FWork.Busy()) {
-        // Inside a frame, a transition step or the show: close when that
-        // work has ended.
-        if (!FWork.HasPending()) FWork.RunWhenIdle([this] { RequestClose(); });
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    // A close refused, or one that arrives inside a frame, a transition
+    // step or the show, leaves the window open (the latter is asked for
+    // again when that work has ended).
+    if (!FClosed && FormCloseQuery() && FCloser.MayCloseNow()) FormClose();
+    event->setAccepted(FClosed);
 }
 
 void TfmScrSvr::FormClose() {
@@ -432,7 +394,7 @@ void TfmScrSvr::FreeResources() {
     FWork.DropPending();
     FLoopWanted = false;
     FFrameLoop->Stop();
-    FTransitionTimer.stop();
+    FTransitionPump.Stop();
     FTransition.reset();
     FBusy = false;
     try {

@@ -28,17 +28,19 @@
 #pragma once
 
 #include "CloseGuard.h"
-#include "FrameWidget.h"
+#include "DeferredClose.h"
+#include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "MusicOrder.h"
 #include "PictureSchedule.h"
+#include "PlaybackServices.h"
 #include "Random.h"
 #include "SaverWindow.h"
 #include "SoundSlots.h"
+#include "StepPump.h"
 #include "TBitmap32.h"
 #include "Tick.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -74,21 +76,7 @@ void PreviewProjectFile(const std::string& fileName, TConfig& config, int32_t sp
 void PreviewProject(TProject& project, bool stretch, bool proportional);
 
 // What the window takes from outside, replaceable by tests and benchmarks.
-struct TScrSvrServices {
-    TTickSource Clock = GetTickCount64;
-    // Seeds of the window's random generator and of the engine (the clock
-    // when empty).
-    std::function<uint64_t()> Seed;
-    // The eight sound channels (a TSoundEffect on the sound device when empty).
-    std::function<std::unique_ptr<TSoundEffect>()> MakeSounds;
-    // The size the window treats as the screen (the window's screen when 0).
-    TScreenSize Screen{};
-    // False: nothing drives AppIdle but the caller (tests, benchmarks).
-    bool RunFrameLoop = true;
-    // Called after each transition step is shown, with its number (0 is the
-    // first) and progress.
-    std::function<void(int32_t step, int32_t progress)> OnTransitionStep;
-};
+using TScrSvrServices = TPlaybackServices;
 
 // What differs between the window's modes.
 struct TScrSvrMode {
@@ -198,7 +186,7 @@ public:
     TSoundEffect* Sounds() const { return FSounds.get(); }
     TMusicPlayer* MusicPlayer() const { return FMusicPlayer.get(); }
     const TSlotStates& SlotStates() const { return FSlots.States(); }
-    const TBitmap32& BackBuffer() const { return FBackBuffer; }
+    const TBitmap32& BackBuffer() const { return FScreen.Shown(); }
     int32_t DisplayWidth() const { return FDisplay.Width; }
     int32_t DisplayHeight() const { return FDisplay.Height; }
     bool StretchOn() const { return FStretch; }
@@ -251,8 +239,8 @@ private:
     void SaveSpeeds();
     void ChangeSpeeds(int delta);
     TBitmap32* EngineOutput();
-    void NextTransitionStep();
-    void EndTransition(bool completed);
+    bool NextTransitionStep();
+    void EndTransition(bool completed, const std::string& error);
     void StartFrameLoop();
     void FreeResources();
 
@@ -296,16 +284,15 @@ private:
     // The picture as last shown: screen-sized in window drawing, the
     // rendered size with "DirectX" (the frame widget then stretches it). It
     // is also the old picture of the next transition.
-    TBitmap32 FBackBuffer;
-    TFrameWidget* FFrame = nullptr;
+    TFrameScreen FScreen;
     TFrameLoop* FFrameLoop = nullptr;
-    QTimer FTransitionTimer;
+    TStepPump FTransitionPump;
     std::unique_ptr<TTransitionRun> FTransition;
 
     // Frame steps, transition steps, the show and key handling: a close
     // that arrives during them waits for their end.
     TCloseGuard FWork;
-    bool FCloseQueued = false;
+    TDeferredClose FCloser;
     bool FClosing = false;  // gave up playing; the close is on its way
     bool FStartFailed = false;
     bool FLoopWanted = false;

@@ -67,27 +67,7 @@ void TfmScrSvr::DrawFrame() {
     // start at the earliest.
 }
 
-void TfmScrSvr::ShowFrame(int x, int y, const TBitmap32& bitmap) {
-    if (FDirectX) {
-        // The rendered frame as it is; the frame widget stretches it.
-        FBackBuffer.Assign(bitmap);
-    } else {
-        const TScreenSize screen = ScreenSize();
-        if (FBackBuffer.Width() != screen.Width || FBackBuffer.Height() != screen.Height) {
-            FBackBuffer.SetSize(screen.Width, screen.Height);
-            FBackBuffer.Clear(Color32(0, 0, 0));
-        }
-        bitmap.DrawTo(FBackBuffer, x, y);
-    }
-    FFrame->update();
-}
+void TfmScrSvr::ShowFrame(int x, int y, const TBitmap32& bitmap) { FScreen.ShowFrame(x, y, bitmap, ScreenSize()); }
 
-void TfmScrSvr::ShowGraphic(int x, int y, const TBitmap32& bitmap) {
-    const bool sameSize = bitmap.Width() == FBackBuffer.Width() && bitmap.Height() == FBackBuffer.Height();
-    if (x == 0 && y == 0 && (FDirectX || FBackBuffer.Empty() || sameSize))
-        FBackBuffer.Assign(bitmap);
-    else
-        bitmap.DrawTo(FBackBuffer, x, y);
-    // Shown at once: each transition step is timed with its presentation.
-    FFrame->repaint();
-}
+// Shown at once: each transition step is timed with its presentation.
+void TfmScrSvr::ShowGraphic(int x, int y, const TBitmap32& bitmap) { FScreen.ShowGraphic(x, y, bitmap); }

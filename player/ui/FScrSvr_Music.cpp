@@ -16,18 +16,7 @@ std::string TfmScrSvr::NextMusic() {
 }
 
 bool TfmScrSvr::PlayMusic(const std::string& fileName) {
-    try {
-        if (!FMusicPlayer) {
-            FMusicPlayer = std::make_unique<TMusicPlayer>(QtMainThreadPoster());
-            FMusicPlayer->OnNotify = [this] { MediaPlayerNotify(); };
-        }
-        FMusicPlayer->Open(fileName);
-        FMusicPlayer->Notify = true;
-        FMusicPlayer->Play();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return PlayMusicFile(FMusicPlayer, fileName, [this] { MediaPlayerNotify(); });
 }
 
 void TfmScrSvr::MediaPlayerNotify() {

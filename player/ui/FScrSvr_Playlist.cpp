@@ -137,7 +137,7 @@ bool TfmScrSvr::ChangePicture() {
         // The next picture's duration starts after its transition.
         if (PlayTransition(FTransitionTime)) return false;
     } else {
-        FBackBuffer.Clear(Color32(0, 0, 0));
+        FScreen.ShowBlack(ScreenSize());
     }
     FSchedule.Restart(Now());
     return true;

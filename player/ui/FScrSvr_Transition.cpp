@@ -28,20 +28,13 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
     try {
         const TBitmap32& output = FEngine->GetOutput();
         // The old picture is what the window shows now.
-        int w = 0, h = 0;
+        const TScreenSize screen = ScreenSize();
+        const TScreenSize size = FScreen.TransitionSize(screen, {output.Width(), output.Height()});
         TFramePlace place;
-        if (FDirectX) {
-            w = FBackBuffer.Empty() ? output.Width() : FBackBuffer.Width();
-            h = FBackBuffer.Empty() ? output.Height() : FBackBuffer.Height();
-        } else {
-            const TScreenSize screen = ScreenSize();
-            w = screen.Width;
-            h = screen.Height;
-            place = FramePlace(screen, {output.Width(), output.Height()}, FStretch, FProportional);
-        }
+        if (!FDirectX) place = FramePlace(screen, {output.Width(), output.Height()}, FStretch, FProportional);
         const int effect = PickTransition(FTransitionList, FRandomGen);
         auto run = std::make_unique<TTransitionRun>(
-            effect, NextSeed(), w, h,
+            effect, NextSeed(), size.Width, size.Height,
             // The new picture keeps moving.
             [this, place](TBitmap32& newPicture) {
                 FEngine->NextFrame();
@@ -51,7 +44,7 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
                 ShowGraphic(0, 0, work);
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
             });
-        FBackBuffer.DrawTo(run->Old(), 0, 0);
+        FScreen.Shown().DrawTo(run->Old(), 0, 0);
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
             FTransition.reset();
@@ -65,32 +58,18 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
     }
     // The frame loop waits until the last step is shown.
     FFrameLoop->Stop();
-    FTransitionTimer.start(0);
+    FTransitionPump.Start();
     return true;
 }
 
-void TfmScrSvr::NextTransitionStep() {
-    if (!FTransition || FClosed) return;
+bool TfmScrSvr::NextTransitionStep() {
+    if (!FTransition || FClosed) return false;
     TCloseGuard::TWork work(FWork);
-    bool more = false;
-    try {
-        more = FTransition->Next();
-    } catch (const std::exception& e) {
-        LogFrameError(e.what());
-        EndTransition(false);
-        return;
-    } catch (...) {
-        LogFrameError("unknown error");
-        EndTransition(false);
-        return;
-    }
-    if (more)
-        FTransitionTimer.start(0);
-    else
-        EndTransition(true);
+    return FTransition->Next();
 }
 
-void TfmScrSvr::EndTransition(bool completed) {
+void TfmScrSvr::EndTransition(bool completed, const std::string& error) {
+    if (!error.empty()) LogFrameError(error);
     FTransition.reset();
     FBusy = false;
     // A transition that failed leaves the last change as it was, so the

@@ -27,6 +27,22 @@ inline void EnsureApplication() {
     new TOrvaneApplication(argc, argv);  // lives as long as the test program
 }
 
+// Lets the event loop handle what is pending (a few passes).
+inline void ProcessPendingEvents() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Lets the event loop run until the condition holds (false after timeoutMs).
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 // Records every message box and answers from a queue (Yes, then OK, when it
 // runs dry: the first button offered of those two).
 class TMessageRecorder {

@@ -176,18 +176,9 @@ protected:
         return *Window;
     }
 
-    static void ProcessEvents() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    // Lets the event loop run until the condition holds (false after timeoutMs).
+    static void ProcessEvents() { ProcessPendingEvents(); }
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000) {
-        QElapsedTimer t;
-        t.start();
-        while (!condition()) {
-            if (t.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
+        return WaitUntil(condition, timeoutMs);
     }
     void RunTransition() { ASSERT_TRUE(WaitFor([this] { return !Window->Busy(); }, 20000)); }
 
