@@ -120,7 +120,7 @@ std::string WallpaperFileName() {
 }
 
 QSize ThumbnailSize(int w, int h) {
-    if (w <= 0 || h <= 0) return {};
+    if (w <= 0 || h <= 0) return {0, 0};
     if (int64_t(w) * 3 <= int64_t(h) * 4) return {int(std::nearbyint(double(w) / h * 160)), 160};
     return {240, int(std::nearbyint(double(h) / w * 240))};
 }

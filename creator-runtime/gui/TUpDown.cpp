@@ -27,6 +27,7 @@ TUpDown::TUpDown(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(FUp);
     layout->addWidget(FDown);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(FUp, &QToolButton::clicked, this, [this] { StepBy(1); });
     connect(FDown, &QToolButton::clicked, this, [this] { StepBy(-1); });
 }
