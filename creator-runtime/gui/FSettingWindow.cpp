@@ -84,9 +84,12 @@ void TfmSettingWindow::Button1Click() {
     accept();
 }
 
-void TfmSettingWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // Centred on the screen, not on the window that opened it.
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+void TfmSettingWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        adjustSize();
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::setVisible(visible);
 }

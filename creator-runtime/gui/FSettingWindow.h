@@ -55,8 +55,8 @@ public:
     QPushButton* Button1;  // OK
     QPushButton* Button2;  // Cancel
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // Opens centred on the screen, not on the window that owns it.
+    void setVisible(bool visible) override;
 
 private:
     // OK: closes the dialog when the duration is a number, else says so and

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +42,9 @@ TEST_F(TSettingWindowTest, ListsAndRangesAreTheDialogsOwn) {
     EXPECT_EQ(Dialog.tbSpeed->value(), 10);
     EXPECT_EQ(Dialog.txtDuration->text(), "10");
     EXPECT_EQ(Dialog.txtDuration->maxLength(), 3);
+    EXPECT_EQ(Dialog.windowTitle(), "Settings");
+    const QPoint offCentre = Dialog.geometry().center() - Dialog.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4);  // QRect centres round down
 
     // Values outside the lists show their first item; a speed outside the
     // table shows the slow end.
