@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -318,4 +322,57 @@ TEST_F(TPropertiesFixture, StoredTextsLeftAloneKeepTheirBytes) {
     ShowProjectProperties(project);
     EXPECT_EQ(project.Title, "Caf\xe9");
     EXPECT_EQ(project.Description, "\xe9t\xe9\r\n");
+}
+
+// Typing past the third line of the description: the fourth line goes and
+// the dialog keeps working.
+TEST_F(TPropertiesFixture, TypingAFourthDescriptionLineKeepsThree) {
+    TProject project;
+    FillProject(project);
+    project.Description.clear();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        auto* desc = dlg->findChild<QPlainTextEdit*>("txtDesc");
+        desc->setFocus();
+        QTest::keyClicks(desc, "one");
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, "two");
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, "three");
+        QTest::keyClick(desc, Qt::Key_Return);
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\nthree");
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, "!");
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\nthree!");
+        QTest::keyClick(desc, Qt::Key_Home);
+        QTest::keyClick(desc, Qt::Key_Return);  // a line in between pushes the last one out
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\n");
+        QTest::keyClick(desc, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\nthree!");
+        Edit(dlg, "txtTitle")->setFocus();
+        QTest::keyClicks(Edit(dlg, "txtTitle"), "+");
+        Click(dlg, "Button1");
+    });
+    ShowProjectProperties(project);
+    EXPECT_EQ(project.Description, "one\r\ntwo\r\nthree!\r\n");
+    EXPECT_EQ(project.Title, "Old title+");
+}
+
+// The description wraps its lines at the memo's width: a long line shows
+// whole, without a horizontal scroll bar.
+TEST_F(TPropertiesFixture, DescriptionWrapsLongLines) {
+    TProject project;
+    FillProject(project);
+    project.Description.clear();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        auto* desc = dlg->findChild<QPlainTextEdit*>("txtDesc");
+        desc->setFocus();
+        QTest::keyClicks(desc, "A quiet lake at dawn with the mist rising over the water and pines");
+        QApplication::processEvents();
+        EXPECT_EQ(desc->document()->blockCount(), 1);
+        EXPECT_GT(desc->document()->firstBlock().layout()->lineCount(), 1);
+        EXPECT_EQ(desc->horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(desc->horizontalScrollBar()->isVisible());
+        Click(dlg, "Button2");
+    });
+    ShowProjectProperties(project);
 }
