@@ -111,7 +111,7 @@ int RunOVScr(int argc, char** argv) {
             return 0;
         case TOVScrAction::InstallPackage: {
             TOrvaneApplication app(argc, argv);
-            QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
+            app.SetTitle(QString::fromUtf8(OVScrApplicationTitle(action)));
             TfmProjectInstall form(ArgumentsOf(argc, argv).front());
             // The form is the main window: however it closes, the program ends.
             QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -132,7 +132,7 @@ int RunOVScr(int argc, char** argv) {
     if (action == TOVScrAction::StillPreview) return RunStillPreview(argc, argv, command);
 
     TOrvaneApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
+    app.SetTitle(QString::fromUtf8(OVScrApplicationTitle(action)));
     if (action == TOVScrAction::ScreenSaver) return RunScreenSaverWindow();
     return RunSettingsWindow();
 }

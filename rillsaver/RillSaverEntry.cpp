@@ -22,7 +22,7 @@ namespace {
 
 int RunSaverWindow(int argc, char** argv, const TSaverCommandLine& command) {
     TOrvaneApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kRillSaverTitle));
+    app.SetTitle(QString::fromLatin1(kRillSaverTitle));
     TRillSaverOptions options;
     options.StartedAs = command.StartedAs;
     TfmRillSaver window(options);
