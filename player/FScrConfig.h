@@ -232,6 +232,7 @@ private:
     void SpeedButton8Click();
     void SpeedButton9Click();
     void FillAvailableEffects();
+    void SizeEffectLists();
 
     // Previews (FScrConfig_Preview.cpp).
     void AutoPreviewOff();
