@@ -241,7 +241,8 @@ void TfmScrConfig::SaveMusicList(TConfig& config) {
 
 // Both effect lists as wide as the longest effect name, with the list's
 // frame, the items' text margins and room for the vertical scroll bar: no
-// name is cut and no horizontal scroll bar appears.
+// name is cut and no horizontal scroll bar appears. The window widens to
+// match.
 void TfmScrConfig::SizeEffectLists() {
     for (QListWidget* list : {ui->lbTransitionEffect, ui->lbSelectedTrans}) {
         const QFontMetrics metrics = list->fontMetrics();
@@ -253,6 +254,10 @@ void TfmScrConfig::SizeEffectLists() {
         const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
         list->setMinimumWidth(widest + textMargins + scrollBar + 2 * list->frameWidth());
     }
+    // The window grows to hold both lists: its designed minimum would
+    // otherwise cut the page.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    resize(size().expandedTo(minimumSize()));
 }
 
 void TfmScrConfig::FillAvailableEffects() {

@@ -197,8 +197,8 @@ TEST_F(ScrConfigTest, TransitionListKeepsItsOrderAndAnEmptyListKeepsTheStoredOne
     EXPECT_EQ(TConfig().GetTransitionEffects(), std::string(TConfig(*Dir / "none.ini").GetTransitionEffects()));
 }
 
-// Both effect lists are wide enough for the longest name: no horizontal
-// scroll bar, every name whole.
+// Both effect lists are wide enough for the longest name, and the window
+// for both lists: no horizontal scroll bar, every name whole.
 TEST_F(ScrConfigTest, TransitionListsShowEveryNameWhole) {
     WriteSettings({{Project("a.ovp"), ""}});
     Open();
@@ -210,6 +210,10 @@ TEST_F(ScrConfigTest, TransitionListsShowEveryNameWhole) {
         ASSERT_EQ(list->count(), kTransitionCount) << name;
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << name;
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << name;
+        // The whole list shows inside its page.
+        auto* page = W<QWidget>("TabSheet4");
+        const QRect shown(list->mapTo(page, QPoint(0, 0)), list->size());
+        EXPECT_TRUE(page->rect().contains(shown)) << name;
         const int room = list->viewport()->width();
         for (int i = 0; i < list->count(); ++i) {
             const int needed = list->fontMetrics().horizontalAdvance(list->item(i)->text());
