@@ -189,6 +189,11 @@ struct TDeadlineWorld {
                              },
                              [this](int code) { Ended.set_value({Now.load(), code}); });
     }
+    // Until the watcher sleeps at HoldAt (false when it never gets there).
+    bool WaitUntilHeld() {
+        std::unique_lock<std::mutex> lock(Lock);
+        return Changed.wait_for(lock, std::chrono::seconds(20), [this] { return Held; });
+    }
     void Release() {
         std::lock_guard<std::mutex> lock(Lock);
         HoldAt = -1;
@@ -207,10 +212,7 @@ TEST(SaverKit, AClosedSaverEndsAtItsDeadline) {
     TExitDeadline deadline = world.Make();
     deadline.Arm(kClosedSaverEndMs, 3);
     EXPECT_TRUE(deadline.Armed());
-    {
-        std::unique_lock<std::mutex> lock(world.Lock);
-        ASSERT_TRUE(world.Changed.wait_for(lock, std::chrono::seconds(20), [&] { return world.Held; }));
-    }
+    ASSERT_TRUE(world.WaitUntilHeld());
     deadline.Arm(5000, 4);  // a second close keeps the deadline, takes the code
     world.Release();
     // A guard against a hang only; the time that counts is the injected one.
@@ -230,10 +232,7 @@ TEST(SaverKit, ADeadlineDisarmedInTimeNeverEndsTheProcess) {
     {
         TExitDeadline deadline = world.Make();
         deadline.Arm(kClosedSaverEndMs, 0);
-        {
-            std::unique_lock<std::mutex> lock(world.Lock);
-            ASSERT_TRUE(world.Changed.wait_for(lock, std::chrono::seconds(20), [&] { return world.Held; }));
-        }
+        ASSERT_TRUE(world.WaitUntilHeld());
         deadline.Disarm();
         EXPECT_FALSE(deadline.Armed());
         world.Release();

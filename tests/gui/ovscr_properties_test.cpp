@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,19 @@ struct TPropertiesFixture : ::testing::Test {
         p.Saved = true;
         p.Loaded = true;
         p.WaveParams[0].Amplitude = 7;
+    }
+
+    // The properties of a project without a description; edit runs on the
+    // shown dialog with the description box focused.
+    void EditDescription(TProject& project, const std::function<void(TfmNewProject*, QPlainTextEdit*)>& edit) {
+        FillProject(project);
+        project.Description.clear();
+        WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+            auto* desc = dlg->findChild<QPlainTextEdit*>("txtDesc");
+            desc->setFocus();
+            edit(dlg, desc);
+        });
+        ShowProjectProperties(project);
     }
 
     TTempDir dir{true};
@@ -328,11 +342,7 @@ TEST_F(TPropertiesFixture, StoredTextsLeftAloneKeepTheirBytes) {
 // the dialog keeps working.
 TEST_F(TPropertiesFixture, TypingAFourthDescriptionLineKeepsThree) {
     TProject project;
-    FillProject(project);
-    project.Description.clear();
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        auto* desc = dlg->findChild<QPlainTextEdit*>("txtDesc");
-        desc->setFocus();
+    EditDescription(project, [&](TfmNewProject* dlg, QPlainTextEdit* desc) {
         QTest::keyClicks(desc, "one");
         QTest::keyClick(desc, Qt::Key_Return);
         QTest::keyClicks(desc, "two");
@@ -352,7 +362,6 @@ TEST_F(TPropertiesFixture, TypingAFourthDescriptionLineKeepsThree) {
         QTest::keyClicks(Edit(dlg, "txtTitle"), "+");
         Click(dlg, "Button1");
     });
-    ShowProjectProperties(project);
     EXPECT_EQ(project.Description, "one\r\ntwo\r\nthree!\r\n");
     EXPECT_EQ(project.Title, "Old title+");
 }
@@ -361,11 +370,7 @@ TEST_F(TPropertiesFixture, TypingAFourthDescriptionLineKeepsThree) {
 // whole, without a horizontal scroll bar.
 TEST_F(TPropertiesFixture, DescriptionWrapsLongLines) {
     TProject project;
-    FillProject(project);
-    project.Description.clear();
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        auto* desc = dlg->findChild<QPlainTextEdit*>("txtDesc");
-        desc->setFocus();
+    EditDescription(project, [&](TfmNewProject* dlg, QPlainTextEdit* desc) {
         QTest::keyClicks(desc, "A quiet lake at dawn with the mist rising over the water and pines");
         QApplication::processEvents();
         EXPECT_EQ(desc->document()->blockCount(), 1);
@@ -374,5 +379,4 @@ TEST_F(TPropertiesFixture, DescriptionWrapsLongLines) {
         EXPECT_FALSE(desc->horizontalScrollBar()->isVisible());
         Click(dlg, "Button2");
     });
-    ShowProjectProperties(project);
 }
