@@ -1,17 +1,16 @@
 #include "uGraphicUtil.h"
 
 #include "PictureLoader.h"
-#include "Wallpaper.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-void SaveAsWallpaper(const TBitmap32& Bitmap, const std::string& FileName) {
+TWallpaperResult SaveAsWallpaper(const TBitmap32& Bitmap, const std::string& FileName) {
     SaveBmpFile(Bitmap, FileName);
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(FileName, ec);
-    SetDesktopWallpaper(ec ? FileName : absolute.string());
+    return SetDesktopWallpaper(ec ? FileName : absolute.string());
 }
 
 void SetBitmapFormat(TBitmap32& Bitmap, int32_t Width, int32_t Height, TPixelFormat) {

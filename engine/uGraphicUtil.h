@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TBitmap32.h"
+#include "Wallpaper.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,9 @@ enum TPixelFormat { pf24bit, pf32bit };
 
 // Writes Bitmap to FileName as a Windows bitmap file (a failure to write
 // raises EInOutError) and makes that file the desktop wallpaper where the
-// desktop has a known command; not being able to set it is no error.
-void SaveAsWallpaper(const TBitmap32& Bitmap, const std::string& FileName);
+// desktop has a known command. Not being able to set it is no error; the
+// result says whether the desktop took it.
+TWallpaperResult SaveAsWallpaper(const TBitmap32& Bitmap, const std::string& FileName);
 
 // Width, then height, then pixel format. The pixels of the old size that
 // fit keep their place; new pixels are black.

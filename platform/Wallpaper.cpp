@@ -99,11 +99,11 @@ std::vector<std::vector<std::string>> WallpaperCommands(const std::string& deskt
     return {};
 }
 
-bool SetDesktopWallpaper(const std::string& path) {
+TWallpaperResult SetDesktopWallpaper(const std::string& path) {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     const auto commands = WallpaperCommands(desktop ? desktop : "", path);
-    if (commands.empty()) return false;
+    if (commands.empty()) return TWallpaperResult::Unsupported;
     bool all = true;
     for (const auto& command : commands) all = RunCommand(command, std::chrono::seconds(5)) && all;
-    return all;
+    return all ? TWallpaperResult::Set : TWallpaperResult::Failed;
 }

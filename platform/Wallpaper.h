@@ -13,10 +13,17 @@
 // without a known command.
 std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktopNames, const std::string& path);
 
+// What became of a request to change the desktop's wallpaper.
+enum class TWallpaperResult {
+    Set,          // the desktop's commands all succeeded
+    Unsupported,  // a desktop without a known command: left alone
+    Failed,       // a command failed or did not end in time
+};
+
 // Runs the commands for the current desktop, each waited for a few seconds
-// at most. True when there were commands and all of them succeeded; a
-// failure is no error to the caller.
-bool SetDesktopWallpaper(const std::string& path);
+// at most. A failure is no error to the caller: the result says what
+// happened, so that the user can be told.
+TWallpaperResult SetDesktopWallpaper(const std::string& path);
 
 // The file URI of an absolute path, with every byte outside the unreserved
 // set and "/" percent-encoded.

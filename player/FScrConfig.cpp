@@ -61,6 +61,7 @@ TfmScrConfig::TfmScrConfig(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     FormCreate();
     SetupGrid();
     SetupIcons();
+    SizeEffectLists();
     ConnectControls();
 }
 

@@ -25,6 +25,7 @@
 
 #include "CloseGuard.h"
 #include "TBitmap32.h"
+#include "Wallpaper.h"
 
 #include <QDialog>
 #include <QImage>
@@ -189,6 +190,7 @@ private:
     void ToolButton11Click();
     void ToolButton10Click();
     void Center1Click(int tag);
+    void TellWallpaperLeftAlone(TWallpaperResult result, const std::string& file);
     void SpeedButton1Click();
     void SpeedButton4Click();
     void SpeedButton2Click();
@@ -232,6 +234,7 @@ private:
     void SpeedButton8Click();
     void SpeedButton9Click();
     void FillAvailableEffects();
+    void SizeEffectLists();
 
     // Previews (FScrConfig_Preview.cpp).
     void AutoPreviewOff();
@@ -283,4 +286,5 @@ private:
     bool FReloadPending = false;
     int FSelectSuppressed = 0;
     std::set<std::string> FCorruptPending;
+    bool FWallpaperNoticeShown = false;  // the desktop left alone, said once
 };

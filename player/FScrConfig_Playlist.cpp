@@ -474,10 +474,29 @@ void TfmScrConfig::Center1Click(int tag) {
         return;
     }
     const QSize screen = ScreenSize();
+    const std::string file = GetPlayerDir() + "OVWallpaper.bmp";
+    TWallpaperResult result;
     try {
         ResizeProject(tag == 1, *FProject, screen.width(), screen.height());
-        SaveAsWallpaper(FProject->Picture, GetPlayerDir() + "OVWallpaper.bmp");
+        result = SaveAsWallpaper(FProject->Picture, file);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Unable to set the wallpaper.\r\n") + QString::fromLocal8Bit(e.what()));
+        return;
     }
+    if (result != TWallpaperResult::Set) TellWallpaperLeftAlone(result, file);
+}
+
+// The picture is written but the desktop did not change: said once per
+// window, not at every click.
+void TfmScrConfig::TellWallpaperLeftAlone(TWallpaperResult result, const std::string& file) {
+    if (FWallpaperNoticeShown) return;
+    FWallpaperNoticeShown = true;
+    const QString why = result == TWallpaperResult::Unsupported
+                            ? QStringLiteral("This desktop's wallpaper cannot be set from here, so the desktop "
+                                             "was left as it was.")
+                            : QStringLiteral("The desktop did not accept it as its wallpaper, so the wallpaper "
+                                             "may not have changed.");
+    MessageDlg(QStringLiteral("The picture was saved as\r\n") + FromStored(file) + QStringLiteral("\r\n\r\n") + why +
+                   QStringLiteral("\r\nYou can choose this picture as the wallpaper in your desktop's own settings."),
+               TDlgKind::Information, QMessageBox::Ok, this);
 }

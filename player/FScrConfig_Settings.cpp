@@ -15,7 +15,10 @@
 #include "ui_FScrConfig.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QStyle>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -235,6 +238,27 @@ void TfmScrConfig::SaveMusicList(TConfig& config) {
 }
 
 // --------------------------------------------------------- transition list
+
+// Both effect lists as wide as the longest effect name, with the list's
+// frame, the items' text margins and room for the vertical scroll bar: no
+// name is cut and no horizontal scroll bar appears. The window widens to
+// match.
+void TfmScrConfig::SizeEffectLists() {
+    for (QListWidget* list : {ui->lbTransitionEffect, ui->lbSelectedTrans}) {
+        const QFontMetrics metrics = list->fontMetrics();
+        int widest = 0;
+        for (const char* name : TransitionNames)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(name)));
+        const QStyle* style = list->style();
+        const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(widest + textMargins + scrollBar + 2 * list->frameWidth());
+    }
+    // The window grows to hold both lists: its designed minimum would
+    // otherwise cut the page.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    resize(size().expandedTo(minimumSize()));
+}
 
 void TfmScrConfig::FillAvailableEffects() {
     ui->lbTransitionEffect->clear();

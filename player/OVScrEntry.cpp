@@ -2,6 +2,7 @@
 
 #include "AudioSystem.h"
 #include "BitmapImage.h"
+#include "ExitDeadline.h"
 #include "FAbout.h"
 #include "FInstallProject.h"
 #include "FScrConfig.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -95,10 +97,15 @@ void RunFirstRunSetup() {
 }
 
 int RunOVScr(int argc, char** argv) {
-    // The program's sound output, for as long as the program runs.
-    TAudioSystem audio;
     const TSaverCommandLine command = ParseSaverCommandLine(argc, argv);
     const TOVScrAction action = DecideOVScrAction(command);
+    // Made first, so that they go last: the deadline watches the whole
+    // teardown of a closed screensaver, and the lock is held until the
+    // process has ended, so a copy started meanwhile still ends at once.
+    TExitDeadline deadline;
+    std::optional<TSingleInstanceGuard> guard;
+    // The program's sound output, for as long as the program runs.
+    TAudioSystem audio;
 
     switch (action) {
         case TOVScrAction::FirstRunSetup:
@@ -111,7 +118,7 @@ int RunOVScr(int argc, char** argv) {
             return 0;
         case TOVScrAction::InstallPackage: {
             TOrvaneApplication app(argc, argv);
-            QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
+            app.SetTitle(QString::fromUtf8(OVScrApplicationTitle(action)));
             TfmProjectInstall form(ArgumentsOf(argc, argv).front());
             // The form is the main window: however it closes, the program ends.
             QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -126,13 +133,13 @@ int RunOVScr(int argc, char** argv) {
     }
 
     // One running copy: a second start ends without a word.
-    const TSingleInstanceGuard guard(kGuardName);
-    if (guard.AlreadyRunning()) return 0;
+    guard.emplace(kGuardName);
+    if (guard->AlreadyRunning()) return 0;
 
     if (action == TOVScrAction::StillPreview) return RunStillPreview(argc, argv, command);
 
     TOrvaneApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(OVScrApplicationTitle(action)));
-    if (action == TOVScrAction::ScreenSaver) return RunScreenSaverWindow();
+    app.SetTitle(QString::fromUtf8(OVScrApplicationTitle(action)));
+    if (action == TOVScrAction::ScreenSaver) return RunScreenSaverWindow(&deadline);
     return RunSettingsWindow();
 }

@@ -1,6 +1,8 @@
 #include "RillSaverEntry.h"
 
 #include "AudioSystem.h"
+#include "CloseWatch.h"
+#include "ExitDeadline.h"
 #include "FConfig.h"
 #include "FRillSaver.h"
 #include "FileUtil.h"
@@ -20,9 +22,9 @@
 
 namespace {
 
-int RunSaverWindow(int argc, char** argv, const TSaverCommandLine& command) {
+int RunSaverWindow(int argc, char** argv, const TSaverCommandLine& command, TExitDeadline& deadline) {
     TOrvaneApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kRillSaverTitle));
+    app.SetTitle(QString::fromLatin1(kRillSaverTitle));
     TRillSaverOptions options;
     options.StartedAs = command.StartedAs;
     TfmRillSaver window(options);
@@ -31,6 +33,9 @@ int RunSaverWindow(int argc, char** argv, const TSaverCommandLine& command) {
     TTerminationPipe pipe;
     TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
     QObject::connect(&termination, &TTerminationSignals::Terminated, &window, [&window] { window.close(); });
+    // Once closing, the process ends within a short while, whatever the
+    // teardown after the window's own close would wait for.
+    WhenClosing(&window, [&deadline] { deadline.Arm(kClosedSaverEndMs, 0); });
     window.show();
     return app.exec();
 }
@@ -93,19 +98,23 @@ bool DrawStillPreview(const std::string& programFile, uint64_t windowId, int tim
 }
 
 int RunRillSaver(int argc, char** argv) {
-    // The program's sound output, for as long as the program runs.
-    TAudioSystem audio;
     const TSaverCommandLine command = ParseSaverCommandLine(argc, argv);
     const TRillSaverAction action = DispatchCommandLine(command);
     // The desktop locks the session itself: there is no screensaver
     // password to change.
     if (action == TRillSaverAction::ChangePassword || action == TRillSaverAction::None) return 0;
 
+    // Made first, so that they go last: the deadline watches the whole
+    // teardown, and the lock is held until the process has ended, so a copy
+    // started meanwhile still ends at once.
+    TExitDeadline deadline;
     const TSingleInstanceGuard guard(kRillSaverInstanceName);
     if (guard.AlreadyRunning()) return 0;
+    // The program's sound output, for as long as the program runs.
+    TAudioSystem audio;
     switch (action) {
         case TRillSaverAction::Preview: return RunStillPreview(command);
-        case TRillSaverAction::SaverWindow: return RunSaverWindow(argc, argv, command);
+        case TRillSaverAction::SaverWindow: return RunSaverWindow(argc, argv, command, deadline);
         case TRillSaverAction::Configuration: return RunConfiguration(argc, argv, command);
         default: return 0;
     }

@@ -1,5 +1,6 @@
 // The project resizer, the smooth and nearest resamplers under it, and the
 // wallpaper helpers.
+#include "FileUtil.h"
 #include "PictureLoader.h"
 #include "Resample.h"
 #include "TWorkerPool.h"
@@ -339,13 +340,24 @@ TEST(Wallpaper, SaveAsWallpaperWritesTheBitmapFile) {
     TBitmap32 frame(7, 5);
     frame.Clear(Color32(10, 20, 30));
     frame.SetPixel(6, 4, Color32(200, 100, 50));
-    SaveAsWallpaper(frame, dir / "OVWallpaper.bmp");
+    EXPECT_EQ(SaveAsWallpaper(frame, dir / "OVWallpaper.bmp"), TWallpaperResult::Unsupported);
     TBitmap32 back;
     LoadPictureFile(dir / "OVWallpaper.bmp", back);
     ASSERT_EQ(back.Width(), 7);
     EXPECT_EQ(back.Pixel(6, 4) & 0x00FFFFFFu, Color32(200, 100, 50) & 0x00FFFFFFu);
     EXPECT_THROW(SaveAsWallpaper(frame, dir / "no such folder/OVWallpaper.bmp"), EInOutError);
+
+    // A known desktop whose command cannot run: the file is written, the
+    // result says the desktop did not take it.
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    setenv("PATH", std::string(dir / "empty").c_str(), 1);
+    EXPECT_EQ(SaveAsWallpaper(frame, dir / "again.bmp"), TWallpaperResult::Failed);
+    EXPECT_TRUE(FileExists(dir / "again.bmp"));
+    setenv("PATH", savedPath.c_str(), 1);
     if (old) setenv("XDG_CURRENT_DESKTOP", saved.c_str(), 1);
+    else unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 TEST(GraphicUtil, SetBitmapFormatKeepsThePixelsThatFit) {

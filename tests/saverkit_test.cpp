@@ -1,7 +1,9 @@
 // The screensaver kit: the command line and the started-under name, payload
 // files in the private temporary folder or in a folder of the process's
-// own, the close-while-busy guard and the termination pipe.
+// own, the close-while-busy guard, the termination pipe and the deadline
+// that ends a closed screensaver.
 #include "CloseGuard.h"
+#include "ExitDeadline.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "PayloadFiles.h"
@@ -12,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <future>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -155,4 +162,83 @@ TEST(SaverKit, ATerminationSignalMakesThePipeReadable) {
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+namespace {
+
+// The deadline's world: a clock that moves only when the watcher sleeps,
+// and an end of the process that is recorded instead. The sleep can be
+// held at a given time, standing for a teardown that is still running.
+struct TDeadlineWorld {
+    std::atomic<int64_t> Now{5000};
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int64_t HoldAt = -1;  // the sleep waits here until released
+    bool Held = false;
+    std::promise<std::pair<int64_t, int>> Ended;  // the clock and the code
+
+    TExitDeadline Make() {
+        return TExitDeadline([this] { return Now.load(); },
+                             [this](int64_t ms) {
+                                 Now += ms;
+                                 std::unique_lock<std::mutex> lock(Lock);
+                                 if (HoldAt < 0 || Now < HoldAt) return;
+                                 Held = true;
+                                 Changed.notify_all();
+                                 Changed.wait(lock, [this] { return HoldAt < 0; });
+                             },
+                             [this](int code) { Ended.set_value({Now.load(), code}); });
+    }
+    // Until the watcher sleeps at HoldAt (false when it never gets there).
+    bool WaitUntilHeld() {
+        std::unique_lock<std::mutex> lock(Lock);
+        return Changed.wait_for(lock, std::chrono::seconds(20), [this] { return Held; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(Lock);
+        HoldAt = -1;
+        Changed.notify_all();
+    }
+};
+
+}  // namespace
+
+// A closed screensaver whose teardown never ends (a sound device playing out
+// its buffer) is ended 300 ms after the close, on the clock it was given.
+TEST(SaverKit, AClosedSaverEndsAtItsDeadline) {
+    TDeadlineWorld world;
+    world.HoldAt = 5100;
+    auto ended = world.Ended.get_future();
+    TExitDeadline deadline = world.Make();
+    deadline.Arm(kClosedSaverEndMs, 3);
+    EXPECT_TRUE(deadline.Armed());
+    ASSERT_TRUE(world.WaitUntilHeld());
+    deadline.Arm(5000, 4);  // a second close keeps the deadline, takes the code
+    world.Release();
+    // A guard against a hang only; the time that counts is the injected one.
+    ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const auto [when, code] = ended.get();
+    EXPECT_EQ(when, 5000 + kClosedSaverEndMs);
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(kClosedSaverEndMs, 300);
+}
+
+// A teardown that ends in time disarms the deadline: the process then ends
+// by itself and is never ended from outside.
+TEST(SaverKit, ADeadlineDisarmedInTimeNeverEndsTheProcess) {
+    TDeadlineWorld world;
+    world.HoldAt = 5200;
+    auto ended = world.Ended.get_future();
+    {
+        TExitDeadline deadline = world.Make();
+        deadline.Arm(kClosedSaverEndMs, 0);
+        ASSERT_TRUE(world.WaitUntilHeld());
+        deadline.Disarm();
+        EXPECT_FALSE(deadline.Armed());
+        world.Release();
+        deadline.Arm(kClosedSaverEndMs, 0);  // too late to arm again
+        EXPECT_FALSE(deadline.Armed());
+    }
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_LT(world.Now.load(), 5000 + kClosedSaverEndMs);
 }

@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "BitmapImage.h"
+#include "OrvaneApplication.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ QMessageBox::StandardButton MessageDlg(const QString& text, TDlgKind kind, QMess
     // that as a space, so it becomes a line break here.
     QString shown = text;
     shown.replace(QRegularExpression(QStringLiteral("\r(?!\n)")), QStringLiteral("\n"));
-    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(), shown, buttons, parent);
+    QMessageBox box(IconOf(kind), TOrvaneApplication::Title(), shown, buttons, parent);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -10,6 +10,11 @@ TOrvaneApplication::TOrvaneApplication(int& argc, char** argv) : QApplication(ar
     InstallEngineMessageHook();
 }
 
+QString TOrvaneApplication::Title() {
+    const auto* app = dynamic_cast<const TOrvaneApplication*>(QCoreApplication::instance());
+    return app && !app->FTitle.isEmpty() ? app->FTitle : QCoreApplication::applicationName();
+}
+
 bool TOrvaneApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

@@ -370,17 +370,25 @@ void TfmNewProject::ShowImage(const TBitmap32& bitmap) {
         WrapBitmap(bitmap).scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
-// At most three lines: a fourth line is deleted, again and again, so that
-// pasted text keeps its first three lines.
+// At most three lines: whatever stands after the third line goes in one
+// removal, so pasted text keeps its first three lines and Enter at the end
+// of the third line takes its new empty line away again; undo takes back
+// the edit and the removal together. (Qt selects
+// nothing for an empty block under the cursor, so a line is never removed by
+// selecting it as a block.)
 void TfmNewProject::txtDescChange() {
     if (FInDescChange) return;
-    FInDescChange = true;
     QTextDocument* doc = ui->txtDesc->document();
-    while (doc->blockCount() > 3) {
-        QTextCursor cursor(doc->findBlockByNumber(3));
-        cursor.select(QTextCursor::BlockUnderCursor);
-        cursor.removeSelectedText();
-    }
+    if (doc->blockCount() <= 3) return;
+    FInDescChange = true;
+    const QTextBlock third = doc->findBlockByNumber(2);
+    QTextCursor cursor(doc);
+    cursor.setPosition(third.position() + third.length() - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // One undo step with the edit that made the extra line.
+    cursor.joinPreviousEditBlock();
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
     FInDescChange = false;
 }
 

@@ -2,6 +2,8 @@
 // closes the window, the error log and closing; and the three entries.
 #include "FScrSvr.h"
 
+#include "CloseWatch.h"
+#include "ExitDeadline.h"
 #include "FileUtil.h"
 #include "Folders.h"
 #include "FrameLoop.h"
@@ -40,9 +42,11 @@ void RunUntilClosed(TfmScrSvr& window) {
 
 }  // namespace
 
-int RunScreenSaverWindow() {
+int RunScreenSaverWindow(TExitDeadline* deadline) {
     auto window = std::make_unique<TfmScrSvr>();
     window->SetupScreenSaver();
+    if (deadline)
+        WhenClosing(window.get(), [deadline, w = window.get()] { deadline->Arm(kClosedSaverEndMs, w->StartFailed() ? 1 : 0); });
     // A request to end from the session or a screensaver daemon closes the
     // window the normal way (pointer back, wallpaper written).
     TTerminationPipe pipe;

@@ -57,12 +57,14 @@ class TProject;
 class TSoundEffect;
 class TTransitionRun;
 class TWorkerPool;
+class TExitDeadline;
 enum class TDlgKind;
 
 // The screensaver (mode 0) as the application's main window. Returns when
 // the window has closed: 0 after playing, 1 when it could not play at all
-// (no playable playlist entry, or every load attempt failed).
-int RunScreenSaverWindow();
+// (no playable playlist entry, or every load attempt failed). A deadline,
+// when given, is armed as the window starts to close.
+int RunScreenSaverWindow(TExitDeadline* deadline = nullptr);
 
 // The one-file preview (mode 1), shown modally until it closes. The settings
 // object stays the caller's; the window reads DIRECTX, IMAGEQUALITY,

@@ -4,6 +4,7 @@
 #   rillsaver_e2e.sh RILLSAVER MAKE_SCREENSAVER MAKE_WATER_PROJECT
 #
 # Builds a screensaver from a project with moving water, then:
+#  - every window's caption is exactly its own text (nothing appended);
 #  - started as "X.exe": a window showing the picture; two screenshots
 #    differ inside the water and match outside it; closed by the session's
 #    termination request, it leaves the temporary folder empty;
@@ -14,7 +15,7 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool import convert compare xwininfo; do
+    for tool in xvfb-run xdotool import convert compare xwininfo xprop; do
         command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
     done
     [ $# -eq 3 ] || { echo "usage: $0 RILLSAVER MAKE_SCREENSAVER MAKE_WATER_PROJECT"; exit 2; }
@@ -47,6 +48,10 @@ ended() {
     done
     return 1
 }
+# The caption a window manager shows (the window's _NET_WM_NAME).
+caption_of() {
+    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
 temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
 # Number of pixels that differ between two screenshots inside a rectangle.
 diff_pixels() {  # a.png b.png WxH+X+Y
@@ -60,6 +65,8 @@ diff_pixels() {  # a.png b.png WxH+X+Y
 pid=$!
 wid=$(window_of) || true
 [ -n "$wid" ] || { kill "$pid"; fail "the viewer window did not appear"; }
+caption=$(caption_of "$wid")
+[ "$caption" = "$TITLE" ] || { kill "$pid"; fail "the viewer's caption is \"$caption\", not \"$TITLE\""; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 320 ] && [ "$HEIGHT" -eq 240 ] || { kill "$pid"; fail "viewer is ${WIDTH}x$HEIGHT, not the picture's 320x240"; }
 [ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
@@ -82,6 +89,8 @@ temp_is_empty || fail "files left in the temporary folder: $(ls -A "$PRIVATE_TMP
 pid=$!
 wid=$(window_of) || true
 [ -n "$wid" ] || { kill "$pid"; fail "the saver window did not appear"; }
+caption=$(caption_of "$wid")
+[ "$caption" = "$TITLE" ] || { kill "$pid"; fail "the saver's caption is \"$caption\", not \"$TITLE\""; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || { kill "$pid"; fail "saver is ${WIDTH}x$HEIGHT, not full screen"; }
 # A second start while the saver runs ends at once, without a window.
@@ -93,7 +102,18 @@ ended "$pid" || { kill -KILL "$pid"; fail "the saver did not close on a key"; }
 temp_is_empty || fail "files left after the saver: $(ls -A "$PRIVATE_TMP")"
 echo "saver: full screen, closed by a key"
 
-# 3. The still preview into a window given by its id (the root window here).
+# 3. The configuration dialog of the ".scr" copy.
+"$WORK/X.scr" &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Configuration\$" | head -n 1) || true
+[ -n "$wid" ] || { kill "$pid"; fail "the configuration dialog did not appear"; }
+caption=$(caption_of "$wid")
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the configuration dialog did not close on request"; }
+[ "$caption" = "Configuration" ] || fail "the dialog's caption is \"$caption\", not \"Configuration\""
+echo "configuration: caption \"$caption\""
+
+# 4. The still preview into a window given by its id (the root window here).
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 import -window root "$WORK/before.png"
 timeout 10 "$WORK/X.scr" /P "$root"

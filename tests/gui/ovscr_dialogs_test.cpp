@@ -6,11 +6,13 @@
 #include "WebLinks.h"
 #include "GuiTestKit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,35 @@ TEST(OVScrAbout, HoldsTheStillPreviewPicture) {
     for (int y = 0; y < preview.height(); y += 4)
         for (int x = 0; x < preview.width(); x += 4) colours.insert(preview.pixel(x, y));
     EXPECT_GT(colours.size(), 50u);
+}
+
+// From the top: name, version, "Homepage" over its link, "Technical
+// Support" over its link, OK; one column, without an empty band anywhere.
+TEST(OVScrAbout, HeadingsStandOverTheirLinks) {
+    EnsureApplication();
+    TfmAbout about;
+    about.show();
+    QApplication::processEvents();
+    const char* order[] = {"Label8", "Label3", "Label6", "Label9", "Label16", "Label17", "btnOK"};
+    std::vector<QRect> rects;
+    for (const char* name : order) {
+        auto* w = about.findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        rects.push_back(QRect(w->mapTo(&about, QPoint(0, 0)), w->size()));
+    }
+    const QRect banner(about.findChild<QLabel*>("Image1")->geometry());
+    int top = banner.bottom();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_GT(rects[i].top(), top) << order[i] << " stands below what comes before it";
+        EXPECT_LE(rects[i].top() - top, 40) << "an empty band above " << order[i];
+        EXPECT_LE(rects[i].bottom(), about.height()) << order[i];
+        top = rects[i].bottom();
+    }
+    EXPECT_LE(about.height() - rects.back().bottom(), 40) << "an empty band under the button";
+    // Each heading starts where its link starts.
+    EXPECT_EQ(rects[2].left(), rects[3].left());
+    EXPECT_EQ(rects[4].left(), rects[5].left());
+    EXPECT_EQ(rects[2].left(), rects[4].left());
 }
 
 TEST(OVScrAbout, DownloadPrompt) {

@@ -12,10 +12,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +69,19 @@ struct TPropertiesFixture : ::testing::Test {
         p.Saved = true;
         p.Loaded = true;
         p.WaveParams[0].Amplitude = 7;
+    }
+
+    // The properties of a project without a description; edit runs on the
+    // shown dialog with the description box focused.
+    void EditDescription(TProject& project, const std::function<void(TfmNewProject*, QPlainTextEdit*)>& edit) {
+        FillProject(project);
+        project.Description.clear();
+        WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+            auto* desc = dlg->findChild<QPlainTextEdit*>("txtDesc");
+            desc->setFocus();
+            edit(dlg, desc);
+        });
+        ShowProjectProperties(project);
     }
 
     TTempDir dir{true};
@@ -318,4 +336,47 @@ TEST_F(TPropertiesFixture, StoredTextsLeftAloneKeepTheirBytes) {
     ShowProjectProperties(project);
     EXPECT_EQ(project.Title, "Caf\xe9");
     EXPECT_EQ(project.Description, "\xe9t\xe9\r\n");
+}
+
+// Typing past the third line of the description: the fourth line goes and
+// the dialog keeps working.
+TEST_F(TPropertiesFixture, TypingAFourthDescriptionLineKeepsThree) {
+    TProject project;
+    EditDescription(project, [&](TfmNewProject* dlg, QPlainTextEdit* desc) {
+        QTest::keyClicks(desc, "one");
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, "two");
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, "three");
+        QTest::keyClick(desc, Qt::Key_Return);
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\nthree");
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, "!");
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\nthree!");
+        QTest::keyClick(desc, Qt::Key_Home);
+        QTest::keyClick(desc, Qt::Key_Return);  // a line in between pushes the last one out
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\n");
+        QTest::keyClick(desc, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(desc->toPlainText(), "one\ntwo\nthree!");
+        Edit(dlg, "txtTitle")->setFocus();
+        QTest::keyClicks(Edit(dlg, "txtTitle"), "+");
+        Click(dlg, "Button1");
+    });
+    EXPECT_EQ(project.Description, "one\r\ntwo\r\nthree!\r\n");
+    EXPECT_EQ(project.Title, "Old title+");
+}
+
+// The description wraps its lines at the memo's width: a long line shows
+// whole, without a horizontal scroll bar.
+TEST_F(TPropertiesFixture, DescriptionWrapsLongLines) {
+    TProject project;
+    EditDescription(project, [&](TfmNewProject* dlg, QPlainTextEdit* desc) {
+        QTest::keyClicks(desc, "A quiet lake at dawn with the mist rising over the water and pines");
+        QApplication::processEvents();
+        EXPECT_EQ(desc->document()->blockCount(), 1);
+        EXPECT_GT(desc->document()->firstBlock().layout()->lineCount(), 1);
+        EXPECT_EQ(desc->horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(desc->horizontalScrollBar()->isVisible());
+        Click(dlg, "Button2");
+    });
 }

@@ -3,6 +3,8 @@
 // deleted on close, the sound slots on the unpacked sounds, the close rules,
 // the windowed back buffer, and a close that arrives inside a frame.
 #include "BitmapImage.h"
+#include "CloseWatch.h"
+#include "ExitDeadline.h"
 #include "FRillSaver.h"
 #include "FrameLoop.h"
 #include "RillSaverTestKit.h"
@@ -15,6 +17,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <utility>
 
 using namespace rstest;
 
@@ -221,6 +228,48 @@ TEST_F(RillSaverWindow, CloseRules) {
         w->close();
         EXPECT_TRUE(TempFolderContent().empty());
     }
+}
+
+// The close starts the end of the process: from the key that closes the
+// window, the teardown has 300 ms of the window's own clock, and when it
+// takes longer (a sound device playing out what it holds) the process is
+// ended then. Input that does not close arms nothing.
+TEST_F(RillSaverWindow, TheProcessEnds300msAfterTheClose) {
+    std::atomic<int64_t> now{1000};
+    const TTickSource clock = [&now] { return now.load(); };
+    std::promise<std::pair<int64_t, int>> ended;
+    TExitDeadline deadline(clock, [&now](int64_t ms) { now += ms; },
+                           [&now, &ended](int code) { ended.set_value({now.load(), code}); });
+    const std::string program = Program(1);
+
+    TRillSaverOptions o;
+    o.ProgramFile = program;
+    o.Seed = 7;
+    o.Clock = clock;
+    o.StartedAs = Dir / "Sea.exe";
+    {
+        TfmRillSaver viewer(o);
+        WhenClosing(&viewer, [&deadline] { deadline.Arm(kClosedSaverEndMs, 0); });
+        viewer.show();
+        QCoreApplication::processEvents();
+        QTest::keyClick(&viewer, Qt::Key_Space);  // a windowed copy ignores keys
+        EXPECT_TRUE(viewer.isVisible());
+        EXPECT_FALSE(deadline.Armed());
+    }
+
+    o.StartedAs = Dir / "Sea.scr";
+    TfmRillSaver saver(o);
+    WhenClosing(&saver, [&deadline] { deadline.Arm(kClosedSaverEndMs, 0); });
+    saver.show();
+    QCoreApplication::processEvents();
+    now = 4000;  // it has played a while
+    QTest::keyClick(&saver, Qt::Key_Space);
+    EXPECT_FALSE(saver.isVisible());
+    auto result = ended.get_future();
+    // A guard against a hang only; the time that counts is the window's clock.
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(result.get(), std::make_pair(int64_t(4000 + kClosedSaverEndMs), 0));
+    EXPECT_TRUE(TempFolderContent().empty());
 }
 
 TEST_F(RillSaverWindow, WindowedFrameFillsTheResizableClientArea) {

@@ -5,6 +5,7 @@
 
 #include "FNewProject.h"
 #include "FileUtil.h"
+#include "PictureLoader.h"
 #include "ReloadMessage.h"
 
 #include <QLineEdit>
@@ -148,6 +149,28 @@ TEST_F(ScrConfigPlaylistTest, AnEmptyPlaylistMakesTheCommandsDoNothing) {
     EXPECT_TRUE(Window->Previews.empty());
     EXPECT_TRUE(Messages->Messages.empty());
     EXPECT_FALSE(FileExists(GetPlayerDir() + "OVWallpaper.bmp"));
+}
+
+// On a desktop whose wallpaper cannot be set (the tests run without one),
+// "Wallpaper" writes the picture and says once that the desktop was left
+// alone.
+TEST_F(ScrConfigPlaylistTest, WallpaperOnAnUnsupportedDesktopWritesThePictureAndSaysSoOnce) {
+    FiveRows();
+    const std::string file = GetPlayerDir() + "OVWallpaper.bmp";
+    std::filesystem::create_directories(GetPlayerDir());
+    Window->findChild<QAction*>("Stretch1")->trigger();
+    ASSERT_TRUE(FileExists(file));
+    TBitmap32 written;
+    LoadPictureFile(file, written);
+    EXPECT_EQ(written.Width(), 320);  // fitted to the screen
+    ASSERT_EQ(Messages->Messages.size(), 1u);
+    EXPECT_EQ(Messages->LastKind(), TDlgKind::Information);
+    EXPECT_EQ(Messages->Last().toStdString(),
+              "The picture was saved as\r\n" + file +
+                  "\r\n\r\nThis desktop's wallpaper cannot be set from here, so the desktop was left as it "
+                  "was.\r\nYou can choose this picture as the wallpaper in your desktop's own settings.");
+    Window->findChild<QAction*>("Center1")->trigger();
+    EXPECT_EQ(Messages->Messages.size(), 1u);
 }
 
 TEST_F(ScrConfigPlaylistTest, PlaylistFileRoundTrip) {

@@ -8,6 +8,8 @@
 #include "TransitionNames.h"
 
 #include <QDialog>
+#include <QScrollBar>
+#include <QTabWidget>
 
 using namespace scrconfigtest;
 
@@ -193,6 +195,31 @@ TEST_F(ScrConfigTest, TransitionListKeepsItsOrderAndAnEmptyListKeepsTheStoredOne
     Click("SpeedButton5");
     Click("btnApply");
     EXPECT_EQ(TConfig().GetTransitionEffects(), std::string(TConfig(*Dir / "none.ini").GetTransitionEffects()));
+}
+
+// Both effect lists are wide enough for the longest name, and the window
+// for both lists: no horizontal scroll bar, every name whole.
+TEST_F(ScrConfigTest, TransitionListsShowEveryNameWhole) {
+    WriteSettings({{Project("a.ovp"), ""}});
+    Open();
+    W<QTabWidget>("PageControl1")->setCurrentWidget(W<QWidget>("TabSheet4"));
+    Click("SpeedButton5");  // every name in both lists
+    Pump(20);
+    for (const char* name : {"lbTransitionEffect", "lbSelectedTrans"}) {
+        auto* list = W<QListWidget>(name);
+        ASSERT_EQ(list->count(), kTransitionCount) << name;
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << name;
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << name;
+        // The whole list shows inside its page.
+        auto* page = W<QWidget>("TabSheet4");
+        const QRect shown(list->mapTo(page, QPoint(0, 0)), list->size());
+        EXPECT_TRUE(page->rect().contains(shown)) << name;
+        const int room = list->viewport()->width();
+        for (int i = 0; i < list->count(); ++i) {
+            const int needed = list->fontMetrics().horizontalAdvance(list->item(i)->text());
+            EXPECT_LE(needed, room) << name << ": " << list->item(i)->text().toStdString();
+        }
+    }
 }
 
 TEST_F(ScrConfigTest, MusicListAddsInOrderAndRemovesTheSelectedItem) {
