@@ -1,0 +1,44 @@
+#include "uExportDialogKit.h"
+
+#include "FileUtil.h"
+#include "MessageBoxes.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+std::string ChooseExportTarget(QWidget* owner, const QString& dialogName, const QString& filter,
+                               const QString& suffix) {
+    QFileDialog dialog(owner);
+    dialog.setObjectName(dialogName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The export asks its own question about an existing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return NativePath(dialog.selectedFiles().first());
+}
+
+bool ConfirmOverwrite(QWidget* owner, const std::string& path) {
+    if (!FileExists(path)) return true;
+    return MessageDlg(QStringLiteral("File ") + DisplayPath(path) +
+                          QStringLiteral(" already exists.\r\nDo you want to overwrite it?"),
+                      TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, owner) == QMessageBox::Yes;
+}
+
+void AcceptDigitsOnly(QLineEdit* edit) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+}
+
+bool EditNumber(const QLineEdit* edit, int64_t& value) {
+    bool ok = false;
+    value = edit->text().toLongLong(&ok, 10);
+    return ok;
+}
+
+QString DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
