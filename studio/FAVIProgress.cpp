@@ -58,8 +58,8 @@ void TfmAVIProgress::closeEvent(QCloseEvent* event) {
 void TfmAVIProgress::reject() { btnCancelClick(); }
 
 void TfmAVIProgress::FormShow() {
-    // The video export's old caption had a picture of its own; both exports
-    // of today show the second one.
+    // A window captioned "Build AVI" shows the first picture, any other
+    // (the video's "Build Video", the GIF's "Build GIF") the second.
     const bool avi = windowTitle() == QLatin1String("Build AVI");
     ui->img1->setVisible(avi);
     ui->img2->setVisible(!avi);

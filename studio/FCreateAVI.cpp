@@ -17,7 +17,6 @@
 #include <QUrl>
 
 #include <array>
-#include <new>
 #include <strings.h>
 
 namespace {
@@ -222,31 +221,17 @@ void TfmCreateAVI::RadioButton4Click() {
 
 void TfmCreateAVI::Edit1Change() {
     int64_t w = 0, h = 0;
-    if (!EditNumber(ui->Edit1, w)) return;
-    if (ui->cbProportional->isChecked()) {
-        h = ProportionalSide(w, AnimEngine.PictureHeight(), AnimEngine.PictureWidth());
+    if (EditedSide(ui->Edit1, ui->Edit2, ui->cbProportional->isChecked(), AnimEngine.PictureHeight(),
+                   AnimEngine.PictureWidth(), 0, {}, w, h))
         SetVideoSize(int32_t(w), int32_t(h));
-        const QSignalBlocker quiet(ui->Edit2);
-        ui->Edit2->setText(QString::number(h));
-    } else {
-        EditNumber(ui->Edit2, h);
-        SetVideoSize(int32_t(w), int32_t(h));
-    }
 }
 
 void TfmCreateAVI::Edit2Change() {
-    int64_t w = 0, h = 0;
     // An empty height waits for the number being typed, as the width does.
-    if (!EditNumber(ui->Edit2, h)) return;
-    if (ui->cbProportional->isChecked()) {
-        w = ProportionalSide(h, AnimEngine.PictureWidth(), AnimEngine.PictureHeight());
+    int64_t w = 0, h = 0;
+    if (EditedSide(ui->Edit2, ui->Edit1, ui->cbProportional->isChecked(), AnimEngine.PictureWidth(),
+                   AnimEngine.PictureHeight(), 0, {}, h, w))
         SetVideoSize(int32_t(w), int32_t(h));
-        const QSignalBlocker quiet(ui->Edit1);
-        ui->Edit1->setText(QString::number(w));
-    } else {
-        EditNumber(ui->Edit1, w);
-        SetVideoSize(int32_t(w), int32_t(h));
-    }
 }
 
 void TfmCreateAVI::cbProportionalClick() {
@@ -344,10 +329,8 @@ void TfmCreateAVI::StartBuild(const std::string& path, const std::string& codec)
         TAVIWriterOptions options = StudioVideoOptions(FVideoWidth, FVideoHeight, FramesPerSecond(), codec);
         FCompressor = std::make_unique<TAVICompressor>();
         FResult = FCompressor->Open(path, options);
-    } catch (const std::bad_alloc&) {
-        FResult = AVIERR_MEMORY;
     } catch (const std::exception&) {
-        FResult = AVIERR_INTERNAL;
+        FResult = AVIERR_INTERNAL;  // a failure while preparing is no success
     }
     if (FResult != AVIERR_OK) {
         FCompressor.reset();
@@ -373,16 +356,14 @@ void TfmCreateAVI::BuildStep() {
         FinishBuild(true);
         return;
     }
-    SourceFrame().StretchSmoothTo(FFrame, FFrame.BoundsRect());
-    AnimEngine.NextFrame();
-    UpdateSpeed();
-    ++FCount;
     try {
+        SourceFrame().StretchSmoothTo(FFrame, FFrame.BoundsRect());
+        AnimEngine.NextFrame();
+        UpdateSpeed();
+        ++FCount;
         FCompressor->AddFrame(FFrame);
     } catch (const EAVIError& e) {
         FResult = e.Code();
-    } catch (const std::bad_alloc&) {
-        FResult = AVIERR_MEMORY;
     } catch (const std::exception&) {
         FResult = AVIERR_INTERNAL;
     }

@@ -10,6 +10,7 @@
 // steps by the time between frames again once the dialog closes.
 #pragma once
 
+#include "FAVIProgress.h"
 #include "FrameLoop.h"
 #include "TBitmap32.h"
 #include "Tick.h"
@@ -32,7 +33,6 @@ class TfmCreateAVI;
 class TAVICompressor;
 class TAnimEngine;
 class TProject;
-class TfmAVIProgress;
 
 class TfmCreateAVI : public QDialog {
     Q_OBJECT

@@ -174,41 +174,18 @@ void TfmCreateGIF::RadioButton4Click() {
 
 void TfmCreateGIF::Edit1Change() {
     int64_t w = 0, h = 0;
-    if (!EditNumber(ui->Edit1, w)) return;
-    if (w > kMaxCustomWidth) {
-        MessageDlg(QStringLiteral("Maximum width is 1024 pixels."), TDlgKind::Plain, QMessageBox::Ok, this);
-        ui->Edit1->setText(QString::number(kMaxCustomWidth));
-        return;
-    }
-    if (ui->cbProportional->isChecked()) {
-        h = ProportionalSide(w, AnimEngine.PictureHeight(), AnimEngine.PictureWidth());
+    if (EditedSide(ui->Edit1, ui->Edit2, ui->cbProportional->isChecked(), AnimEngine.PictureHeight(),
+                   AnimEngine.PictureWidth(), kMaxCustomWidth, QStringLiteral("Maximum width is 1024 pixels."), w, h))
         SetPreviewSize(w, h);
-        const QSignalBlocker quiet(ui->Edit2);
-        ui->Edit2->setText(QString::number(h));
-    } else {
-        EditNumber(ui->Edit2, h);
-        SetPreviewSize(w, h);
-    }
 }
 
 void TfmCreateGIF::Edit2Change() {
-    int64_t w = 0, h = 0;
     // An empty height waits for the number being typed, as the width does.
-    if (!EditNumber(ui->Edit2, h)) return;
-    if (h > kMaxCustomHeight) {
-        MessageDlg(QStringLiteral("Maximum height is 768 pixels."), TDlgKind::Plain, QMessageBox::Ok, this);
-        ui->Edit2->setText(QString::number(kMaxCustomHeight));
-        return;
-    }
-    if (ui->cbProportional->isChecked()) {
-        w = ProportionalSide(h, AnimEngine.PictureWidth(), AnimEngine.PictureHeight());
+    int64_t w = 0, h = 0;
+    if (EditedSide(ui->Edit2, ui->Edit1, ui->cbProportional->isChecked(), AnimEngine.PictureWidth(),
+                   AnimEngine.PictureHeight(), kMaxCustomHeight, QStringLiteral("Maximum height is 768 pixels."), h,
+                   w))
         SetPreviewSize(w, h);
-        const QSignalBlocker quiet(ui->Edit1);
-        ui->Edit1->setText(QString::number(w));
-    } else {
-        EditNumber(ui->Edit1, w);
-        SetPreviewSize(w, h);
-    }
 }
 
 void TfmCreateGIF::cbProportionalClick() {
@@ -317,19 +294,20 @@ void TfmCreateGIF::BuildStep() {
         FinishBuild(true, {});
         return;
     }
-    AnimEngine.Output().StretchSmoothTo(FFrame, FFrame.BoundsRect());
-    FProgress->SetPosition(FProgress->Position() + 1);
-    const int32_t p0 = AnimEngine.CyclePhase();
-    AnimEngine.NextFrame();
-    const int32_t p1 = AnimEngine.CyclePhase();
-    FDelayMs = 1000 / FramesPerSecond();
+    bool wrapped = false;
     try {
+        AnimEngine.Output().StretchSmoothTo(FFrame, FFrame.BoundsRect());
+        FProgress->SetPosition(FProgress->Position() + 1);
+        const int32_t p0 = AnimEngine.CyclePhase();
+        AnimEngine.NextFrame();
+        wrapped = AnimEngine.CyclePhase() < p0;  // the phase went round: the cycle is complete
+        FDelayMs = 1000 / FramesPerSecond();
         FWriter->AddFrame(FFrame, FDelayMs, false);
     } catch (const std::exception& e) {
         FinishBuild(false, e.what());
         return;
     }
-    if (p1 < p0) FinishBuild(false, {});  // the phase went round: the cycle is complete
+    if (wrapped) FinishBuild(false, {});
 }
 
 void TfmCreateGIF::FinishBuild(bool cancelled, std::string error) {

@@ -14,6 +14,7 @@
 // progress window's Cancel after each frame.
 #pragma once
 
+#include "FAVIProgress.h"
 #include "FrameLoop.h"
 #include "TBitmap32.h"
 #include "Tick.h"
@@ -33,7 +34,6 @@ class TfmCreateGIF;
 class TAnimEngine;
 class TGifAnimationWriter;
 class TProject;
-class TfmAVIProgress;
 
 class TfmCreateGIF : public QDialog {
     Q_OBJECT

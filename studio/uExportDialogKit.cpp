@@ -2,11 +2,13 @@
 
 #include "FileUtil.h"
 #include "MessageBoxes.h"
+#include "uExportSize.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 std::string ChooseExportTarget(QWidget* owner, const QString& dialogName, const QString& filter,
                                const QString& suffix) {
@@ -37,6 +39,25 @@ bool EditNumber(const QLineEdit* edit, int64_t& value) {
     bool ok = false;
     value = edit->text().toLongLong(&ok, 10);
     return ok;
+}
+
+bool EditedSide(QLineEdit* edited, QLineEdit* other, bool proportional, int32_t num, int32_t den, int64_t limit,
+                const QString& limitMessage, int64_t& side, int64_t& otherSide) {
+    if (!EditNumber(edited, side)) return false;
+    if (limit > 0 && side > limit) {
+        MessageDlg(limitMessage, TDlgKind::Plain, QMessageBox::Ok, edited->window());
+        edited->setText(QString::number(limit));
+        return false;
+    }
+    if (proportional) {
+        otherSide = ProportionalSide(side, num, den);
+        const QSignalBlocker quiet(other);
+        other->setText(QString::number(otherSide));
+    } else {
+        otherSide = 0;
+        EditNumber(other, otherSide);
+    }
+    return true;
 }
 
 QString DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

@@ -6,6 +6,7 @@
 #include "../gui/GuiTestKit.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
+#include "WaterScene.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -20,24 +21,11 @@
 
 namespace exporttest {
 
-// A w x h textured picture whose lower half is water region 1 (vertical and
-// horizontal waves); weatherType 1 adds snow, 2 rain.
+// The water scene at w x h, each region's wave at its own speed (to see
+// them put back); weatherType 1 adds snow, 2 rain.
 inline void MakeWaterProject(TProject& p, int w, int h, int weatherType = 0) {
-    p.Picture.SetSize(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.Picture.SetPixel(x, y, Color32(uint8_t(x * 3), uint8_t(y * 5), uint8_t(((x / 8 + y / 8) % 2) * 180 + 40)));
-    p.Mask.SetSize(w, h);
-    for (int y = h / 2; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.Mask.SetPixel(x, y, RegionColors[0]);
-    TWaveParam& wave = p.WaveParams[0];
-    wave.Amplitude = 6;
-    wave.Frequency = 8;
-    wave.Speed = 10;
-    wave.Horizontal = 1;
-    wave.Vertical = 1;
-    wave.Ripple = 360;
-    for (int i = 0; i < 4; ++i) p.WaveParams[size_t(i)].Speed = 10 + 7 * i;  // distinct, to see them restored
+    FillWaterScene(p, w, h);
+    for (int i = 0; i < 4; ++i) p.WaveParams[size_t(i)].Speed = 10 + 7 * i;
     if (weatherType == 1) p.WeatherParam = {1, 800, 10, 0, 0, 9};
     if (weatherType == 2) p.WeatherParam = {2, 800, 10, 70, 10, 6};
 }
@@ -55,10 +43,10 @@ struct TStudioScene {
     TAnimEngine Engine;
 };
 
-// Answers the next save dialog as a user does: goes to the target's folder,
+// Answers the next file dialog as a user does: goes to the target's folder,
 // types its name into the name box and presses Save (the dialog's accept,
 // which reads the box as the button does); with path empty it is cancelled.
-inline void WhenSaveDialog(const std::string& path) {
+inline void WhenFileDialog(const std::string& path) {
     WhenModal<QFileDialog>([path](QFileDialog* d) {
         if (path.empty()) {
             QTest::keyClick(d, Qt::Key_Escape);
@@ -86,7 +74,7 @@ inline void Click(QWidget* dialog, const char* name) {
 
 // Clicks Create with the save dialog answered by path.
 inline void CreateTo(QWidget* dialog, const char* createButton, const std::string& path) {
-    WhenSaveDialog(path);
+    WhenFileDialog(path);
     Click(dialog, createButton);
 }
 
