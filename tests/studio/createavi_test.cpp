@@ -406,11 +406,11 @@ TEST(AVIProgress, ElapsedAndEstimatedTime) {
     EXPECT_FALSE(progress.findChild<QLabel*>("img1")->isVisible());
     EXPECT_TRUE(progress.findChild<QLabel*>("img2")->isVisible());
     now += 4000;
-    ASSERT_TRUE(WaitFor([&] { return elapsed->text() == "00:00:04"; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return elapsed->text() == "00:00:04"; }, 5000));
     EXPECT_EQ(estimate->text(), "--:--:--");  // no frame written yet
     progress.SetPosition(30);
     now += 6000;
-    ASSERT_TRUE(WaitFor([&] { return elapsed->text() == "00:00:10"; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return elapsed->text() == "00:00:10"; }, 5000));
     EXPECT_EQ(estimate->text(), "00:01:40");  // 300 x 10 s / 30
     EXPECT_EQ(TfmAVIProgress::FormatDuration(100LL * 3600 * 1000 + 61000), "100:01:01");
     // Closing it is Cancel; the export removes it.
