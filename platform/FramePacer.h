@@ -21,6 +21,9 @@ public:
     // Records the end of a frame's pacing.
     void MarkFrameEnd() { FLastFrameEnd = FClock(); }
     int IntervalMs() const { return FIntervalMs; }
+    // A window whose pace the user sets (frames per second) changes it
+    // between frames; the next wait uses the new interval.
+    void SetIntervalMs(int intervalMs) { FIntervalMs = intervalMs; }
     int64_t Now() const { return FClock(); }
 
 private:

@@ -3,6 +3,7 @@
 // looping sound written beside it.
 //
 //   make_water_project PROJECT.ovp SOUND.wav
+#include "WaterScene.h"
 #include "WavFile.h"
 #include "uOVProject.h"
 
@@ -30,22 +31,9 @@ int main(int argc, char** argv) {
     try {
         const int w = 320, h = 240;
         TProject p;
-        p.Picture.SetSize(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                p.Picture.SetPixel(x, y, Color32(uint8_t(x * 3), uint8_t(y * 5), uint8_t(((x / 8 + y / 8) % 2) * 180 + 40)));
-        p.Mask.SetSize(w, h);
-        for (int y = h / 2; y < h; ++y)
-            for (int x = 0; x < w; ++x) p.Mask.SetPixel(x, y, RegionColors[0]);
+        FillWaterScene(p, w, h);
         p.Title = "E2E Lake";
         p.Description = "Moving water";
-        TWaveParam& wave = p.WaveParams[0];
-        wave.Amplitude = 6;
-        wave.Frequency = 8;
-        wave.Speed = 60;
-        wave.Horizontal = 1;
-        wave.Vertical = 1;
-        wave.Ripple = 360;
         WriteWav(argv[2]);
         p.Sounds[0].SetFileName(argv[2]);
         p.Sounds[0].PlayMode = spmLoop;
