@@ -13,7 +13,9 @@
 #include "uCommonConst.h"
 #include "uOVProject.h"
 
+#include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -61,6 +63,9 @@ inline void AnswerFileDialog(const std::string& path) {
     WhenModal<QFileDialog>([path](QFileDialog* dlg) {
         auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
+        // The completer's pop-up would take the Return key (the offscreen
+        // platform cannot hand a pop-up the keyboard).
+        edit->setCompleter(nullptr);
         edit->clear();
         QTest::keyClicks(edit, QString::fromStdString(path));
         QTest::keyClick(edit, Qt::Key_Return);
@@ -70,6 +75,28 @@ inline void AnswerFileDialog(const std::string& path) {
 inline void CancelFileDialog() {
     WhenModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
 }
+
+// Watches for modal dialogs while it lives: each one that shows is counted
+// and closed with Cancel, so a command that should not open one cannot hang.
+class TModalWatch {
+public:
+    TModalWatch() {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++Seen;
+                if (auto* dlg = qobject_cast<QDialog*>(w))
+                    dlg->reject();
+                else
+                    w->close();
+            }
+        });
+        FTimer.start(20);
+    }
+    int Seen = 0;
+
+private:
+    QTimer FTimer;
+};
 
 class StudioTest : public testing::Test {
 protected:
@@ -96,8 +123,14 @@ protected:
         return *W;
     }
 
-    // A key as the user presses it on the window.
+    // A key as the user presses it on the window. The window has the focus
+    // back after a dialog closed, as on a desktop (the offscreen platform
+    // does not hand it back by itself).
     void Key(int key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        if (QApplication::activeWindow() != W.get()) {
+            W->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(W.get()));
+        }
         QTest::keyClick(W.get(), Qt::Key(key), mods);
     }
 
