@@ -6,13 +6,14 @@
 #include "uLinkLabel.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
 
 constexpr int kWidth = 520;
 constexpr int kBannerHeight = 96;
-constexpr int kRecentTop = 316;   // pnlRecent's top
+constexpr int kRecentTop = 322;   // pnlRecent's top
 constexpr int kHelpHeight = 34;   // pnlHelp's height
 constexpr int kBottomMargin = 8;
 constexpr const char* kPathProperty = "path";
@@ -23,7 +24,9 @@ QLabel* Heading(const QString& text, int x, int y, QWidget* parent, int pixelSiz
     f.setPixelSize(pixelSize);
     f.setBold(true);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: #1d4f7a;"));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x1d, 0x4f, 0x7a));
+    label->setPalette(pal);
     label->move(x, y);
     label->adjustSize();
     return label;
@@ -39,10 +42,8 @@ TLinkLabel* Link(const char* name, const QString& text, int x, int y, QWidget* p
 
 }  // namespace
 
-TWelcomePanel::TWelcomePanel(QWidget* parent) : QFrame(parent) {
+TWelcomePanel::TWelcomePanel(QWidget* parent) : QWidget(parent) {
     setObjectName("pnlWelcome");
-    setFrameShape(QFrame::Box);
-    setStyleSheet(QStringLiteral("#pnlWelcome { background: white; border: 1px solid #9fb3c8; }"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(12);
     setFont(f);
@@ -68,14 +69,14 @@ TWelcomePanel::TWelcomePanel(QWidget* parent) : QFrame(parent) {
 
     pnlRecent = new QWidget(this);
     pnlRecent->setObjectName("pnlRecent");
-    pnlRecent->setGeometry(1, kRecentTop, kWidth - 2, 0);
-    Heading(QStringLiteral("Open recent projects"), 23, 0, pnlRecent);
+    pnlRecent->setGeometry(0, kRecentTop, kWidth, 0);
+    Heading(QStringLiteral("Open recent projects"), 24, 0, pnlRecent);
     pnlRecent->hide();
 
     pnlHelp = new QWidget(this);
     pnlHelp->setObjectName("pnlHelp");
-    pnlHelp->setGeometry(1, kRecentTop, kWidth - 2, kHelpHeight);
-    Label34 = Link("Label34", QStringLiteral("Open Help content"), 23, 12, pnlHelp);
+    pnlHelp->setGeometry(0, kRecentTop, kWidth, kHelpHeight);
+    Label34 = Link("Label34", QStringLiteral("Open Help content"), 24, 12, pnlHelp);
 
     FitHeight();
 }
@@ -109,6 +110,14 @@ void TWelcomePanel::ShowRecentFiles(const std::vector<std::string>& paths) {
 
 std::string TWelcomePanel::RecentPath(const QLabel* label) {
     return label->property(kPathProperty).toByteArray().toStdString();
+}
+
+// White, with a thin blue-grey border.
+void TWelcomePanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QColor(0x9f, 0xb3, 0xc8));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TWelcomePanel::FitHeight() { resize(kWidth, pnlHelp->y() + pnlHelp->height() + kBottomMargin); }

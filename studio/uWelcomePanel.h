@@ -4,7 +4,7 @@
 // places the panel in the middle of the window.
 #pragma once
 
-#include <QFrame>
+#include <QWidget>
 
 #include <array>
 #include <string>
@@ -13,7 +13,7 @@
 class QLabel;
 class TLinkLabel;
 
-class TWelcomePanel : public QFrame {
+class TWelcomePanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int RecentLabelCount = 5;
@@ -44,6 +44,9 @@ public:
     std::array<TLinkLabel*, RecentLabelCount> RecentLabels{};
     QWidget* pnlHelp = nullptr;
     TLinkLabel* Label34 = nullptr;  // "Open Help content"
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FitHeight();
