@@ -37,22 +37,22 @@ WORK=$2
 MASK_DIFF=$3
 PEN=24  # the pen's radius in picture pixels at the start (pen size 12)
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-# Waits up to 3 s for the process to end; true when it did.
-ended() {
-    for _ in $(seq 30); do
-        kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# Notes the project file's content, then waits until a save has changed it.
-mark() { before=$(md5sum < "$WORK/lake.ovp"); }
-wait_saved() {
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+# Presses the keys (the last of them saves), waits until the save has
+# changed the project file, and compares its mask with base's: the result
+# line is in $result.
+save_against() {  # base.ovp keys...
+    local base=$1 before
+    shift
+    before=$(md5sum < "$WORK/lake.ovp")
+    xdotool key --window "$wid" "$@"
     for _ in $(seq 50); do
-        [ "$(md5sum < "$WORK/lake.ovp")" != "$before" ] && return 0
+        [ "$(md5sum < "$WORK/lake.ovp")" != "$before" ] && break
         sleep 0.1
     done
-    fail "Ctrl+S wrote nothing"
+    [ "$(md5sum < "$WORK/lake.ovp")" != "$before" ] || fail "$* wrote nothing"
+    result=$("$MASK_DIFF" "$base" "$WORK/lake.ovp")
 }
 # A drag with a mouse button, in small steps, from (x1, y) to (x2, y).
 drag() {  # button x1 x2 y
@@ -77,10 +77,8 @@ x1=$((X + WIDTH * 40 / 100))
 x2=$((X + WIDTH * 70 / 100))
 xdotool key --window "$wid" ctrl+2
 drag 1 "$x1" "$x2" "$y"
-mark
-xdotool key --window "$wid" ctrl+s
-wait_saved
-painted=$("$MASK_DIFF" "$WORK/original.ovp" "$WORK/lake.ovp")
+save_against "$WORK/original.ovp" ctrl+s
+painted=$result
 echo "painted: $painted"
 changed=$(field "$painted" changed)
 [ "$changed" -gt 1000 ] || fail "the stroke painted $changed pixels"
@@ -93,26 +91,18 @@ span=$((x2 - x1))
 cp "$WORK/lake.ovp" "$WORK/painted.ovp"
 
 # 2. Undone and saved: the original mask exactly.
-mark
-xdotool key --window "$wid" ctrl+z ctrl+s
-wait_saved
-undone=$("$MASK_DIFF" "$WORK/original.ovp" "$WORK/lake.ovp")
-echo "undone: $undone"
-[ "$(field "$undone" changed)" -eq 0 ] || fail "the undone mask differs from the original"
+save_against "$WORK/original.ovp" ctrl+z ctrl+s
+echo "undone: $result"
+[ "$(field "$result" changed)" -eq 0 ] || fail "the undone mask differs from the original"
 
 # 3. Redone: the stroke is back; then the right button along it erases it.
-mark
-xdotool key --window "$wid" ctrl+shift+z ctrl+s
-wait_saved
-[ "$(field "$("$MASK_DIFF" "$WORK/painted.ovp" "$WORK/lake.ovp")" changed)" -eq 0 ] || fail "redo did not bring the stroke back"
+save_against "$WORK/painted.ovp" ctrl+shift+z ctrl+s
+[ "$(field "$result" changed)" -eq 0 ] || fail "redo did not bring the stroke back"
 drag 3 "$x1" "$x2" "$y"
-mark
-xdotool key --window "$wid" ctrl+s
-wait_saved
-erased=$("$MASK_DIFF" "$WORK/painted.ovp" "$WORK/lake.ovp")
-echo "erased: $erased"
-[ "$(field "$erased" changed)" -ge "$changed" ] || fail "the right button did not erase the stroke"
-[ "$(field "$erased" to0)" -eq "$(field "$erased" changed)" ] || fail "the right button painted a region"
+save_against "$WORK/painted.ovp" ctrl+s
+echo "erased: $result"
+[ "$(field "$result" changed)" -ge "$changed" ] || fail "the right button did not erase the stroke"
+[ "$(field "$result" to0)" -eq "$(field "$result" changed)" ] || fail "the right button painted a region"
 
 # 4. File > Exit by its keys; the project was saved, so nothing is asked.
 xdotool key --window "$wid" alt+f

@@ -9,6 +9,7 @@
 #include "../gui/GuiTestKit.h"
 #include "CommonFiles.h"
 #include "FileUtil.h"
+#include "PictureLoader.h"
 #include "TestSupport.h"
 #include "uCommonConst.h"
 #include "uOVProject.h"
@@ -17,6 +18,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,30 @@ inline void WriteStudioProject(const std::string& path, const std::string& title
     FillStudioProject(p, w, h, title);
     p.SaveToFile(path);
 }
+
+// A plain 120 x 90 Bitmap photo.
+inline void WriteTestPicture(const std::string& path) {
+    TBitmap32 bmp(120, 90);
+    bmp.Clear(Color32(30, 90, 150));
+    SaveBmpFile(bmp, path);
+}
+
+// Files dragged from a file manager and dropped on the window: the drag
+// enters, moves and drops. True when the window took the drag.
+inline bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at(300, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted();
+}
+
+inline QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
 
 // The mask a project file holds.
 inline TBitmap32 StoredMask(const std::string& path) {

@@ -4,6 +4,7 @@
 #include "WebLinks.h"
 
 #include "../gui/GuiTestKit.h"
+#include "UrlCatcher.h"
 #include "TestSupport.h"
 
 #include <QDesktopServices>
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Takes the web addresses the desktop is asked to open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& url) { Opened << url; }
-};
 
 QString Text(QWidget* w, const char* name) {
     if (auto* label = w->findChild<QLabel*>(name)) return label->text();
@@ -86,4 +78,4 @@ TEST(OVScrDownload, ThePageIsASetting) {
 
 }  // namespace
 
-#include "ovscrdownload_test.moc"
+#include "moc_UrlCatcher.cpp"

@@ -4,13 +4,10 @@
 #include "StudioTestKit.h"
 
 #include "FNewProject.h"
-#include "PictureLoader.h"
 #include "uWelcomePanel.h"
 #include "uLinkLabel.h"
 
-#include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -19,22 +16,6 @@ namespace {
 
 const QString kChangedQuestion = "You have made some changes on current project\r\nDo you want to save the changes?";
 const QString kNewQuestion = "You have not saved your new project\r\nDo you want to save it?";
-
-// Files dragged from a file manager and dropped on the window: the drag
-// enters, moves and drops.
-void DropFiles(QWidget* target, const QStringList& paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
-    mime.setUrls(urls);
-    const QPoint at(300, 300);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
 
 TEST_F(StudioTest, RecentListKeepsTheLastFiveOpened) {
     std::vector<std::string> paths;
@@ -130,9 +111,7 @@ TEST_F(StudioTest, ExitWhoseSaveFailsStaysOpen) {
 // the project in memory.
 TEST_F(StudioTest, NewProjectThenExit) {
     const std::string picture = Temp / "shore.bmp";
-    TBitmap32 bmp(120, 90);
-    bmp.Clear(Color32(30, 90, 150));
-    SaveBmpFile(bmp, picture);
+    WriteTestPicture(picture);
     TfmStudio& w = Start();
     w.CurrentProject().WaveParams[2].Speed = 77;  // as the water page would set it
 
@@ -217,7 +196,7 @@ TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
              QTest::mouseClick(W->pnlWelcome->Label32, Qt::LeftButton);
          },
          false},
-        {"dropped project", [this, other] { DropFiles(W.get(), {QString::fromStdString(other)}); }, false},
+        {"dropped project", [this, other] { DropUrls(W.get(), {FileUrl(other)}); }, false},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.Name);

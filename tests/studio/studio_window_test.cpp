@@ -2,10 +2,10 @@
 // allows, zoom by keys, the welcome panel with its recent labels and sample
 // links, dropped files, help and the about box.
 #include "StudioTestKit.h"
+#include "UrlCatcher.h"
 
 #include "FAbout.h"
 #include "FNewProject.h"
-#include "PictureLoader.h"
 #include "uLinkLabel.h"
 #include "uWelcomePanel.h"
 
@@ -13,22 +13,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
 namespace {
-
-// Takes the addresses the desktop is asked to open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& url) { Opened << url; }
-};
 
 QAction* Command(TfmStudio& w, const char* name) {
     auto* action = w.findChild<QAction*>(name);
@@ -239,25 +229,12 @@ TEST_F(StudioTest, SampleLinks) {
 
 TEST_F(StudioTest, DroppedFiles) {
     const std::string picture = Temp / "shore.bmp";
-    TBitmap32 bmp(120, 90);
-    bmp.Clear(Color32(30, 90, 150));
-    SaveBmpFile(bmp, picture);
+    WriteTestPicture(picture);
     const std::string project = FilesDir + "lake.ovp";
     WriteStudioProject(project);
     TfmStudio& w = Start();
-    auto drop = [&](const QList<QUrl>& urls) {
-        QMimeData mime;
-        mime.setUrls(urls);
-        const QPoint at(300, 300);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &move);
-        QDropEvent event(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &event);
-    };
-    auto file = [](const std::string& p) { return QUrl::fromLocalFile(QString::fromStdString(p)); };
+    auto drop = [&](const QList<QUrl>& urls) { EXPECT_TRUE(DropUrls(&w, urls)); };
+    auto file = FileUrl;
 
     drop({file(picture), file(project)});
     EXPECT_EQ(Messages.Last(), "You can drop only one image file at a time!");
@@ -319,4 +296,4 @@ TEST_F(StudioTest, HelpAndAbout) {
 
 }  // namespace
 
-#include "studio_window_test.moc"
+#include "moc_UrlCatcher.cpp"

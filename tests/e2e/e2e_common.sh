@@ -1,0 +1,10 @@
+# Shell helpers of the end-to-end runs (sourced).
+
+# Waits up to 3 s for the process to end; true when it did.
+ended() {
+    for _ in $(seq 30); do
+        kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
