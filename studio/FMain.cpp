@@ -18,7 +18,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
+#include <QFile>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
@@ -54,7 +54,6 @@ TfmStudio::TfmStudio(std::vector<std::string> args, std::string studioDir, QWidg
     CreateStatusBar();
     CreateLeftPanel();
     CreateWelcomePanel();
-    CreateFileDialogs();
     mnuWaveSetting = new TWavePresetMenu(*WaveSettings, this);
     mnuWaveSetting->SelectedWave = [this]() -> TWaveParam* {
         return FProjectShown ? &Project.GetWaveParam(fmWorksheet->MaskIndex()) : nullptr;
@@ -99,18 +98,6 @@ void TfmStudio::CreateWelcomePanel() {
     pnlWelcome->raise();
 }
 
-void TfmStudio::CreateFileDialogs() {
-    OpenDlg = new QFileDialog(this, QStringLiteral("Open"));
-    OpenDlg->setObjectName("OpenDlg");
-    OpenDlg->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDlg->setFileMode(QFileDialog::ExistingFile);
-    OpenDlg->setNameFilters({QStringLiteral("Galdrin Project Files (*.ovp)"), QStringLiteral("All Files (*)")});
-    SaveDlg = new QFileDialog(this, QStringLiteral("Save As"));
-    SaveDlg->setObjectName("SaveDlg");
-    SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDlg->setDefaultSuffix(QStringLiteral("ovp"));
-}
-
 // ------------------------------------------------------------ show and close
 
 void TfmStudio::showEvent(QShowEvent* event) {
@@ -132,9 +119,7 @@ void TfmStudio::FormShow() {
     EnableProjectCommands(false);
     UpdateUndoCommands();
     fmWorksheet->SetTool(ToolPen, 2 * PenSize);
-    const QString files = FromStored(CommonFilesDir("Files"));
-    SaveDlg->setDirectory(files);
-    OpenDlg->setDirectory(files);
+    SaveDlgFolder = OpenDlgFolder = QFile::decodeName(QByteArray::fromStdString(CommonFilesDir("Files")));
     for (int region = 0; region < kRegionCount; ++region) TWaveSettingManager::SetDefaults(Project.GetWaveParam(region));
     OpenCommandLineProject();
     if (!AddEditSound) AddEditSound = new TfmAddEditSound(this);

@@ -34,7 +34,6 @@
 
 class QActionGroup;
 class QDockWidget;
-class QFileDialog;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -79,8 +78,10 @@ public:
     QDockWidget* dockLeft = nullptr;
     QWidget* pnlLeft = nullptr;  // the left panel's pages go in here (its layout is empty)
     TWelcomePanel* pnlWelcome = nullptr;
-    QFileDialog* OpenDlg = nullptr;
-    QFileDialog* SaveDlg = nullptr;
+    // The folders the open and save dialogs ("OpenDlg", "SaveDlg") start in:
+    // the common "Files" folder at first, then where the last one ended.
+    QString OpenDlgFolder;
+    QString SaveDlgFolder;
     QLabel* StatusPanel = nullptr;
     TWavePresetMenu* mnuWaveSetting = nullptr;  // the "Preset" pop-up of the water page
     TfmAddEditSound* AddEditSound = nullptr;         // from FormShow to FormClose
@@ -213,7 +214,6 @@ private:
     void CreateStatusBar();
     void CreateLeftPanel();
     void CreateWelcomePanel();
-    void CreateFileDialogs();
     QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, TScope scope,
                         const QList<QKeySequence>& keys = {});
     void UpdateCommandStates();
@@ -236,8 +236,12 @@ private:
     bool LoadProject(const std::string& path);
     // A loaded or new project becomes the one shown, unmodified.
     void ProjectReplaced();
-    // The save dialog with the filter set; the name's extension decides.
-    bool SaveAs1Click();
+    // The open dialog; the chosen path, or empty when cancelled.
+    std::string RunOpenDlg();
+    // The save dialog with the filters of the Save As entry.
+    std::string RunSaveDlg(const QStringList& filters);
+    // The save dialog with the filters set; the name's extension decides.
+    bool SaveAs1Click(const QStringList& filters);
     bool SaveProjectAs(const std::string& fileName);
     // A ".scr" or ".exe" name chosen in the save dialog: the screensaver build.
     void BuildScreenSaverAs(const std::string& fileName);

@@ -94,8 +94,8 @@ void TfmStudio::New1Click() {
 void TfmStudio::Open1Click() {
     StopAutoPreview();
     if (!SaveChangesFirst()) return;
-    if (OpenDlg->exec() != QDialog::Accepted || OpenDlg->selectedFiles().isEmpty()) return;
-    const std::string path = ToPath(OpenDlg->selectedFiles().front());
+    const std::string path = RunOpenDlg();
+    if (path.empty()) return;
     if (!IsProjectName(path)) {
         ShowError(QStringLiteral("Can't open file.\r\nFile is not Galdrin Project files (.ovp)"), this);
         return;
@@ -165,19 +165,18 @@ bool TfmStudio::SaveAsClick(TSaveAsFilter filter) {
     const QString program = QStringLiteral("Executable Files (*.exe)");
     const QString all = QStringLiteral("All Files (*)");
     switch (filter) {
-        case TSaveAsFilter::Project: SaveDlg->setNameFilters({project, saver, all}); break;
-        case TSaveAsFilter::ScreenSaver: SaveDlg->setNameFilters({saver, program, project, all}); break;
-        case TSaveAsFilter::Executable: SaveDlg->setNameFilters({program, saver, project, all}); break;
+        case TSaveAsFilter::Project: return SaveAs1Click({project, saver, all});
+        case TSaveAsFilter::ScreenSaver: return SaveAs1Click({saver, program, project, all});
+        case TSaveAsFilter::Executable: return SaveAs1Click({program, saver, project, all});
     }
-    return SaveAs1Click();
+    return false;
 }
 
 // The chosen name's extension decides: a project file, a screensaver build,
 // or (any other) nothing is written.
-bool TfmStudio::SaveAs1Click() {
-    if (!Project.FileName.empty()) SaveDlg->selectFile(FromPath(Project.FileName));
-    if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty()) return false;
-    const std::string name = ToPath(SaveDlg->selectedFiles().front());
+bool TfmStudio::SaveAs1Click(const QStringList& filters) {
+    const std::string name = RunSaveDlg(filters);
+    if (name.empty()) return false;
     const std::string ext = UpperCase(ExtractFileExt(name));
     if (ext == ".OVP") return SaveProjectAs(name);
     if (ext == ".SCR" || ext == ".EXE") BuildScreenSaverAs(name);
@@ -226,6 +225,32 @@ void TfmStudio::Properties1Click() {
                          autoCatalog != Project.AutoCatalog || !SamePixels(picture, Project.Picture);
     ShowProject();
     if (changed) SetModified(true);
+}
+
+// ------------------------------------------------------------ file dialogs
+
+// Each use gets a fresh dialog in the folder where the last one ended.
+std::string TfmStudio::RunOpenDlg() {
+    QFileDialog dlg(this, QStringLiteral("Open"), OpenDlgFolder);
+    dlg.setObjectName("OpenDlg");
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({QStringLiteral("Galdrin Project Files (*.ovp)"), QStringLiteral("All Files (*)")});
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    OpenDlgFolder = dlg.directory().absolutePath();
+    return ToPath(dlg.selectedFiles().front());
+}
+
+std::string TfmStudio::RunSaveDlg(const QStringList& filters) {
+    QFileDialog dlg(this, QStringLiteral("Save As"), SaveDlgFolder);
+    dlg.setObjectName("SaveDlg");
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("ovp"));
+    dlg.setNameFilters(filters);
+    if (!Project.FileName.empty()) dlg.selectFile(FromPath(Project.FileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    SaveDlgFolder = dlg.directory().absolutePath();
+    return ToPath(dlg.selectedFiles().front());
 }
 
 // ------------------------------------------------------------ recent list

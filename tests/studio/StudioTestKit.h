@@ -15,7 +15,9 @@
 #include "uOVProject.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QMenu>
 #include <QLineEdit>
 #include <QMimeData>
@@ -84,23 +86,35 @@ inline bool SameMask(const TBitmap32& a, const TBitmap32& b) {
     return true;
 }
 
-// Types a path into the file dialog that is about to open and accepts it
-// with Return, as a user does.
+// Goes to the folder of path in the file dialog that is about to open,
+// types the file's name and clicks Open (or Save), as a user does, once the
+// dialog has taken the name. A dialog that never takes it is cancelled and
+// the test fails.
 inline void AnswerFileDialog(const std::string& path) {
     WhenModal<QFileDialog>([path](QFileDialog* dlg) {
         auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(edit, nullptr);
+        auto* buttons = dlg->findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_TRUE(edit && buttons);
         // The completer's pop-up would take the Return key (the offscreen
         // platform cannot hand a pop-up the keyboard).
         edit->setCompleter(nullptr);
+        dlg->setDirectory(QString::fromStdString(ExtractFilePath(path)));
         edit->clear();
-        QTest::keyClicks(edit, QString::fromStdString(path));
-        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QString::fromStdString(ExtractFileName(path)));
+        QPushButton* accept = nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = qobject_cast<QPushButton*>(b);
+        if (!accept || !QTest::qWaitFor([&] { return accept->isEnabled(); }, 5000)) {
+            ADD_FAILURE() << "the file dialog did not take " << path;
+            dlg->reject();
+            return;
+        }
+        QTest::mouseClick(accept, Qt::LeftButton);
+        if (dlg->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not accept " << path;
+            dlg->reject();
+        }
     });
-}
-
-inline void CancelFileDialog() {
-    WhenModal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
 }
 
 // Watches for modal dialogs while it lives: each one that shows is counted

@@ -219,9 +219,12 @@ TEST_F(StudioTest, SampleLinks) {
 
     // The other links run the toolbar's commands.
     w.Close1->trigger();
-    CancelFileDialog();
+    WhenModal<QFileDialog>([this](QFileDialog* dlg) {
+        EXPECT_EQ(dlg->objectName(), "OpenDlg");
+        EXPECT_EQ(dlg->directory().absolutePath().toStdString() + "/", FilesDir);  // starts in the common "Files"
+        dlg->reject();
+    });
     QTest::mouseClick(w.pnlWelcome->Label22, Qt::LeftButton);
-    EXPECT_EQ(w.OpenDlg->directory().absolutePath().toStdString() + "/", FilesDir);
     WhenModal<TfmNewProject>([](TfmNewProject* dlg) { dlg->reject(); });
     QTest::mouseClick(w.pnlWelcome->Label14, Qt::LeftButton);
     EXPECT_FALSE(w.ProjectShown());
