@@ -1,5 +1,6 @@
 #include "FGalStudioDownload.h"
 
+#include "DialogLook.h"
 #include "PlayerArt.h"
 #include "WebLinks.h"
 #include "ui_FGalStudioDownload.h"
@@ -9,9 +10,7 @@
 TfmGalStudioDownload::TfmGalStudioDownload(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfmGalStudioDownload>()) {
     ui->setupUi(this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    SetWhiteBackground(*this);
 
     ui->Image1->setPixmap(QPixmap::fromImage(
         MakeBanner(499, 80, QStringLiteral("Galdrin Studio"), QStringLiteral("Make your own living pictures"))));

@@ -1,17 +1,15 @@
 #include "FOVScrDownload.h"
 
+#include "DialogLook.h"
 #include "PlayerArt.h"
 #include "WebLinks.h"
-#include "uStudioLinks.h"
 #include "ui_FOVScrDownload.h"
 
 #include <QPixmap>
 
 TfmOVScrDownload::TfmOVScrDownload(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmOVScrDownload>()) {
     ui->setupUi(this);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    SetWhiteBackground(*this);
 
     ui->Image1->setPixmap(QPixmap::fromImage(MakeBanner(499, 80, QStringLiteral("Orvane Screensaver"),
                                                         QStringLiteral("Animated nature pictures on your desktop"))));
@@ -26,7 +24,7 @@ TfmOVScrDownload::TfmOVScrDownload(QWidget* parent) : QDialog(parent), ui(std::m
 TfmOVScrDownload::~TfmOVScrDownload() = default;
 
 void TfmOVScrDownload::BitBtn1Click() {
-    OpenWebPage(ReadPlayerDownloadPage());
+    OpenWebPage(ReadWebLinks().PlayerDownloadPage);
     // Closed once the click has been handled.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }

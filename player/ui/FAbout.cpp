@@ -1,9 +1,11 @@
 #include "FAbout.h"
 
+#include "DialogLook.h"
 #include "PlayerArt.h"
 #include "WebLinks.h"
 #include "ui_FAbout.h"
 
+#include <QApplication>
 #include <QPixmap>
 
 namespace {
@@ -15,14 +17,19 @@ QString LinkText(const QString& text) {
 
 }  // namespace
 
-TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmAbout>()) {
-    ui->setupUi(this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+TfmAbout::TfmAbout(QWidget* parent)
+    : TfmAbout({QStringLiteral("Orvane Screensaver"), QStringLiteral("Living pictures for your desktop"),
+                QStringLiteral("Version: 2.80")},
+               parent) {}
 
-    ui->Image1->setPixmap(QPixmap::fromImage(MakeBanner(550, 146, QStringLiteral("Orvane Screensaver"),
-                                                        QStringLiteral("Living pictures for your desktop"))));
+TfmAbout::TfmAbout(const TAboutProduct& product, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmAbout>()) {
+    ui->setupUi(this);
+    SetWhiteBackground(*this);
+
+    ui->Image1->setPixmap(QPixmap::fromImage(MakeBanner(550, 146, product.Name, product.Tagline)));
+    ui->Label8->setText(product.Name);
+    ui->Label3->setText(product.Version);
     ui->imgPreview->setPixmap(QPixmap::fromImage(LakePictureImage(152, 112)));
 
     const TWebLinks links = ReadWebLinks();
@@ -36,6 +43,12 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 }
 
 TfmAbout::~TfmAbout() = default;
+
+void TfmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QString title = QApplication::applicationDisplayName();
+    if (!title.isEmpty()) ui->Label8->setText(title);
+}
 
 QImage TfmAbout::PreviewImage() const { return ui->imgPreview->pixmap().toImage(); }
 

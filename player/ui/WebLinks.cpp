@@ -21,6 +21,10 @@ TWebLinks ReadWebLinks(const std::string& iniFile) {
     links.StudioDownloadPage =
         ini.ReadString(kSection, "StudioDownloadPage", "https://www.velmora.example/galdrinstudio/download/");
     links.GalleryPage = ini.ReadString(kSection, "GalleryPage", "https://www.velmora.example/gallery/");
+    links.PlayerDownloadPage =
+        ini.ReadString(kSection, "PlayerDownloadPage", "https://www.velmora.example/mroi/click.cgi?tx=10");
+    links.TellFriendsPage =
+        ini.ReadString(kSection, "TellFriendsPage", "https://www.velmora.example/tellfriends.php?product=GDStudio");
     return links;
 }
 

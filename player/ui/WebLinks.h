@@ -1,7 +1,8 @@
-// The maker's web pages that the about box and the download prompt open.
-// They are settings of the program, read key by key from section "Links" of
-// the INI file named after the executable, beside it ("OVScr.ini"); a
-// missing file or key gives the built-in address.
+// The maker's web pages that the about boxes, the download prompts and the
+// studio's Help menu open. They are settings of the program, read key by key
+// from section "Links" of the INI file named after the executable, beside it
+// ("OVScr.ini", "GaldrinStudio.ini"); a missing file or key gives the
+// built-in address.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@ struct TWebLinks {
     std::string SupportPage;         // key "SupportPage"
     std::string StudioDownloadPage;  // key "StudioDownloadPage"
     std::string GalleryPage;         // key "GalleryPage": the picture gallery
+    std::string PlayerDownloadPage;  // key "PlayerDownloadPage": where the player is downloaded
+    std::string TellFriendsPage;     // key "TellFriendsPage": the studio's "Share ... with Friends"
 };
 
 // iniFile empty: the file beside the running program.

@@ -26,10 +26,8 @@ fi
 
 OVSCR=$2
 fail() { echo "FAIL: $*"; exit 1; }
-# The caption a window manager shows (the window's _NET_WM_NAME).
-caption_of() {
-    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-}
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 
 "$OVSCR" /C &
 pid=$!

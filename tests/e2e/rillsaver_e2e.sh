@@ -40,18 +40,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 window_of() {
     timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1
 }
-# Waits up to 3 s for the process to end; true when it did.
-ended() {
-    for _ in $(seq 30); do
-        kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# The caption a window manager shows (the window's _NET_WM_NAME).
-caption_of() {
-    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-}
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
 # Number of pixels that differ between two screenshots inside a rectangle.
 diff_pixels() {  # a.png b.png WxH+X+Y

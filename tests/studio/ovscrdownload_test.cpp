@@ -1,9 +1,10 @@
 // The studio's prompt for a missing screensaver player: its texts, its own
 // pictures, and the download page it opens, which is a setting.
 #include "FOVScrDownload.h"
-#include "uStudioLinks.h"
+#include "WebLinks.h"
 
 #include "../gui/GuiTestKit.h"
+#include "UrlCatcher.h"
 #include "TestSupport.h"
 
 #include <QDesktopServices>
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Takes the web addresses the desktop is asked to open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl& url) { Opened << url; }
-};
 
 QString Text(QWidget* w, const char* name) {
     if (auto* label = w->findChild<QLabel*>(name)) return label->text();
@@ -67,7 +59,7 @@ TEST(OVScrDownload, DownloadOpensThePageOfTheSettingAndCloses) {
     QCoreApplication::processEvents();
     QDesktopServices::unsetUrlHandler("https");
     ASSERT_EQ(catcher.Opened.size(), 1);
-    EXPECT_EQ(catcher.Opened[0].toString().toStdString(), ReadPlayerDownloadPage());
+    EXPECT_EQ(catcher.Opened[0].toString().toStdString(), ReadWebLinks().PlayerDownloadPage);
     EXPECT_FALSE(prompt.isVisible());
 
     // "Close" closes with OK.
@@ -79,11 +71,11 @@ TEST(OVScrDownload, DownloadOpensThePageOfTheSettingAndCloses) {
 TEST(OVScrDownload, ThePageIsASetting) {
     TTempDir dir;
     const std::string ini = dir / "GaldrinStudio.ini";
-    EXPECT_EQ(ReadPlayerDownloadPage(ini), "https://www.velmora.example/mroi/click.cgi?tx=10");  // no file
+    EXPECT_EQ(ReadWebLinks(ini).PlayerDownloadPage, "https://www.velmora.example/mroi/click.cgi?tx=10");  // no file
     WriteWholeFile(ini, "[Links]\r\nPlayerDownloadPage=https://get.test/player?tx=10\r\n");
-    EXPECT_EQ(ReadPlayerDownloadPage(ini), "https://get.test/player?tx=10");
+    EXPECT_EQ(ReadWebLinks(ini).PlayerDownloadPage, "https://get.test/player?tx=10");
 }
 
 }  // namespace
 
-#include "ovscrdownload_test.moc"
+#include "moc_UrlCatcher.cpp"

@@ -1,0 +1,293 @@
+// The studio's project files as a user handles them: opening through the
+// dialog, the recent list, exiting with changes, damaged files, and the
+// question every command that replaces a changed project asks first.
+#include "StudioTestKit.h"
+
+#include "FNewProject.h"
+#include "uWelcomePanel.h"
+#include "uLinkLabel.h"
+
+#include <QPushButton>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kChangedQuestion = "You have made some changes on current project\r\nDo you want to save the changes?";
+const QString kNewQuestion = "You have not saved your new project\r\nDo you want to save it?";
+
+TEST_F(StudioTest, RecentListKeepsTheLastFiveOpened) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths.push_back(FilesDir + "p" + std::to_string(i) + ".ovp");
+        WriteStudioProject(paths.back(), "P" + std::to_string(i));
+    }
+    TfmStudio& w = Start();
+    EXPECT_FALSE(w.fOpenRecent->menuAction()->isEnabled());
+    for (const std::string& p : paths) {
+        AnswerFileDialog(p);
+        Key(Qt::Key_O);
+        ASSERT_EQ(w.CurrentProject().FileName, p);
+        EXPECT_FALSE(w.IsModified());
+    }
+    auto lines = [&](std::initializer_list<int> order) {
+        std::string text;
+        for (int i : order) text += paths[size_t(i - 1)] + "\r\n";
+        return text;
+    };
+    EXPECT_EQ(RecentText(), lines({6, 5, 4, 3, 2}));
+    ASSERT_EQ(w.fOpenRecent->actions().size(), 5);
+    EXPECT_TRUE(w.fOpenRecent->menuAction()->isEnabled());
+
+    // Reopened from "Open Recent": to the top, listed once.
+    QAction* third = w.fOpenRecent->actions()[2];
+    EXPECT_EQ(third->data().toByteArray().toStdString(), paths[3]);
+    third->trigger();
+    EXPECT_EQ(w.CurrentProject().Title, "P4");
+    EXPECT_EQ(RecentText(), lines({4, 6, 5, 3, 2}));
+
+    // The welcome panel lists them too; an entry whose file is gone says so
+    // and the list stays.
+    w.Close1->trigger();
+    TWelcomePanel* panel = w.pnlWelcome;
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->RecentLabels[1]->text(), "p6.ovp");
+    EXPECT_EQ(panel->RecentLabels[1]->toolTip().toStdString(), paths[5]);
+    fs::remove(paths[5]);
+    QTest::mouseClick(panel->RecentLabels[1], Qt::LeftButton);
+    EXPECT_EQ(Messages.Last(), "File does not exist!");
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
+    EXPECT_EQ(RecentText(), lines({4, 6, 5, 3, 2}));
+    EXPECT_FALSE(w.ProjectShown());
+    QTest::mouseClick(panel->RecentLabels[3], Qt::LeftButton);
+    EXPECT_EQ(w.CurrentProject().Title, "P3");
+    EXPECT_EQ(RecentText(), lines({3, 4, 6, 5, 2}));
+}
+
+TEST_F(StudioTest, ExitWithChangesYesSavesNoCloses) {
+    for (const bool yes : {true, false}) {
+        const std::string path = FilesDir + "lake.ovp";
+        WriteStudioProject(path);
+        const std::string before = ReadWholeFile(path);
+        TfmStudio& w = Start({path});
+        Drag(Qt::LeftButton, {20, 20}, {100, 30});
+        Messages.Answers = {yes ? QMessageBox::Yes : QMessageBox::No};
+        w.Exit1->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Messages.Last(), kChangedQuestion);
+        EXPECT_EQ(Messages.LastKind(), TDlgKind::Confirmation);
+        if (yes)
+            EXPECT_EQ(StoredMask(path).Pixel(60, 25), RegionColors[0]);
+        else
+            EXPECT_EQ(ReadWholeFile(path), before);
+        W.reset();
+    }
+}
+
+// A save that fails keeps the window open; No then closes it.
+TEST_F(StudioTest, ExitWhoseSaveFailsStaysOpen) {
+    fs::create_directories(FilesDir + "gone");
+    const std::string path = FilesDir + "gone/lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    Drag(Qt::LeftButton, {20, 20}, {100, 30});
+    fs::remove_all(FilesDir + "gone");
+
+    Messages.Answers = {QMessageBox::Yes};
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(Messages.Texts.size(), 2u);
+    EXPECT_EQ(Messages.Messages[0].Text, kNewQuestion);  // its file is gone
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
+    EXPECT_TRUE(w.IsModified());
+
+    Messages.Answers = {QMessageBox::No};
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// A new project is asked about as never saved; New keeps the settings of
+// the project in memory.
+TEST_F(StudioTest, NewProjectThenExit) {
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    w.CurrentProject().WaveParams[2].Speed = 77;  // as the water page would set it
+
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        dlg->ImageFileChosen(QString::fromStdString(picture));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    EXPECT_EQ(w.CurrentProject().FileName, FilesDir + "Noname1.ovp");
+    EXPECT_EQ(w.CurrentProject().WaveParams[2].Speed, 77);
+    EXPECT_FALSE(w.IsModified());
+    EXPECT_FALSE(FileExists(FilesDir + "Noname1.ovp"));
+
+    Drag(Qt::LeftButton, {10, 10}, {80, 10});
+    Messages.Answers = {QMessageBox::Yes};
+    w.close();
+    EXPECT_EQ(Messages.Last(), kNewQuestion);
+    ASSERT_TRUE(FileExists(FilesDir + "Noname1.ovp"));
+    EXPECT_EQ(StoredMask(FilesDir + "Noname1.ovp").Pixel(40, 10), RegionColors[0]);
+    EXPECT_EQ(RecentText(), FilesDir + "Noname1.ovp\r\n");
+}
+
+// A damaged file is refused: the project shown, its file, its changes and
+// the recent list stay as they were.
+TEST_F(StudioTest, DamagedProjectIsRefused) {
+    const std::string good = FilesDir + "lake.ovp";
+    const std::string damaged = FilesDir + "damaged.ovp";
+    WriteStudioProject(good);
+    WriteStudioProject(damaged, "Damaged");
+    std::string bytes = ReadWholeFile(damaged);
+    bytes.resize(bytes.size() / 3);  // cut short
+    WriteWholeFile(damaged, bytes);
+    WriteWholeFile(StudioDir + "recent.ini", good + "\r\n");
+    const std::string goodBytes = ReadWholeFile(good);
+
+    TfmStudio& w = Start({good});
+    Drag(Qt::LeftButton, {20, 20}, {100, 30});
+    Messages.Answers = {QMessageBox::No};  // do not save the changes
+    AnswerFileDialog(damaged);
+    Key(Qt::Key_O);
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
+    EXPECT_TRUE(Messages.Last().startsWith(QString::fromStdString("Unable to open the project " + damaged)))
+        << Messages.Last().toStdString();
+    EXPECT_EQ(w.CurrentProject().Title, "Lake");
+    EXPECT_EQ(w.CurrentProject().FileName, good);
+    EXPECT_TRUE(w.IsModified());
+    EXPECT_EQ(w.CurrentProject().Mask.Pixel(60, 25), RegionColors[0]);  // the stroke is still there
+    EXPECT_EQ(ReadWholeFile(damaged), bytes);
+    EXPECT_EQ(ReadWholeFile(good), goodBytes);
+    EXPECT_EQ(RecentText(), good + "\r\n");
+
+    // Not a project name at all.
+    WriteWholeFile(Temp / "notes.txt", "x");
+    AnswerFileDialog(Temp / "notes.txt");
+    Key(Qt::Key_O);
+    EXPECT_EQ(Messages.Last(), "Can't open file.\r\nFile is not Galdrin Project files (.ovp)");
+
+    // The next save writes the project shown, to its own file.
+    Key(Qt::Key_S);
+    EXPECT_FALSE(w.IsModified());
+    EXPECT_EQ(StoredMask(good).Pixel(60, 25), RegionColors[0]);
+    EXPECT_EQ(ReadWholeFile(damaged), bytes);
+}
+
+// Every command that replaces a changed project first asks; a Yes whose
+// save fails stops the command, No goes on without saving.
+TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
+    const std::string other = FilesDir + "sunsetlake.ovp";  // also the third sample
+    WriteStudioProject(other, "Other");
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        bool OpensDialog;  // with No, the command goes on into a dialog
+    } commands[] = {
+        {"New", [this] { Key(Qt::Key_N); }, true},
+        {"Open", [this] { Key(Qt::Key_O); }, true},
+        {"Open Recent", [this] { W->fOpenRecent->actions().front()->trigger(); }, false},
+        {"sample link",
+         [this] {
+             W->Close1->trigger();
+             QTest::mouseClick(W->pnlWelcome->Label32, Qt::LeftButton);
+         },
+         false},
+        {"dropped project", [this, other] { DropUrls(W.get(), {FileUrl(other)}); }, false},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.Name);
+        fs::create_directories(FilesDir + "gone");
+        const std::string path = FilesDir + "gone/lake.ovp";
+        WriteStudioProject(path);
+        WriteWholeFile(StudioDir + "recent.ini", other + "\r\n");
+        TfmStudio& w = Start({path});
+        Drag(Qt::LeftButton, {20, 20}, {100, 30});
+        fs::remove_all(FilesDir + "gone");  // the save will fail
+
+        Messages.Messages.clear();
+        Messages.Answers = {QMessageBox::Yes};
+        {
+            TModalWatch watch;
+            command.Run();
+            EXPECT_EQ(watch.Seen, 0);
+        }
+        ASSERT_EQ(Messages.Messages.size(), 2u);
+        EXPECT_EQ(Messages.Messages[0].Text, kNewQuestion);
+        EXPECT_EQ(Messages.Messages[1].Kind, TDlgKind::Error);
+        EXPECT_EQ(w.CurrentProject().Title, "Lake");
+        EXPECT_TRUE(w.IsModified());
+
+        Messages.Answers = {QMessageBox::No};
+        {
+            TModalWatch watch;
+            command.Run();
+            QTest::qWait(50);
+            EXPECT_EQ(watch.Seen, command.OpensDialog ? 1 : 0);
+        }
+        EXPECT_EQ(w.CurrentProject().Title, command.OpensDialog ? "Lake" : "Other");
+        W.reset();
+    }
+}
+
+TEST_F(StudioTest, SaveAsWritesOnlyProjectNames) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    Drag(Qt::LeftButton, {20, 20}, {100, 30});
+
+    AnswerFileDialog(Temp / "copy.txt");
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(FileExists(Temp / "copy.txt"));
+    EXPECT_TRUE(w.IsModified());
+
+    AnswerFileDialog(Temp / "copy.ovp");
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w.IsModified());
+    EXPECT_EQ(w.CurrentProject().FileName, Temp / "copy.ovp");
+    EXPECT_EQ(StoredMask(Temp / "copy.ovp").Pixel(60, 25), RegionColors[0]);
+    EXPECT_EQ(StoredMask(path).Pixel(60, 25), 0u);  // the first file is untouched
+    EXPECT_EQ(RecentText(), Temp / "copy.ovp" + "\r\n");
+}
+
+// Close keeps the project and its changes, so the exit question still covers
+// them; Properties marks the project changed only when the dialog changed it.
+TEST_F(StudioTest, CloseAndProperties) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+
+    WhenModal<TfmNewProject>([](TfmNewProject* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);  // OK, nothing changed
+    });
+    w.Properties1->trigger();
+    EXPECT_FALSE(w.IsModified());
+    WhenModal<TfmNewProject>([](TfmNewProject* dlg) {
+        auto* title = dlg->findChild<QLineEdit*>("txtTitle");
+        title->selectAll();
+        QTest::keyClicks(title, "Evening");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    w.Properties1->trigger();
+    EXPECT_TRUE(w.IsModified());
+    EXPECT_EQ(w.CurrentProject().Title, "Evening");
+    EXPECT_EQ(w.windowTitle(), "Galdrin Studio - [Evening[*]]");
+
+    w.Close1->trigger();
+    EXPECT_FALSE(w.ProjectShown());
+    EXPECT_TRUE(w.pnlWelcome->isVisible());
+    EXPECT_FALSE(w.pnlLeft->isVisible());
+    EXPECT_FALSE(w.Save1->isEnabled());
+    EXPECT_TRUE(w.IsModified());
+    Messages.Answers = {QMessageBox::Yes};
+    w.close();
+    EXPECT_EQ(Messages.Last(), kChangedQuestion);
+    TProject saved;
+    ASSERT_TRUE(saved.LoadFromFile(path));
+    EXPECT_EQ(saved.Title, "Evening");
+}
+
+}  // namespace
