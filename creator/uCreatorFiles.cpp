@@ -1,0 +1,26 @@
+#include "uCreatorFiles.h"
+
+#include "FileUtil.h"
+#include "uCommonUtil.h"
+
+std::string RecentFilesIniPath(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "OVCreator.ini";
+}
+
+std::string DefaultUIFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "GUI/CoolBlue.oui";
+}
+
+std::string HelpFilePath(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "help/index.html";
+}
+
+std::string DefaultIconFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "images/Default.ico";
+}
+
+std::string TemporaryInstallerOptionsFile() { return GetAppTempDir() + "OVCreator.ws1"; }
+
+std::string InstallerOptionsFileOf(const std::string& projectFile) {
+    return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");
+}
