@@ -62,6 +62,13 @@ TfmScrSetting::TfmScrSetting(const TCreatorServices& services, QWidget* parent)
     ui->PageControl1->setDocumentMode(false);
     ui->PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
 
+    // Long effect names end in "..." rather than scrolling the lists sideways.
+    for (QListWidget* list : {ui->lbTransitionEffect, ui->lbSelectedTrans}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideRight);
+        list->setUniformItemSizes(true);
+    }
+
     QFont heading = ui->lblDirectX->font();
     heading.setBold(true);
     ui->lblDirectX->setFont(heading);
