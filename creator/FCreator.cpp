@@ -20,6 +20,8 @@
 #include "ui_FCreator.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -67,6 +69,8 @@ TfmOVCreator::~TfmOVCreator() { FormClose(); }
 
 void TfmOVCreator::SetupControls() {
     setFixedSize(658, 508);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setWindowIcon(QIcon(QPixmap::fromImage(CreatorLogo(64))));
 
     // The cool bar: a soft gradient, the logo at its right.

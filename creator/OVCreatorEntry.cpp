@@ -4,6 +4,8 @@
 #include "FCreator.h"
 #include "OrvaneApplication.h"
 #include "ScreenGraphics.h"
+#include "TerminationPipe.h"
+#include "TerminationSignals.h"
 #include "uCommonUtil.h"
 
 namespace {
@@ -24,6 +26,14 @@ int RunOVCreatorPro(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane Screensaver Creator Professional"));
     InstallSystemColors();
     TfmOVCreator window;
+    // The session ending (SIGTERM, SIGINT, SIGHUP) closes the window the
+    // normal way, so that the temporary files go.
+    TTerminationPipe pipe;
+    TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
+    QObject::connect(&termination, &TTerminationSignals::Terminated, &window, [&window] {
+        window.close();
+        QApplication::quit();
+    });
     window.show();
     return QApplication::exec();
 }
