@@ -3,6 +3,7 @@
 #include "BitmapImage.h"
 #include "CreatorPage.h"
 #include "CreatorGlyphs.h"
+#include "FileDrops.h"
 #include "FileListGrid.h"
 #include "FileUtil.h"
 #include "Folders.h"
@@ -13,10 +14,7 @@
 #include "uOVThumbnail2.h"
 #include "ui_FFileList.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -359,21 +357,8 @@ bool TfmFileList::eventFilter(QObject* watched, QEvent* event) {
             BtnPreviewClick();
         return true;
     }
-    if (watched == ui->sgFiles->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->mimeData()->hasUrls()) {
-                drop->acceptProposedAction();
-                GridFilesDropped(drop->mimeData()->urls());
-                return true;
-            }
-        }
-    }
+    if (watched == ui->sgFiles->viewport() &&
+        TakeFileDrop(event, [this](const QList<QUrl>& urls) { GridFilesDropped(urls); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -101,14 +101,11 @@ TfmScrSetting::TfmScrSetting(const TCreatorServices& services, QWidget* parent)
 TfmScrSetting::~TfmScrSetting() = default;
 
 void TfmScrSetting::ConnectControls() {
-    connect(ui->SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(ui->SpeedButton17, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
-    connect(ui->SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
-    connect(ui->SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
-    connect(ui->lbTransitionEffect, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lbTransitionEffectClick(ui->lbTransitionEffect->row(item)); });
-    connect(ui->lbSelectedTrans, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lbSelectedTransClick(item->text()); });
+    // ">>", ">", "<", "<<", and a click on an effect asks for its sample.
+    ConnectEffectLists(this,
+                       {ui->lbTransitionEffect, ui->lbSelectedTrans, ui->SpeedButton5, ui->SpeedButton17,
+                        ui->SpeedButton8, ui->SpeedButton9},
+                       [this](int effect) { FSampler->Choose(effect); });
     connect(ui->SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
     connect(ui->txtPreviewImage, &QLineEdit::textChanged, this, [this] { txtPreviewImageChange(); });
     connect(ui->btnAddMusic, &QPushButton::clicked, this, [this] { btnAddMusicClick(); });

@@ -83,12 +83,6 @@ private:
     // Effects (FScrSetting_Effects.cpp).
     void LoadSelectedEffects();
     void StoreSelectedEffects();
-    void SpeedButton5Click();
-    void SpeedButton17Click();
-    void SpeedButton8Click();
-    void SpeedButton9Click();
-    void lbTransitionEffectClick(int index);
-    void lbSelectedTransClick(const QString& name);
     void ShowSample(const TBitmap32& frame);
     // Music (FScrSetting_Music.cpp).
     void AppendTrack(const TMusicTrack& track);

@@ -3,6 +3,7 @@
 #include "FScrSetting.h"
 
 #include "BitmapImage.h"
+#include "FileDrops.h"
 #include "FileUtil.h"
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
@@ -11,8 +12,6 @@
 #include "uCreatorTools.h"
 #include "ui_FScrSetting.h"
 
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTimer>
 
 namespace {
@@ -141,21 +140,8 @@ void TfmScrSetting::tmrPlayTimer() {
 }
 
 bool TfmScrSetting::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->ListMusic->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->mimeData()->hasUrls()) {
-                drop->acceptProposedAction();
-                MusicFilesDropped(drop->mimeData()->urls());
-                return true;
-            }
-        }
-    }
+    if (watched == ui->ListMusic->viewport() &&
+        TakeFileDrop(event, [this](const QList<QUrl>& urls) { MusicFilesDropped(urls); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "TransitionNames.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
 
 int EffectNumberOf(const QString& name) { return TransitionNumberOf(name.toStdString()); }
@@ -47,4 +48,23 @@ void AddChosenEffects(const QListWidget* available, QListWidget* selected) {
 void RemoveChosenEffects(QListWidget* selected) {
     for (int i = selected->count() - 1; i >= 0; --i)
         if (selected->item(i)->isSelected()) delete selected->takeItem(i);
+}
+
+void ConnectEffectLists(QObject* context, const TEffectListControls& c, std::function<void(int effect)> choose,
+                        std::function<void()> changed) {
+    const auto button = [&](QAbstractButton* b, std::function<void()> operation) {
+        QObject::connect(b, &QAbstractButton::clicked, context, [operation, changed] {
+            operation();
+            if (changed) changed();
+        });
+    };
+    button(c.AddAll, [selected = c.Selected] { AddAllEffects(selected); });
+    button(c.AddChosen, [available = c.Available, selected = c.Selected] { AddChosenEffects(available, selected); });
+    button(c.RemoveChosen, [selected = c.Selected] { RemoveChosenEffects(selected); });
+    button(c.RemoveAll, [selected = c.Selected] { selected->clear(); });
+    QObject::connect(c.Available, &QListWidget::itemClicked, context,
+                     [available = c.Available, choose](QListWidgetItem* item) { choose(available->row(item) + 1); });
+    QObject::connect(c.Selected, &QListWidget::itemClicked, context, [choose](QListWidgetItem* item) {
+        if (const int n = EffectNumberOf(item->text())) choose(n);
+    });
 }

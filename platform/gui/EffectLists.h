@@ -5,10 +5,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QListWidget;
+class QObject;
 
 // The effect number of a listed name; 0 when none has it.
 int EffectNumberOf(const QString& name);
@@ -27,3 +30,18 @@ void AddAllEffects(QListWidget* selected);
 void AddChosenEffects(const QListWidget* available, QListWidget* selected);
 // "<": the chosen selected effects leave the list.
 void RemoveChosenEffects(QListWidget* selected);
+
+// The controls of a transition page.
+struct TEffectListControls {
+    QListWidget* Available;
+    QListWidget* Selected;
+    QAbstractButton* AddAll;        // ">>"
+    QAbstractButton* AddChosen;     // ">"
+    QAbstractButton* RemoveChosen;  // "<"
+    QAbstractButton* RemoveAll;     // "<<"
+};
+// Wires the buttons to the operations above, and a click on an effect in
+// either list (an available one by its place, a selected one by its name)
+// to choose with its number; changed runs after every button (when given).
+void ConnectEffectLists(QObject* context, const TEffectListControls& controls, std::function<void(int effect)> choose,
+                        std::function<void()> changed = {});

@@ -60,22 +60,19 @@ void TTransitionSampler::Play(int effect, int32_t timeMs) {
     if (FSample.Running()) return;
     PaintSamples();
     FSample.Choose(effect);
-    bool more = false;
-    try {
-        more = FSample.Start(timeMs);
-    } catch (const std::exception&) {
-        more = false;
-    }
-    if (more)
-        FStepTimer.start(TTransitionSample::kStepPauseMs);
-    else
-        Finish();
+    RunStep([this, timeMs] { return FSample.Start(timeMs); });
 }
 
 void TTransitionSampler::StepTimerFired() {
+    RunStep([this] { return FSample.Next(); });
+}
+
+// Runs a step; the next one follows after the pause, or the sample ends
+// (also when the step failed).
+void TTransitionSampler::RunStep(const std::function<bool()>& step) {
     bool more = false;
     try {
-        more = FSample.Next();
+        more = step();
     } catch (const std::exception&) {
         more = false;
     }

@@ -45,6 +45,7 @@ private:
     void PaintSamples();
     void StartTimerFired();
     void StepTimerFired();
+    void RunStep(const std::function<bool()>& step);
     void Finish();
 
     TTransitionSample FSample;

@@ -134,13 +134,7 @@ protected:
         ProcessPendingEvents();
     }
     // Replaces a line edit's text by typing.
-    void Type(const char* name, const QString& text) {
-        auto* edit = W<QLineEdit>(name);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Type(const char* name, const QString& text) { TypeInto(W<QLineEdit>(name), text); }
     void TypeNumber(const char* name, int value) {
         auto* spin = W<QSpinBox>(name);
         spin->setFocus();
