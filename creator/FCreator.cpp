@@ -128,6 +128,7 @@ void TfmOVCreator::SetupControls() {
     connect(ui->btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
     connect(ui->btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(ui->btnFile, &QToolButton::clicked, this, [this] { btnFileMouseUp(); });
     connect(ui->btnHelp, &QToolButton::clicked, this, [this] { btnHelpClick(); });
     connect(ui->btnHome, &QToolButton::clicked, this, [this] { btnHomeClick(); });
     connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
@@ -271,13 +272,16 @@ void TfmOVCreator::btnBackClick() {
 
 void TfmOVCreator::Button1Click() { close(); }
 
-// The name labels light up like their number labels.
 bool TfmOVCreator::eventFilter(QObject* watched, QEvent* event) {
+    // "&File" opens its menu on the release of any mouse button over it (the
+    // left one, and Alt+F, come as its click).
     if (watched == ui->btnFile && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (ui->btnFile->rect().contains(mouse->position().toPoint())) btnFileMouseUp();
+        if (mouse->button() != Qt::LeftButton && ui->btnFile->rect().contains(mouse->position().toPoint()))
+            btnFileMouseUp();
         return false;
     }
+    // The name labels light up like their number labels.
     if (auto* label = qobject_cast<QLabel*>(watched)) {
         const int tag = label->property("Tag").toInt();
         if (event->type() == QEvent::Enter) NavMouseEnter(tag);

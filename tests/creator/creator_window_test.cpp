@@ -349,6 +349,35 @@ TEST_F(CreatorWindowTest, SavingTheSettingsAsATemplate) {
     EXPECT_EQ(SubmenuItems("NewProjectFromTemplate"), QStringList{"Mine"});
 }
 
+// Pages 4 and 6 keep their project fields.
+TEST_F(CreatorWindowTest, UserInterfaceAndBuildPagesKeepTheirFields) {
+    Open();
+    TOVCProject& project = Window->Project();
+    project.Setting.BuildFileName = "/out/My.Saver.scr";
+    project.UISetting.UIFile = "CoolBlue.oui";
+    Window->LoadPages();
+    GoToPage(6);
+    EXPECT_EQ(W<QLineEdit>("txtFileName")->text(), "/out/My.Saver.scr");
+    EXPECT_EQ(W<QLineEdit>("txtInstall")->text(), "/out/setup/My.Saver.exe");
+    EXPECT_EQ(W<QLineEdit>("txtIco")->text().toStdString(), CreatorDir() + "images/Default.ico");
+    Type("txtFileName", "/shows/Sea.scr");
+    EXPECT_EQ(W<QLineEdit>("txtInstall")->text(), "/shows/setup/Sea.exe");
+    Type("txtIco", "/icons/sea.ico");
+    GoToPage(4);
+    EXPECT_EQ(project.Setting.BuildFileName, "/shows/Sea.scr");
+    EXPECT_EQ(project.Setting.BuildInstall, "/shows/setup/Sea.exe");
+    EXPECT_EQ(project.Setting.BuildIcon, "/icons/sea.ico");
+    // A stored installer file wins over the proposed one.
+    project.Setting.BuildInstall = "/elsewhere/install.exe";
+    Window->LoadPages();
+    EXPECT_EQ(W<QLineEdit>("txtInstall")->text(), "/elsewhere/install.exe");
+    // A designed-window file without a folder lies in "GUI".
+    EXPECT_EQ(W<QComboBox>("txtUIFile")->currentText(), "CoolBlue.oui");
+    EXPECT_EQ(W<QComboBox>("txtUIFile")->count(), 1);
+    GoToPage(5);
+    EXPECT_EQ(project.UISetting.UIFile, CreatorDir() + "GUI/CoolBlue.oui");
+}
+
 TEST_F(CreatorWindowTest, HelpAndHomePageOpenThroughTheDesktop) {
     Open();
     Click("btnHelp");
@@ -373,6 +402,17 @@ TEST_F(CreatorWindowTest, TheFileButtonOpensItsMenuBelowItAndExitCloses) {
     ASSERT_TRUE(WaitUntil([&] { return Window->FileMenu()->isVisible(); }));
     EXPECT_EQ(Window->FileMenu()->pos(), file->mapToGlobal(QPoint(0, 18)));
     Window->FileMenu()->hide();
+    QTest::keyClick(Window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return Window->FileMenu()->isVisible(); }));
+    Window->FileMenu()->hide();
+    // "About" shows the creator's about box.
+    bool about = false;
+    WhenModal<QDialog>([&about](QDialog* box) {
+        about = box->objectName() == QLatin1String("TfmAbout") || box->inherits("TfmAbout");
+        box->reject();
+    });
+    Click("SpeedButton1");
+    EXPECT_TRUE(about);
     Menu("Exit2");
     EXPECT_FALSE(Window->isVisible());
     EXPECT_EQ(Window->Page(1), nullptr);  // the pages went with the window
