@@ -32,8 +32,7 @@ void PaintPhoto(QPainter& p, const QRectF& r) {
     hill.lineTo(in.left(), in.top() + in.height() * 0.65);
     hill.quadTo(in.left() + in.width() * 0.35, in.top() + in.height() * 0.25, in.left() + in.width() * 0.7,
                 in.top() + in.height() * 0.7);
-    hill.quadTo(in.left() + in.width() * 0.85, in.top() + in.height() * 0.55, in.right(),
-                in.top() + in.height() * 0.6);
+    hill.quadTo(in.left() + in.width() * 0.85, in.top() + in.height() * 0.55, in.right(), in.top() + in.height() * 0.6);
     hill.lineTo(in.right(), in.bottom());
     hill.closeSubpath();
     p.setPen(Qt::NoPen);
@@ -61,8 +60,10 @@ void PaintBadge(QPainter& p, const QPointF& centre, qreal radius, const QColor& 
             p.drawLine(QPointF(centre.x() - a, centre.y()), QPointF(centre.x() + a, centre.y()));
             break;
         case TBadge::Cross:
-            p.drawLine(QPointF(centre.x() - a * 0.8, centre.y() - a * 0.8), QPointF(centre.x() + a * 0.8, centre.y() + a * 0.8));
-            p.drawLine(QPointF(centre.x() + a * 0.8, centre.y() - a * 0.8), QPointF(centre.x() - a * 0.8, centre.y() + a * 0.8));
+            p.drawLine(QPointF(centre.x() - a * 0.8, centre.y() - a * 0.8),
+                       QPointF(centre.x() + a * 0.8, centre.y() + a * 0.8));
+            p.drawLine(QPointF(centre.x() + a * 0.8, centre.y() - a * 0.8),
+                       QPointF(centre.x() - a * 0.8, centre.y() + a * 0.8));
             break;
     }
 }
@@ -78,7 +79,8 @@ void PaintNavIcon(QPainter& p, int page, qreal s) {
             p.setBrush(soft);
             p.drawRoundedRect(QRectF(s * 0.2, s * 0.1, s * 0.6, s * 0.8), s * 0.06, s * 0.06);
             for (int k = 0; k < 4; ++k)
-                p.drawLine(QPointF(s * 0.32, s * (0.3 + 0.14 * k)), QPointF(s * (k == 3 ? 0.52 : 0.68), s * (0.3 + 0.14 * k)));
+                p.drawLine(QPointF(s * 0.32, s * (0.3 + 0.14 * k)),
+                           QPointF(s * (k == 3 ? 0.52 : 0.68), s * (0.3 + 0.14 * k)));
             break;
         }
         case 2: {  // images list: two photographs

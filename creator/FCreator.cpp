@@ -174,7 +174,7 @@ void TfmOVCreator::closeEvent(QCloseEvent* event) {
 // without their own close handling (music and samples end with them).
 void TfmOVCreator::FormClose() {
     if (!FCreatorProject) return;
-    DeleteFile(TemporaryInstallerOptionsFile());
+    DeleteTemporaryInstallerOptions();
     FCurrentPage = nullptr;
     FreePage(fmGeneral);
     FreePage(fmFileList);

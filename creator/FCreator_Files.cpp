@@ -34,15 +34,6 @@ QString MenuCaption(const std::string& text) {
 
 QString ErrorText(const std::exception& e) { return FromStored(e.what()); }
 
-// The installer options kept for a project without a file are deleted.
-void DeleteTemporaryInstallerOptions() {
-    try {
-        DeleteFile(TemporaryInstallerOptionsFile());
-    } catch (const std::exception&) {
-        // No temporary folder: no options file either.
-    }
-}
-
 }  // namespace
 
 void TfmOVCreator::BuildFileMenu() {
@@ -110,7 +101,8 @@ void TfmOVCreator::SetProjectFileName(const std::string& path) {
 bool TfmOVCreator::ReadProjectFile(const std::string& path, TOVCProject& into) {
     const QString shown = FromStored(path);
     if (!FileExists(path)) {
-        MessageDlg(QStringLiteral("The file \"%1\" does not exist.").arg(shown), TDlgKind::Error, QMessageBox::Ok, this);
+        MessageDlg(QStringLiteral("The file \"%1\" does not exist.").arg(shown), TDlgKind::Error, QMessageBox::Ok,
+                   this);
         return false;
     }
     bool whole = false;

@@ -1,8 +1,8 @@
 #include "FScrSetting.h"
 
 #include "BitmapImage.h"
-#include "CreatorPage.h"
 #include "CreatorGlyphs.h"
+#include "CreatorPage.h"
 #include "EffectLists.h"
 #include "FileUtil.h"
 #include "MessageBoxes.h"
@@ -59,7 +59,6 @@ TfmScrSetting::TfmScrSetting(const TCreatorServices& services, QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Screensaver Settings"));
     MakeWhitePage(this);
-    ui->PageControl1->setDocumentMode(false);
     ui->PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
 
     // Long effect names end in "..." rather than scrolling the lists sideways.
@@ -86,7 +85,8 @@ TfmScrSetting::TfmScrSetting(const TCreatorServices& services, QWidget* parent)
     FSampleFrame.SetSize(kSampleWidth, kSampleHeight);
     FSampler = new TTransitionSampler(
         kSampleWidth, kSampleHeight, [this] { return int32_t(ui->txtTransTime->value()); },
-        [this](const TBitmap32& frame) { ShowSample(frame); }, this, FServices.Clock ? FServices.Clock : GetTickCount64);
+        [this](const TBitmap32& frame) { ShowSample(frame); }, this,
+        FServices.Clock ? FServices.Clock : GetTickCount64);
     ui->imgTransPreview->SetFrame(&FSampleFrame);
 
     tmrPlay = new QTimer(this);

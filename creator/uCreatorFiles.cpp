@@ -3,6 +3,8 @@
 #include "FileUtil.h"
 #include "uCommonUtil.h"
 
+#include <exception>
+
 std::string RecentFilesIniPath(const std::string& creatorDir) {
     return IncludeTrailingPathDelimiter(creatorDir) + "OVCreator.ini";
 }
@@ -20,6 +22,14 @@ std::string DefaultIconFile(const std::string& creatorDir) {
 }
 
 std::string TemporaryInstallerOptionsFile() { return GetAppTempDir() + "OVCreator.ws1"; }
+
+void DeleteTemporaryInstallerOptions() {
+    try {
+        DeleteFile(TemporaryInstallerOptionsFile());
+    } catch (const std::exception&) {
+        // No temporary folder: no options file either.
+    }
+}
 
 std::string InstallerOptionsFileOf(const std::string& projectFile) {
     return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");

@@ -18,6 +18,9 @@ std::string DefaultIconFile(const std::string& creatorDir);
 // "OVCreator.ws1" in the program's temporary folder: the installer options
 // while the project has no file of its own.
 std::string TemporaryInstallerOptionsFile();
+// Deletes TemporaryInstallerOptionsFile(); raises nothing (without a
+// temporary folder there is no such file).
+void DeleteTemporaryInstallerOptions();
 // The installer options of a project: beside the project file, its name with
 // the extension ".ws1" ("/shows/My.Beach.ovc" -> "/shows/My.Beach.ws1");
 // TemporaryInstallerOptionsFile() for a project that has no file yet.

@@ -48,7 +48,8 @@ TEST_F(SettingsPageTest, ImageSizeFollowsStretchAndKeepAspect) {
         bool Stretch, Proportional;
         int Item;
     };
-    for (const TCase& c : {TCase{true, true, 2}, TCase{true, false, 1}, TCase{false, true, 0}, TCase{false, false, 0}}) {
+    for (const TCase& c :
+         {TCase{true, true, 2}, TCase{true, false, 1}, TCase{false, true, 0}, TCase{false, false, 0}}) {
         Setting().Stretch = c.Stretch;
         Setting().Proportional = c.Proportional;
         Enter();
@@ -198,8 +199,8 @@ TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
     auto* available = W<QListWidget>("lbTransitionEffect");
     ASSERT_EQ(available->count(), kTransitionCount);
     available->clearSelection();
-    available->item(3)->setSelected(true);   // effect 4, listed already
-    available->item(6)->setSelected(true);   // effect 7
+    available->item(3)->setSelected(true);  // effect 4, listed already
+    available->item(6)->setSelected(true);  // effect 7
     Click("SpeedButton17");
     EXPECT_EQ(Selected(), (QStringList{Name(12), Name(4), Name(7)}));
     W<QListWidget>("lbSelectedTrans")->item(0)->setSelected(true);
@@ -223,8 +224,10 @@ TEST_F(SettingsPageTest, TwoQuickClicksPlayOnlyTheSecondEffect) {
     QSignalSpy steps(sampler, &TTransitionSampler::StepShown);
     QSignalSpy finished(sampler, &TTransitionSampler::Finished);
     auto* available = W<QListWidget>("lbTransitionEffect");
-    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(available->item(2)).center());
-    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(available->item(6)).center());
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {},
+                      available->visualItemRect(available->item(2)).center());
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {},
+                      available->visualItemRect(available->item(6)).center());
     EXPECT_EQ(sampler->Effect(), 7);
     ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 5000));
     int firstSteps = 0;
