@@ -3,7 +3,7 @@
 // (goal: within 5 s) and repainting the viewport after scrolling one row
 // (goal: within 8 ms), against copying the viewport's pixels. The grid is
 // 800 x 600 with 80 x 60 thumbnails, check boxes and titles.
-#include "Jpeg.h"
+#include "BenchPhotos.h"
 #include "uOVThumbnail2.h"
 
 #include <QApplication>
@@ -36,23 +36,6 @@ void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
-// A photo-like picture: smooth light and colour with fine grain, so that it
-// compresses like a photo (a few hundred kilobytes).
-std::vector<uint8_t> MakePhoto(int seed) {
-    TBitmap32 b(1920, 1080);
-    uint32_t r = uint32_t(seed) * 2654435761u + 1;
-    for (int y = 0; y < b.Height(); ++y) {
-        TColor32* row = b.ScanLine(y);
-        for (int x = 0; x < b.Width(); ++x) {
-            r = r * 1664525u + 1013904223u;
-            const int grain = int(r >> 28) - 8;
-            const auto ch = [&](int v) { return uint8_t(std::clamp(v + grain, 0, 255)); };
-            row[x] = Color32(ch((x / 8 + seed * 40) % 256), ch((y / 5 + x / 13) % 256), ch((x + y) / 12 % 256));
-        }
-    }
-    return EncodeJpeg(b, 90);
-}
-
 struct TFixture {
     fs::path Dir;
     std::vector<std::string> Items;
@@ -62,7 +45,7 @@ struct TFixture {
         Dir = fs::temp_directory_path() / ("orvane-thumbnail-bench-" + std::to_string(getpid()));
         fs::create_directories(Dir);
         std::vector<std::vector<uint8_t>> photos;
-        for (int i = 0; i < kDistinct; ++i) photos.push_back(MakePhoto(i));
+        for (int i = 0; i < kDistinct; ++i) photos.push_back(MakeBenchPhoto(i));
         for (int i = 0; i < kPictures; ++i) {
             const std::string path = (Dir / ("photo" + std::to_string(i) + ".jpg")).string();
             const std::vector<uint8_t>& photo = photos[size_t(i % kDistinct)];

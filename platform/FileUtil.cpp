@@ -125,6 +125,58 @@ bool DeleteFile(const std::string& path) {
     return errno == ENOENT;
 }
 
+namespace {
+
+// Copies the open file src into the new file to (made exclusively, with
+// src's permissions); the new file is removed again when the copy fails.
+bool CopyIntoNewFile(int src, const std::string& to, mode_t mode) {
+    TUniqueFd dst(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
+    if (!dst) return false;
+    std::vector<char> buffer(size_t(1) << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(src, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && ok;) {
+            const ssize_t w = ::write(dst.Get(), buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+        if (!ok) break;
+    }
+    ok = ok && ::fsync(dst.Get()) == 0;
+    ok = dst.Close() == 0 && ok;
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool MoveFileNoReplace(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    // A hard link fails when the target exists, so the rename below never
+    // replaces anything; file systems without links, and moves to another
+    // file system, take the copy.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return true;
+        ::unlink(to.c_str());
+        return false;
+    }
+    if (errno == EEXIST) return false;
+    TUniqueFd src(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!src || ::fstat(src.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!CopyIntoNewFile(src.Get(), to, st.st_mode)) return false;
+    if (::unlink(from.c_str()) == 0) return true;
+    ::unlink(to.c_str());
+    return false;
+}
+
 std::string ResolveStoredName(const std::string& folder, const std::string& relativeName) {
     std::vector<std::string> parts;
     std::string part;

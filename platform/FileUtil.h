@@ -25,6 +25,13 @@ bool DirectoryExists(const std::string& path);  // a folder (links followed)
 // never there); false when it could not be removed.
 bool DeleteFile(const std::string& path);
 
+// Moves a regular file to a new name, never replacing a file that is
+// there: across file systems it is copied into a new file (created
+// exclusively) and the original removed once the copy is whole. True when
+// the file now lives under the new name only; false (nothing changed) when
+// the target exists or the move fails.
+bool MoveFileNoReplace(const std::string& from, const std::string& to);
+
 // A stored relative name ("sounds\Rain.wav", "Files/a.JPG") inside folder.
 // When folder + name exists as written, that path; otherwise each component
 // is looked up without regard to letter case in the folder above it. The

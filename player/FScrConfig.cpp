@@ -14,7 +14,7 @@
 #include "QtBridges.h"
 #include "ReloadMessage.h"
 #include "SimpleSound.h"
-#include "TransitionRun.h"
+#include "TransitionSampler.h"
 #include "WebLinks.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
@@ -68,8 +68,6 @@ TfmScrConfig::TfmScrConfig(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 TfmScrConfig::~TfmScrConfig() {
     // Nothing is written here: only OK, Apply and Add write the settings file.
     StopAnimation();
-    if (FTransStepTimer) FTransStepTimer->stop();
-    if (tmrTrans) tmrTrans->stop();
     StopSimpleSound();
 }
 
@@ -88,15 +86,11 @@ void TfmScrConfig::FormCreate() {
     tmrAnim = new TFrameLoop([this] { tmrAnimTimer(); }, TFramePacer(GetTickCount64, 32), this);
     tmrAnim->setObjectName("tmrAnim");
 
-    tmrTrans = new QTimer(this);
-    tmrTrans->setObjectName("tmrTrans");
-    tmrTrans->setSingleShot(true);
-    tmrTrans->setInterval(kTransitionStartDelayMs);
-    connect(tmrTrans, &QTimer::timeout, this, [this] { tmrTransTimer(); });
-
-    FTransStepTimer = new QTimer(this);
-    FTransStepTimer->setSingleShot(true);
-    connect(FTransStepTimer, &QTimer::timeout, this, [this] { NextTransitionStep(); });
+    FSampler = new TTransitionSampler(
+        kPreviewWidth, kPreviewHeight, [this] { return int32_t(ui->txtTransTime->value()); },
+        [this](const TBitmap32& frame) { ShowTransitionFrame(frame); }, this);
+    connect(FSampler, &TTransitionSampler::StepShown, this, &TfmScrConfig::TransitionStepShown);
+    connect(FSampler, &TTransitionSampler::Finished, this, &TfmScrConfig::TransitionFinished);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

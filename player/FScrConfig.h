@@ -11,8 +11,8 @@
 // show a modal box (loading the playlist, Add, Edit...) holds a walk guard:
 // a reload message from another program that arrives meanwhile waits until
 // the walk has ended. The animated preview runs from a frame loop paced to
-// 32 ms; the transition preview is a sequence of timer steps, so no handler
-// ever runs a nested loop of its own.
+// 32 ms; the transition preview is the shared sampler's sequence of timer
+// steps, so no handler ever runs a nested loop of its own.
 //
 // The window's sources are split by concern: FScrConfig.cpp (life, reload
 // message, buttons, help and links), FScrConfig_Playlist.cpp (the playlist
@@ -46,7 +46,7 @@ class TConfig;
 class TFrameLoop;
 class TProject;
 class TSoundEffect;
-class TTransitionRun;
+class TTransitionSampler;
 
 namespace Ui {
 class TfmScrConfig;
@@ -79,9 +79,6 @@ public:
     static constexpr int kPreviewHeight = 143;
     static constexpr int kRowHeight = 70;
     static constexpr int kSpeedResetPosition = 10;  // 100 %
-    static constexpr int kTransitionStartDelayMs = 200;
-    static constexpr int kTransitionWaitLimitMs = 2000;
-    static constexpr int kTransitionStepPauseMs = 30;
 
     explicit TfmScrConfig(QWidget* parent = nullptr);
     ~TfmScrConfig() override;
@@ -123,8 +120,8 @@ public:
     TProject& ScratchProject() { return *FProject; }
     int SelectedRow() const;
     bool AnimationRunning() const;
-    bool TransitionBusy() const { return FTransBusy; }
-    int ChosenEffect() const { return FTransEffect; }
+    bool TransitionBusy() const;
+    int ChosenEffect() const;
     const TBitmap32& PreviewFrame() const { return FPreviewFrame; }
     // The transitions' sample pictures (made at the first transition preview).
     const TBitmap32& TransitionSample(int index);
@@ -245,11 +242,7 @@ private:
     void lbTransitionEffectClick(int index);
     void lbSelectedTransClick(const QString& name);
     void ChooseEffect(int effect);
-    void tmrTransTimer();
-    void ShowTransitionStep(const TBitmap32& work, int32_t step, int32_t progress);
-    void NextTransitionStep();
-    void EndTransition();
-    void MakeTransitionSamples();
+    void ShowTransitionFrame(const TBitmap32& frame);
     void SpeedButton3Click();
     void SpeedButton10Click();
 
@@ -269,17 +262,7 @@ private:
     TFrameLoop* tmrAnim = nullptr;
     bool FAnimOn = false;
 
-    QTimer* tmrTrans = nullptr;
-    QTimer* FTransStepTimer = nullptr;
-    std::unique_ptr<TTransitionRun> FTransition;
-    TBitmap32 imgTrans1;
-    TBitmap32 imgTrans2;
-    bool FTransBusy = false;
-    bool FTransStop = false;
-    bool FTransForward = false;  // the next preview goes from imgTrans1 to imgTrans2
-    int FTransEffect = 1;
-    int FTransWaitedMs = 0;
-    uint64_t FTransSeed = 0;
+    TTransitionSampler* FSampler = nullptr;  // the transition preview
 
     bool FShown = false;
     TCloseGuard FWalk;

@@ -9,10 +9,9 @@
 #include "Folders.h"
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
-#include "SceneArt.h"
 #include "SimpleSound.h"
 #include "Tick.h"
-#include "TransitionRun.h"
+#include "TransitionSampler.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uOVProject.h"
@@ -66,7 +65,7 @@ void TfmScrConfig::SetAutoPreview(bool on, int row) {
 // One frame of the animated preview, scaled into the preview box. While a
 // transition preview runs, the box is the transition's.
 void TfmScrConfig::tmrAnimTimer() {
-    if (!FAnimOn || FTransBusy) return;
+    if (!FAnimOn || FSampler->Busy()) return;
     try {
         FEngine->NextFrame();
         const TBitmap32& output = FEngine->GetOutput();
@@ -99,107 +98,24 @@ void TfmScrConfig::ShowPreview(int row) {
 
 // ------------------------------------------------------- transition preview
 
-const TBitmap32& TfmScrConfig::TransitionSample(int index) {
-    if (imgTrans1.Empty() || imgTrans2.Empty()) MakeTransitionSamples();
-    return index == 0 ? imgTrans1 : imgTrans2;
-}
+bool TfmScrConfig::TransitionBusy() const { return FSampler->Busy(); }
 
-// Two landscapes of the preview box's size.
-void TfmScrConfig::MakeTransitionSamples() {
-    PaintScene(TSampleScene::SunsetLake, kPreviewWidth, kPreviewHeight, imgTrans1);
-    PaintScene(TSampleScene::WinterLake, kPreviewWidth, kPreviewHeight, imgTrans2);
-}
+int TfmScrConfig::ChosenEffect() const { return FSampler->Effect(); }
+
+const TBitmap32& TfmScrConfig::TransitionSample(int index) { return FSampler->Sample(index); }
 
 // A click on an effect: the running preview is asked to stop and the new
 // one starts a little later.
-void TfmScrConfig::ChooseEffect(int effect) {
-    FTransEffect = effect;
-    FTransStop = true;
-    FTransWaitedMs = 0;
-    tmrTrans->start(kTransitionStartDelayMs);
-}
+void TfmScrConfig::ChooseEffect(int effect) { FSampler->Choose(effect); }
 
-// Waits (at most two seconds) until a running preview has stopped, then
-// plays the chosen effect.
-void TfmScrConfig::tmrTransTimer() {
-    constexpr int kPollMs = 10;
-    if (FTransBusy) {
-        if (FTransWaitedMs < kTransitionWaitLimitMs) {
-            FTransWaitedMs += kPollMs;
-            tmrTrans->start(kPollMs);
-        }
-        return;
-    }
-    FTransWaitedMs = 0;
-    PreviewTransition(FTransEffect, ui->txtTransTime->value());
-}
+// Plays one transition between the two sample pictures at once (when none
+// runs), from the first to the second and the next time back.
+void TfmScrConfig::PreviewTransition(int effect, int32_t timeMs) { FSampler->Play(effect, timeMs); }
 
-// Plays one transition between the two sample pictures, from the first to
-// the second and the next time back. The first step is timed; as many
-// further steps follow, 30 ms apart, as fit the transition time at that pace.
-void TfmScrConfig::PreviewTransition(int effect, int32_t timeMs) {
-    if (FTransBusy) return;
-    FTransBusy = true;
-    FTransStop = false;
-    try {
-        const TBitmap32& first = TransitionSample(0);
-        const TBitmap32& second = TransitionSample(1);
-        FTransForward = !FTransForward;
-        const TBitmap32& from = FTransForward ? first : second;
-        const TBitmap32& to = FTransForward ? second : first;
-        FTransition = std::make_unique<TTransitionRun>(
-            effect, ++FTransSeed, kPreviewWidth, kPreviewHeight, nullptr,
-            [this](const TBitmap32& work, int32_t step, int32_t progress) { ShowTransitionStep(work, step, progress); });
-        from.DrawTo(FTransition->Old(), 0, 0);
-        to.DrawTo(FTransition->New(), 0, 0);
-        if (!FTransition->Begin(timeMs, GetTickCount64, kTransitionStepPauseMs)) {
-            EndTransition();
-            return;
-        }
-    } catch (const std::exception&) {
-        EndTransition();
-        return;
-    }
-    FTransStepTimer->start(kTransitionStepPauseMs);
-}
-
-void TfmScrConfig::NextTransitionStep() {
-    if (!FTransition) return;
-    if (FTransStop) {
-        EndTransition();
-        return;
-    }
-    bool more = false;
-    try {
-        more = FTransition->Next();
-    } catch (const std::exception&) {
-        EndTransition();
-        return;
-    }
-    if (!more || FTransStop)
-        EndTransition();
-    else
-        FTransStepTimer->start(kTransitionStepPauseMs);
-}
-
-// One step: the old picture with the new one drawn over it as far as the
-// progress says, shown in the preview box.
-void TfmScrConfig::ShowTransitionStep(const TBitmap32& work, int32_t step, int32_t progress) {
-    work.DrawTo(FPreviewFrame, 0, 0);
+// A step, or the target at the end, shown in the preview box.
+void TfmScrConfig::ShowTransitionFrame(const TBitmap32& frame) {
+    frame.DrawTo(FPreviewFrame, 0, 0);
     ShowPreviewFrame();
-    emit TransitionStepShown(step, progress);
-}
-
-// At the end (also after a stop or an error) the box shows the target.
-void TfmScrConfig::EndTransition() {
-    FTransStepTimer->stop();
-    if (FTransition) {
-        FTransition->New().DrawTo(FPreviewFrame, 0, 0);
-        ShowPreviewFrame();
-    }
-    FTransition.reset();
-    FTransBusy = false;
-    emit TransitionFinished();
 }
 
 // -------------------------------------------------------- full-screen preview

@@ -50,8 +50,8 @@ bool FindContainerMarker(const std::string& path, int64_t& offset, int32_t& coun
     return FindPayloadMarker(path, offset, count);
 }
 
-void ReadContainer(const std::string& path, const std::vector<std::string>& outputs) {
-    ExtractPayloadFiles(path, outputs);
+bool ReadContainer(const std::string& path, const std::vector<std::string>& outputs) {
+    return ExtractPayloadFiles(path, outputs);
 }
 
 std::string ExpandLongFileName(const std::string& path) {
@@ -97,6 +97,14 @@ void RemoveAppTempDir() {
     std::lock_guard<std::mutex> lock(gAppTempMutex);
     if (gAppTempDir.empty()) return;
     if (::rmdir(gAppTempDir.c_str()) == 0 || errno == ENOENT) gAppTempDir.clear();
+}
+
+void RemoveAppTempDirWithContent() {
+    std::lock_guard<std::mutex> lock(gAppTempMutex);
+    if (gAppTempDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(gAppTempDir, ec);
+    if (!ec) gAppTempDir.clear();
 }
 
 TMemIniFile ReadIniSnapshot(const std::string& path) {

@@ -51,8 +51,9 @@ bool FindContainerMarker(const std::string& path, int64_t& offset, int32_t& coun
 // Writes the first min(count, outputs) records of the file's container to
 // the outputs, in order; nothing at all when it holds no container. A
 // container cut short gives the record being read what is there and every
-// later one an empty file. Never raises.
-void ReadContainer(const std::string& path, const std::vector<std::string>& outputs);
+// later one an empty file. Never raises. True when the container was found
+// and every record written was whole.
+bool ReadContainer(const std::string& path, const std::vector<std::string>& outputs);
 
 // The absolute path of an existing regular file, "." and ".." resolved (no
 // links followed); empty for a missing file, a folder, or a path holding "*"
@@ -74,6 +75,9 @@ std::string GetAppTempDir();
 // Removes the program's temporary folder when it exists and is empty (files
 // still in it keep it). The next GetAppTempDir makes it again.
 void RemoveAppTempDir();
+// Removes the program's temporary folder with everything in it (a program
+// whose files there belong to it alone, such as the creator, at its end).
+void RemoveAppTempDirWithContent();
 
 // An INI file's content as it is now; a missing or unreadable file reads as
 // empty, so that every key gives its default.

@@ -218,12 +218,17 @@ void TOVCProject::Clear() {
     UISetting = TUISetting();
 }
 
-void TOVCProject::LoadFromFile(const std::string& path) {
+bool TOVCProject::LoadFromFile(const std::string& path) {
     const TPartFiles parts(path);
-    ReadContainer(path, parts.Names());
+    int64_t offset = 0;
+    int32_t count = 0;
+    const bool container = FindContainerMarker(path, offset, count);
+    const bool whole = ReadContainer(path, parts.Names());
+    const bool fileList = ReadIniSnapshot(parts[0]).SectionExists(kFileListHeader);
     FileList.LoadFromFile(parts[0]);
     Setting.LoadFromFile(parts[1]);
     UISetting.LoadFromFile(parts[2]);
+    return container && count == 3 && whole && fileList;
 }
 
 void TOVCProject::SaveToFile(const std::string& path) const {

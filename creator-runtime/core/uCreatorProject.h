@@ -110,7 +110,9 @@ public:
     // UIFile empty; a container cut short gives what it holds. Raises
     // nothing for a damaged or missing file (only when the program's
     // temporary folder cannot be made); the file is never changed.
-    void LoadFromFile(const std::string& path);
+    // True when the file is a whole creator project: a container of exactly
+    // three whole records, the first a file list (section "FileListHeader").
+    bool LoadFromFile(const std::string& path);
     // Writes the three parts into a new container at path; the old file is
     // replaced only when the new one is complete. EOrvaneError (a path or
     // text that cannot be stored) or EInOutError on failure; the project in

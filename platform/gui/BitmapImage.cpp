@@ -27,3 +27,7 @@ void ImageToBitmap(const QImage& image, TBitmap32& out) {
 QString FromStored(const std::string& stored) { return QString::fromStdString(StoredToUtf8(stored)); }
 
 std::string ToStored(const QString& text) { return text.toStdString(); }
+
+std::string ToStoredKeeping(const QString& text, const std::string& stored) {
+    return text == FromStored(stored) ? stored : ToStored(text);
+}

@@ -23,3 +23,6 @@ void ImageToBitmap(const QImage& image, TBitmap32& out);
 // Stored 8-bit text for display, and typed text for storing.
 QString FromStored(const std::string& stored);
 std::string ToStored(const QString& text);
+// The text of a field for storing: the stored bytes it was filled from when
+// it still shows them, else what was typed.
+std::string ToStoredKeeping(const QString& text, const std::string& stored);

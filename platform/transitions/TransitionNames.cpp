@@ -177,3 +177,9 @@ std::string AllTransitionNumbers() {
     for (int n = 1; n <= kTransitionCount; ++n) all += (n > 1 ? "," : "") + std::to_string(n);
     return all;
 }
+
+int TransitionNumberOf(const std::string& name) {
+    for (int i = 0; i < kTransitionCount; ++i)
+        if (name == TransitionNames[size_t(i)]) return i + 1;
+    return 0;
+}

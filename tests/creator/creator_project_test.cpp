@@ -173,21 +173,22 @@ TEST_F(CreatorProject, DamagedFilesLoadWhatTheyHoldAndStayAsTheyAre) {
         size_t Files;         // entries in the file list
         const char* Product;  // ProductName afterwards
         int Duration;         // Duration afterwards
+        bool Whole;           // what the load answers: a whole creator project
     } cases[] = {
-        {"no marker", "just some text\r\n", 0, "Kept", 5},
-        {"empty file", "", 0, "Kept", 5},
-        {"cut in the marker", good.substr(0, 7), 0, "Kept", 5},
-        {"cut in the count", good.substr(0, 15), 0, "Kept", 5},
-        {"cut in the first record", good.substr(0, 21 + listSize / 2), 0, "Kept", 5},
-        {"cut after the first record", good.substr(0, 21 + listSize), 1, "Kept", 5},
-        {"cut in the settings", good.substr(0, settingsStart + 32), 1, "Shows", 5},
-        {"count -1", ShiftedMarker() + Int32Bytes(-1) + good.substr(17), 0, "Kept", 5},
-        {"count 0", ShiftedMarker() + Int32Bytes(0) + good.substr(17), 0, "Kept", 5},
-        {"count 1", ShiftedMarker() + Int32Bytes(1) + good.substr(17), 1, "Kept", 5},
-        {"count 2^31 - 1", ShiftedMarker() + Int32Bytes(INT32_MAX) + good.substr(17), 1, "Shows", 12},
-        {"first size 2^31 - 1", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(INT32_MAX) + listRecord, 1, "Kept", 5},
-        {"first size negative", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(-5) + listRecord, 0, "Kept", 5},
-        {"garbage in front", "MZ\x90" + good, 1, "Shows", 12},
+        {"no marker", "just some text\r\n", 0, "Kept", 5, false},
+        {"empty file", "", 0, "Kept", 5, false},
+        {"cut in the marker", good.substr(0, 7), 0, "Kept", 5, false},
+        {"cut in the count", good.substr(0, 15), 0, "Kept", 5, false},
+        {"cut in the first record", good.substr(0, 21 + listSize / 2), 0, "Kept", 5, false},
+        {"cut after the first record", good.substr(0, 21 + listSize), 1, "Kept", 5, false},
+        {"cut in the settings", good.substr(0, settingsStart + 32), 1, "Shows", 5, false},
+        {"count -1", ShiftedMarker() + Int32Bytes(-1) + good.substr(17), 0, "Kept", 5, false},
+        {"count 0", ShiftedMarker() + Int32Bytes(0) + good.substr(17), 0, "Kept", 5, false},
+        {"count 1", ShiftedMarker() + Int32Bytes(1) + good.substr(17), 1, "Kept", 5, false},
+        {"count 2^31 - 1", ShiftedMarker() + Int32Bytes(INT32_MAX) + good.substr(17), 1, "Shows", 12, false},
+        {"first size 2^31 - 1", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(INT32_MAX) + listRecord, 1, "Kept", 5, false},
+        {"first size negative", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(-5) + listRecord, 0, "Kept", 5, false},
+        {"garbage in front", "MZ\x90" + good, 1, "Shows", 12, true},
     };
     for (const auto& c : cases) {
         WriteWholeFile(Dir / "d.ovc", c.Bytes);
@@ -195,7 +196,9 @@ TEST_F(CreatorProject, DamagedFilesLoadWhatTheyHoldAndStayAsTheyAre) {
         p.Setting.ProductName = "Kept";
         p.Setting.Duration = 5;
         p.UISetting.UIFile = "/before.oui";
-        EXPECT_NO_THROW(p.LoadFromFile(Dir / "d.ovc")) << c.Name;
+        bool whole = !c.Whole;
+        EXPECT_NO_THROW(whole = p.LoadFromFile(Dir / "d.ovc")) << c.Name;
+        EXPECT_EQ(whole, c.Whole) << c.Name;
         EXPECT_EQ(ReadWholeFile(Dir / "d.ovc"), c.Bytes) << c.Name;
         EXPECT_EQ(p.FileList.Files.size(), c.Files) << c.Name;
         EXPECT_EQ(p.FileList.Checked.size(), c.Files) << c.Name;
@@ -206,6 +209,13 @@ TEST_F(CreatorProject, DamagedFilesLoadWhatTheyHoldAndStayAsTheyAre) {
     }
 
     TOVCProject p;
-    EXPECT_NO_THROW(p.LoadFromFile(Dir / "missing.ovc"));
-    EXPECT_NO_THROW(p.LoadFromFile(Dir.Path().string()));  // a folder
+    EXPECT_TRUE(p.LoadFromFile(Dir / "good.ovc"));
+    EXPECT_FALSE(p.LoadFromFile(Dir / "missing.ovc"));
+    EXPECT_FALSE(p.LoadFromFile(Dir.Path().string()));  // a folder
+    // Three whole records that hold no file list: another program's container.
+    WriteWholeFile(Dir / "part.ini", "[Other]\r\nKey=1\r\n");
+    WriteContainer("", Dir / "foreign.ovc", {Dir / "part.ini", Dir / "part.ini", Dir / "part.ini"});
+    EXPECT_FALSE(p.LoadFromFile(Dir / "foreign.ovc"));
+    WriteContainer("", Dir / "four.ovc", {Dir / "good.ovc", Dir / "good.ovc", Dir / "good.ovc", Dir / "good.ovc"});
+    EXPECT_FALSE(p.LoadFromFile(Dir / "four.ovc"));
 }

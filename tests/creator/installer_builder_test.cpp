@@ -82,13 +82,7 @@ protected:
         ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QLatin1String(title));
     }
     // Replaces an edit's text by typing.
-    void Type(const char* name, const QString& text) {
-        auto* edit = W<QLineEdit>(name);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Type(const char* name, const QString& text) { TypeInto(W<QLineEdit>(name), text); }
     // Clicks a button (a check box on its box, which may be narrower than the widget).
     void Click(const char* name) {
         auto* button = W<QAbstractButton>(name);

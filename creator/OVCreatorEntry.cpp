@@ -1,0 +1,39 @@
+#include "OVCreatorEntry.h"
+
+#include "AudioSystem.h"
+#include "FCreator.h"
+#include "OrvaneApplication.h"
+#include "ScreenGraphics.h"
+#include "TerminationPipe.h"
+#include "TerminationSignals.h"
+#include "uCommonUtil.h"
+
+namespace {
+
+// The program's own temporary folder holds only this run's files (the
+// installer options of an unsaved project, the installer script): it goes
+// with everything in it when the program ends.
+struct TTempFolderCleanup {
+    ~TTempFolderCleanup() { RemoveAppTempDirWithContent(); }
+};
+
+}  // namespace
+
+int RunOVCreatorPro(int argc, char** argv) {
+    const TTempFolderCleanup cleanup;
+    TAudioSystem audio;
+    TOrvaneApplication app(argc, argv);  // routes the engine's messages to message boxes
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvane Screensaver Creator Professional"));
+    InstallSystemColors();
+    TfmOVCreator window;
+    // The session ending (SIGTERM, SIGINT, SIGHUP) closes the window the
+    // normal way, so that the temporary files go.
+    TTerminationPipe pipe;
+    TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
+    QObject::connect(&termination, &TTerminationSignals::Terminated, &window, [&window] {
+        window.close();
+        QApplication::quit();
+    });
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,36 @@
+#include "uCreatorFiles.h"
+
+#include "FileUtil.h"
+#include "uCommonUtil.h"
+
+#include <exception>
+
+std::string RecentFilesIniPath(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "OVCreator.ini";
+}
+
+std::string DefaultUIFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "GUI/CoolBlue.oui";
+}
+
+std::string HelpFilePath(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "help/index.html";
+}
+
+std::string DefaultIconFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "images/Default.ico";
+}
+
+std::string TemporaryInstallerOptionsFile() { return GetAppTempDir() + "OVCreator.ws1"; }
+
+void DeleteTemporaryInstallerOptions() {
+    try {
+        DeleteFile(TemporaryInstallerOptionsFile());
+    } catch (const std::exception&) {
+        // No temporary folder: no options file either.
+    }
+}
+
+std::string InstallerOptionsFileOf(const std::string& projectFile) {
+    return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");
+}

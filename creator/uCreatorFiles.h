@@ -1,0 +1,27 @@
+// Where the creator keeps its files: beside the program (creatorDir, ending
+// in "/") the recent-files list, the designed windows, the help and the
+// default icon; in the program's own temporary folder the installer options
+// of a project that has no file yet.
+#pragma once
+
+#include <string>
+
+// "OVCreator.ini": the recent project files.
+std::string RecentFilesIniPath(const std::string& creatorDir);
+// "GUI/CoolBlue.oui": the designed windows of a new project.
+std::string DefaultUIFile(const std::string& creatorDir);
+// "help/index.html": the first page of the help.
+std::string HelpFilePath(const std::string& creatorDir);
+// "images/Default.ico": the icon of a screensaver built without one.
+std::string DefaultIconFile(const std::string& creatorDir);
+
+// "OVCreator.ws1" in the program's temporary folder: the installer options
+// while the project has no file of its own.
+std::string TemporaryInstallerOptionsFile();
+// Deletes TemporaryInstallerOptionsFile(); raises nothing (without a
+// temporary folder there is no such file).
+void DeleteTemporaryInstallerOptions();
+// The installer options of a project: beside the project file, its name with
+// the extension ".ws1" ("/shows/My.Beach.ovc" -> "/shows/My.Beach.ws1");
+// TemporaryInstallerOptionsFile() for a project that has no file yet.
+std::string InstallerOptionsFileOf(const std::string& projectFile);
