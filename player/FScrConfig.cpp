@@ -2,6 +2,8 @@
 // other programs, OK, Apply, Close, Help and the web links.
 #include "FScrConfig.h"
 
+#include "EffectLists.h"
+
 #include "BitmapImage.h"
 #include "FScrConfig_Icons.h"
 #include "FScrSvr.h"
@@ -174,7 +176,7 @@ void TfmScrConfig::FormShow() {
     FPreviewFrame.SetSize(kPreviewWidth, kPreviewHeight);
     ui->imgPreview->update();
     LoadSettings();
-    FillAvailableEffects();
+    FillAvailableEffects(ui->lbTransitionEffect);
     ui->btnApply->setEnabled(false);
     FillMusicList();
     ui->PageControl1->setCurrentIndex(0);
@@ -303,14 +305,10 @@ void TfmScrConfig::ConnectControls() {
     connect(ui->btnMusicRemove, &QPushButton::clicked, this, [this] { btnMusicRemoveClick(); });
 
     // Transition Effects.
-    connect(ui->SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(ui->SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
-    connect(ui->SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
-    connect(ui->SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
-    connect(ui->lbTransitionEffect, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lbTransitionEffectClick(ui->lbTransitionEffect->row(item)); });
-    connect(ui->lbSelectedTrans, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lbSelectedTransClick(item->text()); });
+    ConnectEffectLists(this,
+                       {ui->lbTransitionEffect, ui->lbSelectedTrans, ui->SpeedButton5, ui->SpeedButton7,
+                        ui->SpeedButton8, ui->SpeedButton9},
+                       [this](int effect) { ChooseEffect(effect); }, [this] { EnableApply(); });
 
     // Preview panel and buttons.
     connect(ui->cbAutoPreview, &QCheckBox::clicked, this, [this] { cbAutoPreviewClick(); });

@@ -226,11 +226,6 @@ private:
     void btnMusicAddClick();
     void btnMusicRemoveClick();
     void FillMusicList();
-    void SpeedButton5Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
-    void SpeedButton9Click();
-    void FillAvailableEffects();
     void SizeEffectLists();
 
     // Previews (FScrConfig_Preview.cpp).
@@ -239,8 +234,6 @@ private:
     void tmrAnimTimer();
     void StopAnimation();
     void ShowPreviewFrame();
-    void lbTransitionEffectClick(int index);
-    void lbSelectedTransClick(const QString& name);
     void ChooseEffect(int effect);
     void ShowTransitionFrame(const TBitmap32& frame);
     void SpeedButton3Click();

@@ -4,6 +4,7 @@
 #include "FScrConfig.h"
 
 #include "BitmapImage.h"
+#include "EffectLists.h"
 #include "FScrConfig_Settings.h"
 #include "MessageBoxes.h"
 #include "TransitionList.h"
@@ -35,13 +36,6 @@ QTreeWidgetItem* MusicItem(const std::string& path) {
     item->setData(0, kStoredPathRole, QByteArray::fromStdString(path));
     item->setToolTip(0, FromStored(path));
     return item;
-}
-
-// The effect number of a name, 0 when none has it.
-int EffectNumber(const QString& name) {
-    for (int i = 0; i < kTransitionCount; ++i)
-        if (name == QString::fromLatin1(TransitionNames[size_t(i)])) return i + 1;
-    return 0;
 }
 
 }  // namespace
@@ -260,71 +254,14 @@ void TfmScrConfig::SizeEffectLists() {
     resize(size().expandedTo(minimumSize()));
 }
 
-void TfmScrConfig::FillAvailableEffects() {
-    ui->lbTransitionEffect->clear();
-    for (const char* name : TransitionNames) ui->lbTransitionEffect->addItem(QString::fromLatin1(name));
-}
-
 // "Selected Effects": the names of the stored numbers, in stored order.
 void TfmScrConfig::LoadTransitionEffects() {
-    ui->lbSelectedTrans->clear();
-    for (const int n : ParseTransitionNumbers(FConfig->GetTransitionEffects()))
-        ui->lbSelectedTrans->addItem(QString::fromLatin1(TransitionNames[size_t(n - 1)]));
+    ShowSelectedEffects(ui->lbSelectedTrans, ParseTransitionNumbers(FConfig->GetTransitionEffects()));
 }
 
 // The numbers of the listed names, in list order; an empty list keeps what
 // is stored.
 void TfmScrConfig::SaveTransitionEffects(TConfig& config) {
     if (ui->lbSelectedTrans->count() == 0) return;
-    std::string text;
-    for (int i = 0; i < ui->lbSelectedTrans->count(); ++i) {
-        const int n = EffectNumber(ui->lbSelectedTrans->item(i)->text());
-        if (n == 0) continue;
-        if (!text.empty()) text += ",";
-        text += std::to_string(n);
-    }
-    config.SetTransitionEffects(text);
-}
-
-// ">>" Add All.
-void TfmScrConfig::SpeedButton5Click() {
-    ui->lbSelectedTrans->clear();
-    for (const char* name : TransitionNames) ui->lbSelectedTrans->addItem(QString::fromLatin1(name));
-    EnableApply();
-}
-
-// ">" Add Selected: the chosen names not listed yet.
-void TfmScrConfig::SpeedButton7Click() {
-    for (int i = 0; i < ui->lbTransitionEffect->count(); ++i) {
-        const QListWidgetItem* item = ui->lbTransitionEffect->item(i);
-        if (!item->isSelected()) continue;
-        bool present = false;
-        for (int j = 0; j < ui->lbSelectedTrans->count() && !present; ++j)
-            present = ui->lbSelectedTrans->item(j)->text().compare(item->text(), Qt::CaseInsensitive) == 0;
-        if (!present) ui->lbSelectedTrans->addItem(item->text());
-    }
-    EnableApply();
-}
-
-// "<" Remove Selected.
-void TfmScrConfig::SpeedButton8Click() {
-    for (int i = ui->lbSelectedTrans->count() - 1; i >= 0; --i)
-        if (ui->lbSelectedTrans->item(i)->isSelected()) delete ui->lbSelectedTrans->takeItem(i);
-    EnableApply();
-}
-
-// "<<" Remove All.
-void TfmScrConfig::SpeedButton9Click() {
-    ui->lbSelectedTrans->clear();
-    EnableApply();
-}
-
-// Effect clicks: an available effect by its place, a selected one by its name.
-void TfmScrConfig::lbTransitionEffectClick(int index) {
-    if (index >= 0) ChooseEffect(index + 1);
-}
-
-void TfmScrConfig::lbSelectedTransClick(const QString& name) {
-    const int n = EffectNumber(name);
-    if (n > 0) ChooseEffect(n);
+    config.SetTransitionEffects(SelectedEffectsText(ui->lbSelectedTrans));
 }

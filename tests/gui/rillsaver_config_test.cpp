@@ -157,8 +157,10 @@ TEST_F(RillSaverConfig, PreviewAnimatesAndStopsOnSpeedChangeOrReset) {
     d->CheckBox1->click();
     EXPECT_TRUE(d->tmrAnim.isActive());
     EXPECT_EQ(d->tmrAnim.interval(), 1);
-    QTest::qWait(200);
-    EXPECT_NE(std::memcmp(still.Bits(), d->PreviewBuffer.Bits(), still.ByteCount()), 0);
+    // A loaded machine may show the first moving frame late: wait for it.
+    const auto moved = [&] { return std::memcmp(still.Bits(), d->PreviewBuffer.Bits(), still.ByteCount()) != 0; };
+    for (int waited = 0; waited < 5000 && !moved(); waited += 20) QTest::qWait(20);
+    EXPECT_TRUE(moved());
     // A speed change unticks Auto Preview and stops it.
     d->tbSpeed->setValue(12);
     EXPECT_FALSE(d->CheckBox1->isChecked());
