@@ -268,6 +268,27 @@ TEST_F(StudioBuildTest, AddToPlaylistOfANewProject) {
     EXPECT_EQ(Catalog(), std::vector<std::string>{projectFile + "="});
 }
 
+// A new project saved under a name of the user's has a file: it goes into
+// the playlist without the question.
+TEST_F(StudioBuildTest, AddToPlaylistAfterSaveAs) {
+    InstallPlayer();
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        dlg->ImageFileChosen(QString::fromStdString(picture));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    AnswerFileDialog(Temp / "shore.ovp");
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(FileExists(Temp / "shore.ovp"));
+    Pick(w.mnuPlayer, w.AddtoCatalog1);
+    EXPECT_EQ(Messages.Texts, std::vector<std::string>{kAdded.toStdString()});
+    EXPECT_EQ(Catalog(), std::vector<std::string>{Temp / "shore.ovp" + "="});
+}
+
 // A settings file that cannot be written is said as it is; nothing is
 // offered and nothing changes.
 TEST_F(StudioBuildTest, AddToPlaylistThatCannotWriteSaysSo) {
