@@ -7,6 +7,7 @@
 #include "PictureLoader.h"
 #include "ReloadMessage.h"
 #include "TextCase.h"
+#include "WavFile.h"
 #include "uConfig.h"
 #include "uFileIO.h"
 #include "uProjectExtractor.h"
@@ -160,9 +161,13 @@ void TProject::BuildScreenSaver(const std::string& target, bool includeSounds, c
     if (includeSounds) {
         for (int32_t i = 0; i < GetSoundCount(); ++i) {
             const std::string sound = GetSoundFilePath(Sounds[size_t(i)].FileName());
-            if (!FileExists(sound)) {
+            // Only wave sounds travel: a project may come from anywhere and
+            // name any file of the user's, which would then ship inside a
+            // screensaver the user gives away.
+            const char* fault = !FileExists(sound) ? " not found." : !IsWaveFile(sound) ? " is not a WAV sound." : nullptr;
+            if (fault) {
                 ShowEngineMessage(TMsgKind::Information,
-                                  "Sound file \"" + sound + "\" not found. Sound effects aren't included.");
+                                  "Sound file \"" + sound + "\"" + fault + " Sound effects aren't included.");
                 files.resize(1);
                 break;
             }

@@ -48,7 +48,9 @@ public:
     static std::string GetSoundFilePath(const std::string& name);
     // Copies the screensaver template (by default "GDScr.dat" beside the
     // running program) to target and appends the project file and,
-    // optionally, its sounds; the result gets its run bit.
+    // optionally, its sounds; the result gets its run bit. A slot whose file
+    // is missing or is not a wave sound is named in a message and the
+    // screensaver is built without sounds.
     void BuildScreenSaver(const std::string& target, bool includeSounds, const std::string& templatePath = {});
     // The template BuildScreenSaver uses by default.
     static std::string ScreenSaverTemplatePath();

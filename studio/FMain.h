@@ -181,6 +181,15 @@ public:
     void TBXItem3Click();
     void TBXItem2Click();
     void About1Click();
+    // Build and the installed player (FMain_Build.cpp).
+    void btnSCRClick();
+    void btnExeClick();
+    void btnAVIClick();
+    void CreateAnimatedGIF1Click();
+    void AddtoCatalog1Click();
+    void Catalog1Click();
+    // The installed screensaver player.
+    static std::string PlayerFileName();
 
     // Shows the project in the whole window after it was created, loaded or
     // changed; the left panel is refreshed and the commands enabled.
@@ -245,6 +254,11 @@ private:
     bool SaveProjectAs(const std::string& fileName);
     // A ".scr" or ".exe" name chosen in the save dialog: the screensaver build.
     void BuildScreenSaverAs(const std::string& fileName);
+    void ConnectBuildCommands();
+    // Stops the auto preview and offers a new project with changes the save.
+    void PrepareBuild();
+    // False (after the download prompt) when the player is not installed.
+    bool PlayerInstalled();
     void SetLeftPanelVisible(bool visible);
     void ShowWorksheetTitle();
 

@@ -191,14 +191,11 @@ bool TfmStudio::SaveProjectAs(const std::string& fileName) {
         return false;
     }
     Project.FileName = fileName;
+    Project.Saved = true;  // the project has a file now (the playlist takes it)
     SetModified(false);
     AddRecentFile(fileName);
     return true;
 }
-
-// The screensaver build comes with the Build commands, which replace this;
-// until then a ".scr" or ".exe" name writes nothing.
-void TfmStudio::BuildScreenSaverAs(const std::string&) {}
 
 // Nothing is asked or saved: the project keeps its content and its modified
 // flag, so the exit question still covers it.
@@ -247,6 +244,9 @@ std::string TfmStudio::RunSaveDlg(const QStringList& filters) {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("ovp"));
     dlg.setNameFilters(filters);
+    // The build entries (their first filter is not the project's) ask about
+    // an existing screensaver themselves.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !filters.front().contains(QStringLiteral("*.ovp")));
     if (!Project.FileName.empty()) dlg.selectFile(FromPath(Project.FileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     SaveDlgFolder = dlg.directory().absolutePath();

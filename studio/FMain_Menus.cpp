@@ -234,6 +234,7 @@ void TfmStudio::ConnectCommands() {
     Handle(TBXItem3, [this] { TBXItem3Click(); });
     Handle(TBXItem2, [this] { TBXItem2Click(); });
     Handle(About1, [this] { About1Click(); });
+    ConnectBuildCommands();
 
     auto link = [this](TLinkLabel* label, std::function<void()> handler) {
         connect(label, &TLinkLabel::clicked, this, [this, handler = std::move(handler)] { RunGuarded(handler); });

@@ -7,6 +7,7 @@
 #include "MessageHook.h"
 #include "ReloadMessage.h"
 #include "TestSupport.h"
+#include "WavFile.h"
 #include "uConfig.h"
 #include "uFileIO.h"
 #include "uOVProject.h"
@@ -226,8 +227,9 @@ TEST(Project, AddToCatalogNeedsASavedProjectThenWritesTheEntryAndTellsTheSetting
 TEST(Project, BuildScreenSaverAppendsTheProjectThenTheSoundsInSlotOrder) {
     TTempDir dir(true);
     WriteWholeFile(dir / "template", "TEMPLATE-BYTES");
-    WriteWholeFile(dir / "one.wav", "RIFF-one");
-    WriteWholeFile(dir / "two.wav", "RIFF-two-two");
+    const std::string one = EncodeWav16({1, 2, 3}, 1, 8000), two = EncodeWav16({4, 5, 6, 7}, 2, 8000);
+    WriteWholeFile(dir / "one.wav", one);
+    WriteWholeFile(dir / "two.wav", two);
     TProject p;
     FillScene(p);
     p.Sounds = {};
@@ -250,35 +252,61 @@ TEST(Project, BuildScreenSaverAppendsTheProjectThenTheSoundsInSlotOrder) {
     TProject back;
     EXPECT_TRUE(back.LoadFromFile(out[0]));
     EXPECT_EQ(back.Title, "Lake");
-    EXPECT_EQ(ReadWholeFile(out[1]), "RIFF-one");
-    EXPECT_EQ(ReadWholeFile(out[2]), "RIFF-two-two");
+    EXPECT_EQ(ReadWholeFile(out[1]), one);
+    EXPECT_EQ(ReadWholeFile(out[2]), two);
     // The temporary project file is gone.
     for (const auto& e : fs::directory_iterator(GetTempDir())) ADD_FAILURE() << "left behind: " << e.path();
 }
 
-TEST(Project, BuildScreenSaverWithAMissingSoundSaysSoAndCarriesTheProjectOnly) {
+// A slot whose file is missing, or is anything but a wave sound (a project
+// may name any file of the user's), is named with the reason and the
+// screensaver carries the project alone.
+TEST(Project, BuildScreenSaverWithoutAUsableSoundSaysWhyAndCarriesTheProjectOnly) {
     TTempDir dir(true);
     WriteWholeFile(dir / "template", "T");
-    WriteWholeFile(dir / "one.wav", "RIFF-one");
+    WriteWholeFile(dir / "one.wav", EncodeWav16({1, 2, 3}, 1, 8000));
+    WriteWholeFile(dir / "notes.txt", "PRIVATE-NOTES-0123456789");
+    WriteWholeFile(dir / "short.wav", "RIFF");
+    std::filesystem::create_directories(dir / "folder.wav");
+    const struct {
+        const char* Slot;
+        const char* Why;
+    } cases[] = {
+        {"gone.wav", " not found."},
+        {"notes.txt", " is not a WAV sound."},
+        {"short.wav", " is not a WAV sound."},
+        {"folder.wav", " not found."},  // a folder is no file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Slot);
+        TProject p;
+        FillScene(p);
+        p.Sounds = {};
+        p.Sounds[0].SetFileName(dir / "one.wav");
+        p.Sounds[1].SetFileName(dir / c.Slot);
+        TMessageCapture messages;
+        p.BuildScreenSaver(dir / "a.scr", true, dir / "template");
+        ASSERT_EQ(messages.Texts.size(), 1u);
+        EXPECT_EQ(messages.Texts[0],
+                  "Sound file \"" + (dir / c.Slot) + "\"" + c.Why + " Sound effects aren't included.");
+        int64_t offset = 0;
+        int32_t count = 0;
+        ASSERT_TRUE(FindPayloadMarker(dir / "a.scr", offset, count));
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(ReadWholeFile(dir / "a.scr").find("PRIVATE-NOTES"), std::string::npos);
+    }
+
     TProject p;
     FillScene(p);
     p.Sounds = {};
-    p.Sounds[0].SetFileName(dir / "one.wav");
-    p.Sounds[1].SetFileName(dir / "gone.wav");
+    p.Sounds[0].SetFileName(dir / "notes.txt");
     TMessageCapture messages;
-    p.BuildScreenSaver(dir / "a.scr", true, dir / "template");
-    ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_EQ(messages.Texts[0],
-              "Sound file \"" + (dir / "gone.wav") + "\" not found. Sound effects aren't included.");
+    p.BuildScreenSaver(dir / "b.scr", false, dir / "template");
     int64_t offset = 0;
     int32_t count = 0;
-    ASSERT_TRUE(FindPayloadMarker(dir / "a.scr", offset, count));
-    EXPECT_EQ(count, 1);
-
-    p.BuildScreenSaver(dir / "b.scr", false, dir / "template");
     ASSERT_TRUE(FindPayloadMarker(dir / "b.scr", offset, count));
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(messages.Texts.size(), 1u);
+    EXPECT_TRUE(messages.Texts.empty());
 }
 
 namespace {

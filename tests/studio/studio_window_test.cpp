@@ -92,8 +92,8 @@ TEST_F(StudioTest, EveryCommandWithItsCaptionAndShortcut) {
 }
 
 // Without a project only the commands that need none work, also by their
-// shortcuts; with one, the project commands work. Commands of the previews,
-// builds, exports and player stay grey until they are built.
+// shortcuts; with one, the project commands work. The previews' commands
+// stay grey until they are built.
 TEST_F(StudioTest, CommandStatesFollowTheProject) {
     const std::string path = FilesDir + "lake.ovp";
     WriteStudioProject(path);
@@ -102,12 +102,14 @@ TEST_F(StudioTest, CommandStatesFollowTheProject) {
     EXPECT_FALSE(w.pnlLeft->isVisible());
     EXPECT_TRUE(w.pnlWelcome->isVisible());
 
-    const char* always[] = {"New1", "Open1", "Exit1", "Content1", "TBXItem3", "TBXItem2", "About1", "tbNew", "tbOpen"};
-    const char* project[] = {"Save1",  "SaveAs1", "Close1",    "Properties1",     "mnuMask1", "mnuMask4", "mnuPen",
-                             "mnuFill", "ClearAll1", "mnuZoomIn", "mnuZoomOut", "mnuZoomSize", "InvertMaskColor1", "tbSave"};
-    const char* later[] = {"TBXItem7",   "mnuFullPreview1", "mnuFullPreview2", "mnuFullPreview3", "btnSCR",
-                           "btnExe",     "btnAVI",          "CreateAnimatedGIF1", "Catalog1",     "AddtoCatalog1",
-                           "tbBuildScr", "tbBuildExe",      "tbBuildVideo",    "tbBuildGif",      "FullPreview1", "tbAuto"};
+    const char* always[] = {"New1",   "Open1", "Exit1", "Content1", "TBXItem3",
+                            "TBXItem2", "About1", "tbNew", "tbOpen", "Catalog1"};
+    const char* project[] = {"Save1",       "SaveAs1",       "Close1",     "Properties1", "mnuMask1",
+                             "mnuMask4",    "mnuPen",        "mnuFill",    "ClearAll1",   "mnuZoomIn",
+                             "mnuZoomOut",  "mnuZoomSize",   "InvertMaskColor1", "tbSave", "btnSCR",
+                             "btnExe",      "btnAVI",        "CreateAnimatedGIF1", "AddtoCatalog1", "tbBuildScr",
+                             "tbBuildExe",  "tbBuildVideo",  "tbBuildGif"};
+    const char* later[] = {"TBXItem7", "mnuFullPreview1", "mnuFullPreview2", "mnuFullPreview3", "FullPreview1", "tbAuto"};
     for (const char* name : always) EXPECT_TRUE(Command(w, name)->isEnabled()) << name;
     for (const char* name : project) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
     for (const char* name : later) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
@@ -136,12 +138,12 @@ TEST_F(StudioTest, CommandStatesFollowTheProject) {
 
     // A handler built later enables its command with the project.
     bool ran = false;
-    w.Handle(w.btnSCR, [&ran] { ran = true; });
-    EXPECT_TRUE(w.btnSCR->isEnabled());
-    w.btnSCR->trigger();
+    w.Handle(w.FullPreview1, [&ran] { ran = true; });
+    EXPECT_TRUE(w.FullPreview1->isEnabled());
+    w.FullPreview1->trigger();
     EXPECT_TRUE(ran);
     w.Close1->trigger();
-    EXPECT_FALSE(w.btnSCR->isEnabled());
+    EXPECT_FALSE(w.FullPreview1->isEnabled());
 }
 
 TEST_F(StudioTest, ZoomByKeys) {

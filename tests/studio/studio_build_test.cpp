@@ -1,0 +1,339 @@
+// The studio's Build commands and the commands of the installed player as a
+// user drives them: toolbar buttons and menu items clicked, the save dialog
+// typed into, the questions answered.
+#include "StudioTestKit.h"
+
+#include "FCreateAVI.h"
+#include "FCreateGIF.h"
+#include "FNewProject.h"
+#include "FOVScrDownload.h"
+#include "Folders.h"
+#include "TextCase.h"
+#include "WavFile.h"
+#include "uConfig.h"
+#include "uProjectExtractor.h"
+
+#include <QToolBar>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kSoundsQuestion = "Do you want to include sound effects?";
+const QString kAdded = "The current project has been added to screensaver playlist";
+const QString kMustSave = "You must save the project before can be added to catalog.\r\nDo you want to save it now ?";
+const std::string kTemplate = "#!TEMPLATE-OF-THE-SCREENSAVER#";
+
+class StudioBuildTest : public StudioTest {
+protected:
+    void SetUp() override {
+        StudioTest::SetUp();
+        WriteWholeFile(StudioDir + "GDScr.dat", kTemplate);
+    }
+
+    std::string PlayerFile() const { return Temp / "programfiles/Velmora/Orvane/OVScr"; }
+
+    // An installed player: a script that notes the arguments it was started with.
+    void InstallPlayer() {
+        fs::create_directories(ExtractFilePath(PlayerFile()));
+        WriteWholeFile(PlayerFile(), "#!/bin/sh\necho \"$@\" > \"" + (Temp / "player-args") + "\"\n");
+        ::chmod(PlayerFile().c_str(), 0755);
+    }
+
+    // A toolbar button clicked.
+    void ClickTool(QAction* action) {
+        QWidget* button = W->findChild<QToolBar*>("tbMain")->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ProcessPendingEvents();
+    }
+
+    // A menu opened and one of its items clicked.
+    void Pick(QMenu* menu, QAction* item) {
+        menu->popup(W->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ProcessPendingEvents();
+    }
+
+    std::string OrvaneIni() const { return Temp / "windows/Orvane.ini"; }
+    std::vector<std::string> Catalog() const { return TConfig().GetCatalog(); }
+};
+
+// The number of files the container at the end of path holds (-1: none).
+int32_t PayloadCount(const std::string& path) {
+    int64_t offset = 0;
+    int32_t count = -1;
+    return FindPayloadMarker(path, offset, count) ? count : -1;
+}
+
+bool Contains(const std::string& path, const std::string& text) {
+    return ReadWholeFile(path).find(text) != std::string::npos;
+}
+
+// Every Build entry writes the template with the project appended under the
+// name typed, in the case it was typed; the ".scr" and ".exe" builds are the
+// same bytes.
+TEST_F(StudioBuildTest, BuildsUnderTheNameChosen) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    struct {
+        const char* Name;
+        std::function<void()> Click;
+    } entries[] = {
+        {"sea.scr", [&] { ClickTool(w.tbBuildScr); }},
+        {"bay.exe", [&] { ClickTool(w.tbBuildExe); }},
+        {"cove.scr", [&] { Pick(w.mnuBuild, w.btnSCR); }},
+        {"Reef.Exe", [&] { Pick(w.mnuBuild, w.btnExe); }},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.Name);
+        const std::string target = Temp / e.Name;
+        Messages.Texts.clear();
+        Messages.Answers = {QMessageBox::No};  // no sounds
+        AnswerFileDialog(target);
+        e.Click();
+        EXPECT_EQ(Messages.Texts, std::vector<std::string>{kSoundsQuestion.toStdString()});
+        ASSERT_TRUE(FileExists(target));
+        EXPECT_FALSE(FileExists(Temp / UpperCase(e.Name)));
+        EXPECT_EQ(ReadWholeFile(target).substr(0, kTemplate.size()), kTemplate);
+        ASSERT_EQ(PayloadCount(target), 1);
+        const std::string extracted = Temp / "back.ovp";
+        ASSERT_TRUE(ExtractPayloadFiles(target, {extracted}));
+        TProject back;
+        ASSERT_TRUE(back.LoadFromFile(extracted));
+        EXPECT_EQ(back.Title, "Lake");
+    }
+    EXPECT_EQ(ReadWholeFile(Temp / "sea.scr"), ReadWholeFile(Temp / "bay.exe"));
+    EXPECT_EQ(w.CurrentProject().FileName, path);  // the project keeps its file
+    EXPECT_FALSE(w.IsModified());
+}
+
+// No to the overwrite question leaves the file as it was, byte for byte;
+// Yes replaces it.
+TEST_F(StudioBuildTest, OverwriteQuestion) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    const std::string target = Temp / "sea.scr";
+    WriteWholeFile(target, "AN OLDER SCREENSAVER");
+
+    Messages.Answers = {QMessageBox::No};
+    AnswerFileDialog(target);
+    ClickTool(w.tbBuildScr);
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(Messages.Last(), QString::fromStdString("File " + target + " already exists.\r\nDo you want to overwrite ?"));
+    EXPECT_EQ(ReadWholeFile(target), "AN OLDER SCREENSAVER");
+
+    Messages.Answers = {QMessageBox::Yes, QMessageBox::No};
+    AnswerFileDialog(target);
+    ClickTool(w.tbBuildScr);
+    EXPECT_EQ(Messages.Last(), kSoundsQuestion);
+    EXPECT_EQ(PayloadCount(target), 1);
+}
+
+// Sounds go in only when asked for and only when they are wave sounds: a
+// slot that names a text file leaves it out of the screensaver, said by
+// name and reason.
+TEST_F(StudioBuildTest, SoundsAreWaveFilesOnly) {
+    const std::string wave = Temp / "brook.wav", text = Temp / "notes.txt";
+    WriteWholeFile(wave, EncodeWav16({100, -100, 200, -200}, 1, 8000));
+    WriteWholeFile(text, "SECRET-LINE-OF-TEXT");
+    const std::string path = FilesDir + "lake.ovp";
+    {
+        TProject p;
+        FillStudioProject(p, 160, 120, "Lake");
+        p.Sounds[0].SetFileName(wave);
+        p.SaveToFile(path);
+    }
+    TfmStudio& w = Start({path});
+
+    Messages.Answers = {QMessageBox::Yes};
+    AnswerFileDialog(Temp / "with.scr");
+    ClickTool(w.tbBuildScr);
+    EXPECT_EQ(PayloadCount(Temp / "with.scr"), 2);
+    EXPECT_TRUE(Contains(Temp / "with.scr", EncodeWav16({100, -100, 200, -200}, 1, 8000)));
+
+    w.CurrentProject().Sounds[1].SetFileName(text);
+    Messages.Texts.clear();
+    Messages.Answers = {QMessageBox::Yes};
+    AnswerFileDialog(Temp / "without.scr");
+    ClickTool(w.tbBuildScr);
+    ASSERT_EQ(Messages.Texts.size(), 2u);
+    EXPECT_EQ(Messages.Texts[1], "Sound file \"" + text + "\" is not a WAV sound. Sound effects aren't included.");
+    EXPECT_EQ(PayloadCount(Temp / "without.scr"), 1);
+    EXPECT_FALSE(Contains(Temp / "without.scr", "SECRET-LINE"));
+}
+
+// A new project with changes is offered the save before a build; either
+// answer goes on to the build.
+TEST_F(StudioBuildTest, NewProjectIsOfferedTheSaveFirst) {
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        dlg->ImageFileChosen(QString::fromStdString(picture));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    const std::string projectFile = w.CurrentProject().FileName;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        Drag(Qt::LeftButton, {10, 10}, {80, 10});
+        const std::string target = Temp / (save ? "saved.exe" : "unsaved.exe");
+        Messages.Texts.clear();
+        Messages.Answers = {save ? QMessageBox::Yes : QMessageBox::No, QMessageBox::No};
+        AnswerFileDialog(target);
+        ClickTool(w.tbBuildExe);
+        ASSERT_EQ(Messages.Texts.size(), 2u);
+        EXPECT_EQ(Messages.Texts[0], "You haven't saved your new project\r\nDo you want to save it now?");
+        EXPECT_EQ(FileExists(projectFile), save);
+        EXPECT_EQ(w.IsModified(), !save);
+        EXPECT_EQ(PayloadCount(target), 1);
+    }
+}
+
+// The two exports open their dialogs, each after the question a changed
+// new project gets.
+TEST_F(StudioBuildTest, ExportsOpenTheirDialogs) {
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        dlg->ImageFileChosen(QString::fromStdString(picture));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    Drag(Qt::LeftButton, {10, 10}, {80, 10});
+    int seen = 0;
+    auto close = [&seen](QDialog* dlg) {
+        ++seen;
+        dlg->reject();
+    };
+    Messages.Answers = {QMessageBox::No};
+    WhenModal<TfmCreateAVI>(close);
+    ClickTool(w.tbBuildVideo);
+    EXPECT_EQ(seen, 1);
+    Messages.Answers = {QMessageBox::No};
+    WhenModal<TfmCreateGIF>(close);
+    Pick(w.mnuBuild, w.CreateAnimatedGIF1);
+    EXPECT_TRUE(WaitUntil([&] { return seen == 2; }));
+    EXPECT_EQ(Messages.Texts, std::vector<std::string>(2, "You haven't saved your new project\r\nDo you want to save it now?"));
+    EXPECT_TRUE(w.IsModified());
+}
+
+// The project's file goes into the player's playlist, once the player is
+// installed.
+TEST_F(StudioBuildTest, AddToPlaylistWritesTheProjectsPath) {
+    InstallPlayer();
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    Pick(w.mnuPlayer, w.AddtoCatalog1);
+    EXPECT_EQ(Messages.Last(), kAdded);
+    EXPECT_EQ(Catalog(), std::vector<std::string>{path + "="});
+    EXPECT_TRUE(Contains(OrvaneIni(), "[CATALOG]"));
+}
+
+// A project that was never saved is offered the save: No writes nothing,
+// Yes writes the project and its playlist entry.
+TEST_F(StudioBuildTest, AddToPlaylistOfANewProject) {
+    InstallPlayer();
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        dlg->ImageFileChosen(QString::fromStdString(picture));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    const std::string projectFile = w.CurrentProject().FileName;
+
+    Messages.Answers = {QMessageBox::No};
+    Pick(w.mnuPlayer, w.AddtoCatalog1);
+    EXPECT_EQ(Messages.Last(), kMustSave);
+    EXPECT_FALSE(FileExists(projectFile));
+    EXPECT_FALSE(FileExists(OrvaneIni()));
+
+    Messages.Texts.clear();
+    Messages.Answers = {QMessageBox::Yes};
+    Pick(w.mnuPlayer, w.AddtoCatalog1);
+    EXPECT_EQ(Messages.Texts, std::vector<std::string>{kMustSave.toStdString()});
+    EXPECT_TRUE(FileExists(projectFile));
+    EXPECT_EQ(Catalog(), std::vector<std::string>{projectFile + "="});
+}
+
+// A new project saved under a name of the user's has a file: it goes into
+// the playlist without the question.
+TEST_F(StudioBuildTest, AddToPlaylistAfterSaveAs) {
+    InstallPlayer();
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        dlg->ImageFileChosen(QString::fromStdString(picture));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    AnswerFileDialog(Temp / "shore.ovp");
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(FileExists(Temp / "shore.ovp"));
+    Pick(w.mnuPlayer, w.AddtoCatalog1);
+    EXPECT_EQ(Messages.Texts, std::vector<std::string>{kAdded.toStdString()});
+    EXPECT_EQ(Catalog(), std::vector<std::string>{Temp / "shore.ovp" + "="});
+}
+
+// A settings file that cannot be written is said as it is; nothing is
+// offered and nothing changes.
+TEST_F(StudioBuildTest, AddToPlaylistThatCannotWriteSaysSo) {
+    InstallPlayer();
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    fs::create_directories(OrvaneIni());  // a folder where the file should be
+    TfmStudio& w = Start({path});
+    Pick(w.mnuPlayer, w.AddtoCatalog1);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
+    EXPECT_TRUE(fs::is_directory(OrvaneIni()));
+    EXPECT_FALSE(w.IsModified());
+}
+
+// Without the installed player both player commands show the download
+// prompt instead and write nothing.
+TEST_F(StudioBuildTest, WithoutThePlayerBothCommandsOfferTheDownload) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    for (QAction* item : {w.AddtoCatalog1, w.Catalog1}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        bool prompted = false;
+        WhenModal<TfmOVScrDownload>([&](TfmOVScrDownload* prompt) {
+            prompted = true;
+            QTest::mouseClick(prompt->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+        });
+        Pick(w.mnuPlayer, item);
+        EXPECT_TRUE(WaitUntil([&] { return prompted; }));
+        EXPECT_TRUE(Messages.Texts.empty());
+        EXPECT_FALSE(FileExists(OrvaneIni()));
+        EXPECT_FALSE(FileExists(Temp / "player-args"));
+    }
+}
+
+// The settings command starts the installed player itself with "/C".
+TEST_F(StudioBuildTest, SettingsStartThePlayerWithC) {
+    InstallPlayer();
+    TfmStudio& w = Start();
+    Pick(w.mnuPlayer, w.Catalog1);
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(Temp / "player-args"); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(Temp / "player-args") == "/C\n"; }));
+    EXPECT_TRUE(Messages.Texts.empty());
+    EXPECT_FALSE(FileExists(ExtractFilePath(PlayerFile()) + "OVScr2.exe"));
+}
+
+}  // namespace
