@@ -57,16 +57,25 @@ int RunWindowMode(int argc, char** argv, TOVCSaverAction action, TTerminationPip
     host.FirstArgument = argc > 1 ? argv[1] : "";
     host.PreviewFile = [](TOVCProject& project, const std::string& file) { RunSlideShowOnFile(project, file); };
 
+    // A request to end closes whatever window is open, the message boxes
+    // included, so that the run ends the normal way.
+    bool ending = false;
+    TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
+    QObject::connect(&termination, &TTerminationSignals::Terminated, &app, [&ending] {
+        ending = true;
+        CloseAllWindows();
+    });
     TSaverRun run;
     try {
         run.Load(ExecutablePath(), GetAppTempDir());
         // A request to end that came while unpacking: nothing is shown.
         if (pipe.Drain()) return 0;
-        TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
-        QObject::connect(&termination, &TTerminationSignals::Terminated, &app, CloseAllWindows);
         ShowSaverWindow(action, run);
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        if (ending)
+            std::fprintf(stderr, "%s\n", e.what());
+        else
+            ShowError(e.what());
         return 1;
     }
     return 0;
