@@ -14,6 +14,7 @@
 #  - "Sea.scr /C" shows "Sea - Settings"; closing it writes "Sea.ini", which a
 #    later "/S" follows; started as "Sea.exe" it writes nothing;
 #  - "/P <window>" draws the preview picture;
+#  - the bare program says it carries no slideshow;
 #  - a build without the template fails in plain words and keeps the older
 #    "Sea.scr".
 # Exits 77 (skipped) where xvfb-run, python3 or the X tools are missing.
@@ -192,7 +193,24 @@ red=$(convert "$WORK/preview.png" -format "%[fx:mean.r > 2 * mean.b]" info:)
 temp_is_empty || fail "files left after the preview: $(ls -AR "$PRIVATE_TMP")"
 echo "preview: drawn"
 
-# 6. A build without the template fails in plain words; Sea.scr stays.
+# 6. The program without a slideshow: "/S" says so in plain words and ends
+# with status 1 once the message is answered; "/P" ends at once.
+BARE="$WORK/Bare.scr"
+cp "$CREATOR/OVCreatorPro.dat" "$BARE"
+"$BARE" /S 2> "$WORK/bare.err" &
+pid=$!
+wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about the missing slideshow"; }
+xdotool windowfocus --sync "$wid" key Return
+status=0
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "a file without a slideshow ended with status $status"
+grep -q "carries no slideshow" "$WORK/bare.err" || fail "the message was \"$(cat "$WORK/bare.err")\""
+timeout 3 "$BARE" /P "$root" || fail "\"/P\" without a slideshow did not end at once"
+temp_is_empty || fail "files left by a file without a slideshow: $(ls -AR "$PRIVATE_TMP")"
+echo "no slideshow: $(cat "$WORK/bare.err")"
+
+# 7. A build without the template fails in plain words; Sea.scr stays.
 before=$(md5sum < "$SCR")
 mv "$CREATOR/OVCreatorPro.dat" "$WORK/template.dat"
 if out=$("$TOOL" build "$WORK/Sea.ovc" "$SCR" 2>&1); then fail "a build without the template succeeded"; fi
