@@ -56,6 +56,9 @@ struct TFixture {
         setenv("ORVANE_PROGRAM_FILES", (Dir / "programfiles").c_str(), 1);
         setenv("ORVANE_WINDOWS_DIR", (Dir / "windows").c_str(), 1);
         setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
+        fs::create_directories(Dir / "run");
+        fs::permissions(Dir / "run", fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (Dir / "run").c_str(), 1);
         fs::create_directories(GetCreatorDir());
         // This benchmark program stands in for the screensaver program: the
         // child runs what the program runs, from the built file's payload.
