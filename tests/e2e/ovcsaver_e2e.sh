@@ -149,6 +149,16 @@ ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close"; }
 temp_is_empty || fail "files left after the settings window: $(ls -AR "$PRIVATE_TMP")"
 echo "settings: Sea.ini written"
 
+# The session's request to end closes the settings window the normal way.
+"$SCR" /C &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
+[ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close on request"; }
+temp_is_empty || fail "files left after the request to end: $(ls -AR "$PRIVATE_TMP")"
+echo "settings: closed on request, temporary folder emptied"
+
 # A later slideshow follows Sea.ini: only the picture at Index (c.bmp, blue).
 python3 - "$WORK/out/Sea.ini" <<'PY'
 import re, sys
