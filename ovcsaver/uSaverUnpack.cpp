@@ -11,6 +11,12 @@
 
 namespace {
 
+// Anything at path, a link included (never followed).
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -36,8 +42,7 @@ public:
         std::string candidate = name;
         const std::string ext = ExtractFileExt(name);
         const std::string stem = name.substr(0, name.size() - ext.size());
-        for (int n = 1; FNames.count(candidate) || std::filesystem::exists(std::filesystem::symlink_status(folder + candidate));
-             ++n)
+        for (int n = 1; FNames.count(candidate) || Exists(folder + candidate); ++n)
             candidate = stem + "~" + std::to_string(n) + ext;
         FNames.insert(candidate);
         return candidate;
@@ -48,11 +53,8 @@ private:
 };
 
 void NoteWritten(const std::vector<std::string>& targets, TSaverUnpack& unpacked) {
-    for (const std::string& path : targets) {
-        std::error_code ec;
-        if (!path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-            unpacked.Written.push_back(path);
-    }
+    for (const std::string& path : targets)
+        if (!path.empty() && Exists(path)) unpacked.Written.push_back(path);
 }
 
 }  // namespace
