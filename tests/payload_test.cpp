@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -200,6 +201,7 @@ TEST(Payload, NoBuiltProgramHoldsTheShiftedMarker) {
     const fs::path root = BinaryDir();
     ASSERT_TRUE(fs::is_directory(root));
     size_t scanned = 0;
+    std::set<std::string> scannedPaths;
     std::vector<std::string> offenders;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
          it != fs::recursive_directory_iterator(); ++it) {
@@ -217,6 +219,7 @@ TEST(Payload, NoBuiltProgramHoldsTheShiftedMarker) {
         const bool archive = in.gcount() == 8 && std::string(magic, 8) == "!<arch>\n";
         if (!elf && !archive) continue;
         ++scanned;
+        scannedPaths.insert(fs::weakly_canonical(p).string());
         in.seekg(0);
         std::string carry;
         std::string block(1 << 20, '\0');
@@ -231,5 +234,15 @@ TEST(Payload, NoBuiltProgramHoldsTheShiftedMarker) {
         }
     }
     EXPECT_GT(scanned, 0u) << "no program or library found under " << root;
+    // The screensaver programs and the creator, which carry or write the
+    // container, are among the files scanned.
+    const std::string programs = ORVANE_SCANNED_PROGRAMS;
+    for (size_t start = 0; start < programs.size();) {
+        size_t end = programs.find('|', start);
+        if (end == std::string::npos) end = programs.size();
+        const fs::path program = programs.substr(start, end - start);
+        EXPECT_TRUE(scannedPaths.count(fs::weakly_canonical(program).string())) << program << " was not scanned";
+        start = end + 1;
+    }
     EXPECT_TRUE(offenders.empty()) << offenders.front();
 }

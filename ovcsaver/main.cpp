@@ -1,0 +1,7 @@
+#include "OVCSaverEntry.h"
+#include "ProcessStart.h"
+
+int main(int argc, char** argv) {
+    PrepareProcess();
+    return RunOVCSaver(argc, argv);
+}

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# End-to-end run of a slideshow screensaver built by the creator's tool, on
+# a virtual display.
+#
+#   ovcsaver_e2e.sh OVCSAVER CREATOR_TOOL MAKE_CREATOR_SHOW COOLBLUE.oui
+#
+# A creator's folder gets OVCSaver as "OVCreatorPro.dat" and GUI/CoolBlue.oui;
+# a hand-made "Sea.ovc" (a.jpg, b.OVP whose sound is the common rain.wav,
+# c.bmp, x.mp3, a preview picture) is built into "Sea.scr". Then:
+#  - the build: four records, bare stored names, no "Warnings.txt";
+#  - "Sea.scr /S": the pictures in turn, the water moves, a key closes it,
+#    nothing is left in the temporary folder;
+#  - two copies at once keep their own files;
+#  - "Sea.scr /C" shows "Sea - Settings"; closing it writes "Sea.ini", which a
+#    later "/S" follows; started as "Sea.exe" it writes nothing;
+#  - "/P <window>" draws the preview picture;
+#  - the bare program says it carries no slideshow;
+#  - a build without the template fails in plain words and keeps the older
+#    "Sea.scr".
+# Exits 77 (skipped) where xvfb-run, python3 or the X tools are missing.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+    for tool in xvfb-run xdotool import convert compare identify xwininfo python3; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+    done
+    [ $# -eq 4 ] || { echo "usage: $0 OVCSAVER CREATOR_TOOL MAKE_CREATOR_SHOW COOLBLUE.oui"; exit 2; }
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/pf/Velmora/OVCreatorPro/GUI" "$WORK/out"
+    chmod 700 "$WORK/tmp" "$WORK/run"
+    cp "$1" "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro.dat"
+    cp "$4" "$WORK/pf/Velmora/OVCreatorPro/GUI/CoolBlue.oui"
+    "$3" "$WORK" "$WORK/pf/Velmora/Common"
+    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
+        QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK" "$2"
+    exit $?
+fi
+
+WORK=$2
+TOOL=$3
+CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro"
+PRIVATE_TMP="$TMPDIR/orvane-$(id -u)"
+SCR="$WORK/out/Sea.scr"
+fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
+# The first visible window of a process; prints its id.
+window_of_pid() {
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$wid" ] && { echo "$wid"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Screenshots every 0.3 s for about $2 s into $WORK/$1-N.png; prints their
+# pixel signatures, one a line.
+screenshots() {
+    for i in $(seq -w 1 "$(( $2 * 10 / 3 ))"); do
+        import -window root "$WORK/$1-$i.png"
+        identify -format '%#\n' "$WORK/$1-$i.png"
+        sleep 0.3
+    done
+}
+
+# 1. The build.
+out=$("$TOOL" build "$WORK/Sea.ovc" "$SCR") || fail "the build failed: $out"
+echo "build: $out"
+[ "$out" = "File Sea.scr succesfully created with 0 warnings." ] || fail "the build reported \"$out\""
+[ ! -e "$CREATOR/Warnings.txt" ] || fail "Warnings.txt was written: $(cat "$CREATOR/Warnings.txt")"
+[ -x "$SCR" ] || fail "Sea.scr cannot be run"
+python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+work = sys.argv[2].encode()
+marker = bytes(c + 1 for c in b"{OVRESROURCE}")
+def records(blob):
+    at = blob.index(marker) + len(marker)
+    count, = struct.unpack_from("<i", blob, at); at += 4
+    out = []
+    for _ in range(count):
+        size, = struct.unpack_from("<i", blob, at); at += 4
+        out.append(blob[at:at + size]); at += size
+    assert at == len(blob), "bytes after the last record"
+    return out
+recs = records(data)
+assert len(recs) == 4, "%d records" % len(recs)
+names = recs[1].decode().split("\r\n")
+assert names[-1] == "", "the name list does not end in CR LF"
+assert names[:-1] == ["OVImage0.jpg", "OVImage1.OVP", "OVImage2.bmp", "rain.wav", "OVMusic0.mp3", "preview.jpg"], names
+stored = records(recs[2])
+assert len(stored) == 6 and stored[0][:2] == b"\xff\xd8" and stored[2][:2] == b"BM" and stored[3][:4] == b"RIFF"
+for i in (0, 1):
+    assert work not in recs[i], "record %d names a path of the building machine" % i
+for text in (b"OVImage0.jpg", b"OVImage2.bmp", b"OVMusic0.mp3;"):
+    assert text in recs[0], text
+assert recs[3] == open(sys.argv[2] + "/pf/Velmora/OVCreatorPro/GUI/CoolBlue.oui", "rb").read()
+PY
+echo "build: four records, bare names, no warnings"
+
+# 2. The slideshow: stills in turn, the water moving, a key closes it.
+"$SCR" /S &
+pid=$!
+wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
+[ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
+screenshots show 10 > "$WORK/show.sigs"
+xdotool windowfocus --sync "$wid" key a
+ended "$pid" || { kill -KILL "$pid"; fail "the slideshow did not close on a key"; }
+temp_is_empty || fail "files left after the slideshow: $(ls -AR "$PRIVATE_TMP")"
+python3 - "$WORK/show.sigs" <<'PY' || fail "the slideshow did not show its pictures in turn with moving water"
+import sys
+sigs = open(sys.argv[1]).read().split()
+stills = {a for a, b in zip(sigs, sigs[1:]) if a == b}
+moving = [i for i, (a, b) in enumerate(zip(sigs, sigs[1:])) if a != b and a not in stills and b not in stills]
+print("slideshow: %d screenshots, %d still pictures, %d changes inside a picture" % (len(sigs), len(stills), len(moving)))
+assert len(stills) >= 2 and moving
+PY
+
+# 3. Two copies at once: each has its own folder, and ending one leaves the
+# other's files alone.
+"$SCR" /S &
+first=$!
+window_of_pid "$first" >/dev/null || { kill "$first"; fail "the first copy showed no window"; }
+"$SCR" /S &
+second=$!
+window_of_pid "$second" >/dev/null || { kill "$first" "$second"; fail "the second copy showed no window"; }
+[ "$(ls -A "$PRIVATE_TMP" | wc -l)" -eq 2 ] || { kill "$first" "$second"; fail "the copies share a folder"; }
+kill -TERM "$first"
+ended "$first" || { kill -KILL "$first" "$second"; fail "the first copy did not end on request"; }
+left=$(ls -A "$PRIVATE_TMP"/*/ | grep -c . || true)
+kill -0 "$second" 2>/dev/null || fail "the second copy ended with the first"
+[ "$left" -ge 6 ] || { kill "$second"; fail "the first copy took the second's files ($left left)"; }
+kill -TERM "$second"
+ended "$second" || { kill -KILL "$second"; fail "the second copy did not end on request"; }
+temp_is_empty || fail "files left after two copies: $(ls -AR "$PRIVATE_TMP")"
+echo "two copies: own folders, both emptied"
+
+# 4. The settings window: closing it writes Sea.ini beside the screensaver.
+"$SCR" /C &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
+[ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+xdotool windowfocus --sync "$wid" key Escape
+ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close"; }
+[ -f "$WORK/out/Sea.ini" ] || fail "closing the settings window wrote no Sea.ini"
+temp_is_empty || fail "files left after the settings window: $(ls -AR "$PRIVATE_TMP")"
+echo "settings: Sea.ini written"
+
+# The session's request to end closes the settings window the normal way.
+"$SCR" /C &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
+[ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close on request"; }
+temp_is_empty || fail "files left after the request to end: $(ls -AR "$PRIVATE_TMP")"
+echo "settings: closed on request, temporary folder emptied"
+
+# A later slideshow follows Sea.ini: only the picture at Index (c.bmp, blue).
+python3 - "$WORK/out/Sea.ini" <<'PY'
+import re, sys
+text = open(sys.argv[1], newline="").read()
+for key, value in (("ImageMode", "3"), ("Index", "2")):
+    text, n = re.subn(r"(?m)^%s=.*$" % key, "%s=%s" % (key, value), text)
+    if not n:
+        text = re.sub(r"(?m)^\[Setting\]\r?$", "[Setting]\r\n%s=%s" % (key, value), text, count=1)
+open(sys.argv[1], "w", newline="").write(text)
+PY
+"$SCR" /S &
+pid=$!
+wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
+sleep 1
+screenshots one 4 > "$WORK/one.sigs"
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the slideshow did not end on request"; }
+[ "$(sort -u "$WORK/one.sigs" | wc -l)" -eq 1 ] || fail "the slideshow did not stay on the chosen picture"
+blue=$(convert "$WORK/one-01.png" -format "%[fx:mean.b > 2 * mean.r]" info:)
+[ "$blue" = 1 ] || fail "the chosen picture is not c.bmp"
+echo "settings: a later slideshow shows only the chosen picture"
+
+# Started as "Sea.exe": the window shows, nothing is written.
+mkdir "$WORK/exe"
+cp "$SCR" "$WORK/exe/Sea.exe"
+"$WORK/exe/Sea.exe" &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
+[ -n "$wid" ] || { kill "$pid"; fail "Sea.exe showed no settings window"; }
+xdotool windowfocus --sync "$wid" key Escape
+ended "$pid" || { kill -KILL "$pid"; fail "Sea.exe did not close"; }
+[ "$(ls -A "$WORK/exe")" = "Sea.exe" ] || fail "Sea.exe wrote files: $(ls -A "$WORK/exe")"
+echo "settings: Sea.exe writes nothing"
+
+# 5. The still preview into a window given by its id (the root window).
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+xdotool search --onlyvisible --name . >/dev/null 2>&1 || true
+timeout 10 "$SCR" /P "$root"
+import -window root "$WORK/preview.png"
+red=$(convert "$WORK/preview.png" -format "%[fx:mean.r > 2 * mean.b]" info:)
+[ "$red" = 1 ] || fail "the preview drew nothing"
+temp_is_empty || fail "files left after the preview: $(ls -AR "$PRIVATE_TMP")"
+echo "preview: drawn"
+
+# 6. The program without a slideshow: "/S" says so in plain words and ends
+# with status 1 once the message is answered; "/P" ends at once.
+BARE="$WORK/Bare.scr"
+cp "$CREATOR/OVCreatorPro.dat" "$BARE"
+"$BARE" /S 2> "$WORK/bare.err" &
+pid=$!
+wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about the missing slideshow"; }
+xdotool windowfocus --sync "$wid" key Return
+status=0
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "a file without a slideshow ended with status $status"
+grep -q "carries no slideshow" "$WORK/bare.err" || fail "the message was \"$(cat "$WORK/bare.err")\""
+timeout 3 "$BARE" /P "$root" || fail "\"/P\" without a slideshow did not end at once"
+temp_is_empty || fail "files left by a file without a slideshow: $(ls -AR "$PRIVATE_TMP")"
+echo "no slideshow: $(cat "$WORK/bare.err")"
+
+# 7. A build without the template fails in plain words; Sea.scr stays.
+before=$(md5sum < "$SCR")
+mv "$CREATOR/OVCreatorPro.dat" "$WORK/template.dat"
+if out=$("$TOOL" build "$WORK/Sea.ovc" "$SCR" 2>&1); then fail "a build without the template succeeded"; fi
+echo "no template: $out"
+case "$out" in *"File OVCreatorPro.dat not found."*) ;; *) fail "the message was \"$out\"" ;; esac
+[ "$(md5sum < "$SCR")" = "$before" ] || fail "the older Sea.scr was changed"
+echo "PASS"
