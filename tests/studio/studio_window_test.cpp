@@ -6,6 +6,7 @@
 
 #include "FAbout.h"
 #include "FNewProject.h"
+#include "FScrSvr.h"
 #include "uLinkLabel.h"
 #include "uWelcomePanel.h"
 
@@ -104,10 +105,10 @@ TEST_F(StudioTest, CommandStatesFollowTheProject) {
 
     const char* always[] = {"New1", "Open1", "Exit1", "Content1", "TBXItem3", "TBXItem2", "About1", "tbNew", "tbOpen"};
     const char* project[] = {"Save1",  "SaveAs1", "Close1",    "Properties1",     "mnuMask1", "mnuMask4", "mnuPen",
-                             "mnuFill", "ClearAll1", "mnuZoomIn", "mnuZoomOut", "mnuZoomSize", "InvertMaskColor1", "tbSave"};
-    const char* later[] = {"TBXItem7",   "mnuFullPreview1", "mnuFullPreview2", "mnuFullPreview3", "btnSCR",
-                           "btnExe",     "btnAVI",          "CreateAnimatedGIF1", "Catalog1",     "AddtoCatalog1",
-                           "tbBuildScr", "tbBuildExe",      "tbBuildVideo",    "tbBuildGif",      "FullPreview1", "tbAuto"};
+                             "mnuFill", "ClearAll1", "mnuZoomIn", "mnuZoomOut", "mnuZoomSize", "InvertMaskColor1", "tbSave",
+                             "TBXItem7", "mnuFullPreview1", "mnuFullPreview2", "mnuFullPreview3", "FullPreview1", "tbAuto"};
+    const char* later[] = {"btnSCR",     "btnExe",     "btnAVI",       "CreateAnimatedGIF1", "Catalog1",
+                           "AddtoCatalog1", "tbBuildScr", "tbBuildExe", "tbBuildVideo",       "tbBuildGif"};
     for (const char* name : always) EXPECT_TRUE(Command(w, name)->isEnabled()) << name;
     for (const char* name : project) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
     for (const char* name : later) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
@@ -211,7 +212,13 @@ TEST_F(StudioTest, SampleLinks) {
     EXPECT_FALSE(w.ProjectShown());
 
     WriteStudioProject(FilesDir + "snowymountainlake.ovp", "Snowy Mountain Lake");
+    bool played = false;  // then full screen, until a click
+    WhenModal<TfmScrSvr>([&played](TfmScrSvr* s) {
+        played = true;
+        QTest::mouseClick(s, Qt::LeftButton);
+    });
     QTest::mouseClick(w.pnlWelcome->Label33, Qt::LeftButton);
+    EXPECT_TRUE(played);
     ASSERT_TRUE(w.ProjectShown());
     EXPECT_EQ(w.CurrentProject().Title, "Snowy Mountain Lake");
     EXPECT_FALSE(w.IsModified());
