@@ -97,7 +97,15 @@ struct TFullScreenSeen {
     bool Moving = false;
     bool KeysKeptItOpen = false;
     bool ClosedByClick = false;
+    bool CommandsReEntered = false;
 };
+
+int PlayerWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfmScrSvr*>(w) && w->isVisible()) ++n;
+    return n;
+}
 
 // Once the player's window is up: records what it shows, presses keys (which
 // do not close it in the studio's mode) and clicks it closed.
@@ -119,6 +127,13 @@ void DriveFullScreen(TFullScreenSeen& seen, TfmStudio& studio) {
         for (int key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return}) QTest::keyClick(s, Qt::Key(key));
         QTest::qWait(50);
         seen.KeysKeptItOpen = !s->IsClosed() && s->isVisible();
+        // The studio's preview commands do not run again meanwhile.
+        const bool autoView = studio.tbAuto->isChecked();
+        studio.mnuFullPreview[0]->trigger();
+        studio.tbAuto->trigger();
+        studio.TBXItem7->trigger();
+        seen.CommandsReEntered = PlayerWindows() != 1 || studio.tbAuto->isChecked() != autoView ||
+                                 studio.TBXItem7->isChecked() != autoView || studio.AutoPreviewRunning();
         QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(20, 20));
         seen.ClosedByClick = WaitUntil([s] { return s->IsClosed(); });
     });
@@ -238,6 +253,7 @@ TEST_F(StudioPreviewTest, FullScreenPausesAndResumesTheAutoPreview) {
     EXPECT_TRUE(seen.Moving);
     EXPECT_TRUE(seen.KeysKeptItOpen);
     EXPECT_TRUE(seen.ClosedByClick);
+    EXPECT_FALSE(seen.CommandsReEntered);
     EXPECT_FALSE(w.FullScreenPreviewShown());
     ExpectAutoPreview(true);
     EXPECT_EQ(PreviewFiles(), 0);
