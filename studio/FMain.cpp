@@ -145,6 +145,7 @@ void TfmStudio::closeEvent(QCloseEvent* event) {
 // Unsaved changes are offered to be saved; only a save that writes nothing
 // keeps the window open.
 void TfmStudio::FormClose(QCloseEvent* event) {
+    StopAutoPreview();  // before the question, which is modal
     if (!SaveChangesFirst()) {
         event->ignore();
         return;

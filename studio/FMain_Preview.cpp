@@ -7,7 +7,9 @@
 // time-based stepping keeps the waves' speed right at any frame rate), and
 // input and paint events run between passes. Its handlers return at once;
 // starting it while it runs starts the same loop again, and stopping it
-// ends it before its next pass.
+// ends it before its next pass. While a modal window is up (a message, a
+// file dialog, the about box) the loop takes no step: the project stays as
+// the dialog sees it, and nothing runs under the dialog.
 #include "FMain.h"
 
 #include "Errors.h"
@@ -19,9 +21,13 @@
 #include "uOVProject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QStatusBar>
 
 namespace {
+
+// How often a loop that waits for a modal window looks again.
+constexpr int kModalPollMs = 50;
 
 // The full-screen preview's modes, by the Tag of the View menu's items.
 struct TFullScreenMode {
@@ -116,6 +122,11 @@ void TfmStudio::AutoPreviewPass() {
         Engine.Stop();
         return;
     }
+    if (QApplication::activeModalWidget()) {
+        FPreviewLoop->Pacer().SetIntervalMs(kModalPollMs);
+        return;
+    }
+    FPreviewLoop->Pacer().SetIntervalMs(0);
     RunGuarded([this] {
         try {
             Engine.NextFrame();

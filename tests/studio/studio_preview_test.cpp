@@ -7,6 +7,7 @@
 #include "StudioTestKit.h"
 #include "WaterScene.h"
 
+#include "FAbout.h"
 #include "FScrSvr.h"
 #include "Folders.h"
 #include "uAnimEngine.h"
@@ -217,6 +218,27 @@ TEST_F(StudioPreviewTest, RestartTakesTheWeatherAndStopEndsIt) {
     const auto phases = w.AnimEngine().Phases();
     QTest::qWait(100);
     EXPECT_EQ(w.AnimEngine().Phases(), phases);
+}
+
+// Under a modal window (here the about box) the preview takes no step; it
+// goes on once the window has closed.
+TEST_F(StudioPreviewTest, NoStepUnderAModalWindow) {
+    TfmStudio& w = StartWithPond();
+    Key(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_TRUE(w.AutoPreviewRunning());
+    bool stood = false;
+    WhenModal<TfmAbout>([&](TfmAbout* about) {
+        QTest::qWait(60);  // a pass may have been due as the box opened
+        const auto phases = w.AnimEngine().Phases();
+        QTest::qWait(150);
+        stood = w.AnimEngine().Phases() == phases;
+        about->reject();
+    });
+    w.About1->trigger();
+    EXPECT_TRUE(stood);
+    const auto phases = w.AnimEngine().Phases();
+    EXPECT_TRUE(WaitUntil([&] { return w.AnimEngine().Phases() != phases; }));
+    ExpectAutoPreview(true);
 }
 
 // Commands that replace or close the project stop the preview first.
