@@ -15,7 +15,6 @@ constexpr TColor32 kOpaque = 0xFF000000u;  // the back buffer is shown as opaque
 // in bands of at least kMinBandRows rows.
 constexpr int64_t kParallelPixels = 256 * 1024;
 constexpr int kMinBandRows = 16;
-constexpr int kMaxParticipants = 8;
 
 int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
     const int64_t q = a / b;
@@ -201,7 +200,7 @@ void TWorksheetView::Compose(TRect r) {
         ComposeRows(run, r.Top, r.Bottom);
         return;
     }
-    if (!FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants(kMaxParticipants));
+    if (!FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
     const int bands = std::clamp(r.Height() / kMinBandRows, 1, FPool->Participants() * 2);
     auto task = [&](int band) {
         const int y0 = r.Top + int(int64_t(r.Height()) * band / bands);
