@@ -20,17 +20,6 @@ namespace {
 
 constexpr char kNoSound[] = "<NO SOUND>";
 
-// Deletes a temporary file when the operation that made it ends, however.
-class TTempFileGuard {
-public:
-    explicit TTempFileGuard(std::string path) : FPath(std::move(path)) {}
-    ~TTempFileGuard() { DeleteFile(FPath); }
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
-
 }  // namespace
 
 TProject::TProject() { CreateParts(); }

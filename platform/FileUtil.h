@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // The part after the last "/" or "\" (the whole name when there is none).
 std::string ExtractFileName(const std::string& name);
@@ -52,6 +53,19 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes);
 // O_CREAT | O_EXCL | O_NOFOLLOW so an existing file or link is never reused.
 // Returns its path; EInOutError when it cannot.
 std::string CreateUniqueTempFile(const std::string& prefix, const std::string& extension);
+
+// Deletes a temporary file when the operation that made it ends, however.
+class TTempFileGuard {
+public:
+    explicit TTempFileGuard(std::string path) : FPath(std::move(path)) {}
+    ~TTempFileGuard() { DeleteFile(FPath); }
+    TTempFileGuard(const TTempFileGuard&) = delete;
+    TTempFileGuard& operator=(const TTempFileGuard&) = delete;
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
 
 // Adds the execute bits wherever the file has read bits (EInOutError on failure).
 void SetExecutableBit(const std::string& path);

@@ -7,6 +7,7 @@
 #include "FAddEditSound.h"
 #include "FWorkSheet.h"
 #include "FileUtil.h"
+#include "FrameLoop.h"
 #include "MessageBoxes.h"
 #include "uLinkLabel.h"
 #include "uRecentFiles.h"
@@ -59,6 +60,7 @@ TfmStudio::TfmStudio(std::vector<std::string> args, std::string studioDir, QWidg
         return FProjectShown ? &Project.GetWaveParam(fmWorksheet->MaskIndex()) : nullptr;
     };
     ConnectCommands();
+    ConnectPreviewCommands();
     SetLeftPanelVisible(false);
     UpdateCommandStates();
 }
@@ -143,6 +145,7 @@ void TfmStudio::closeEvent(QCloseEvent* event) {
 // Unsaved changes are offered to be saved; only a save that writes nothing
 // keeps the window open.
 void TfmStudio::FormClose(QCloseEvent* event) {
+    StopAutoPreview();  // before the question, which is modal
     if (!SaveChangesFirst()) {
         event->ignore();
         return;
@@ -205,15 +208,6 @@ void TfmStudio::ShowWorksheetTitle() {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Galdrin Studio[*]")
                                    : QStringLiteral("Galdrin Studio - [%1[*]]").arg(title));
     setWindowModified(Modified);
-}
-
-// The auto preview's state as the stop leaves it.
-void TfmStudio::StopAutoPreview() {
-    fmWorksheet->SetPreviewMode(false);
-    PreviewStopped = true;
-    fmWorksheet->Redraw();
-    TBXItem7->setChecked(false);
-    tbAuto->setChecked(false);
 }
 
 // ------------------------------------------------------------ command states

@@ -17,8 +17,9 @@
 // status bar: the command table), FMain_Files.cpp (the File commands, the
 // recent list, sample links, dropped files, the command line), FMain_Edit.cpp
 // (undo, redo, regions, tools, clear and invert), FMain_View.cpp (zoom) and
-// FMain_Help.cpp (help, web pages, about box). The left panel's pages, the
-// previews and builds, and the exports connect their own commands with
+// FMain_Help.cpp (help, web pages, about box), FMain_Preview.cpp (the auto
+// preview in the worksheet and the full-screen preview). The left panel's
+// pages, the builds and the exports connect their own commands with
 // Handle() from files of their own.
 #pragma once
 
@@ -37,6 +38,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolButton;
+class TFrameLoop;
 class TfmAddEditSound;
 class TfmWorksheet;
 class TRecentFiles;
@@ -199,8 +201,34 @@ public:
     void AddRecentFile(const std::string& path);
     void ShowRecentFiles();
     // Ends the auto preview: the worksheet shows picture and mask again and
-    // "Auto View" and "Auto Preview" are unchecked.
+    // "Auto View" and "Auto Preview" are unchecked. Every command that
+    // loads, replaces, closes or exports the project calls it first.
     void StopAutoPreview();
+
+    // ---- Previews (FMain_Preview.cpp) ----
+    // "Auto View" clicked (the button has checked itself) and "Auto Preview"
+    // (F9 or the menu item): both show one on/off state, which the
+    // worksheet's preview mode follows.
+    void cbPreviewClick();
+    void TBXItem7Click();
+    // On: RunAutoPreview. Off: the loop ends before its next pass and the
+    // worksheet shows picture and mask again. Starting while the loop runs
+    // restarts it, so the weather type change calls SetAutoPreview(true)
+    // while "Auto View" is checked to get the new overlay.
+    void SetAutoPreview(bool on);
+    // Prepares the engine, picks the frame the worksheet shows (with the
+    // snow or rain when the project has weather) and runs the loop on the
+    // event loop: each pass steps the engine and redraws the worksheet,
+    // without a frame cap. Returns at once.
+    void RunAutoPreview();
+    bool AutoPreviewRunning() const;
+    // The full-screen preview of a copy of the project: the "Preview" split
+    // button's own click with its checked mode, the View menu's items with
+    // their Tag (1 "Stretch - Full Screen", 2 "Stretch - Keep Aspect Ratio",
+    // 3 "Original Size"). The auto preview pauses meanwhile.
+    void FullPreview1Click();
+    void TBXItem8Click(int tag);
+    bool FullScreenPreviewShown() const { return FFullPreviewShown; }
     // The pen size setting (1 to 24): the pen is 2 x this in radius.
     int PenSize = InitialPenSize;
 
@@ -234,6 +262,9 @@ private:
     void FormClose(QCloseEvent* event);
     void FormResize();
     void OpenCommandLineProject();
+    void ConnectPreviewCommands();
+    // One pass of the auto preview's loop.
+    void AutoPreviewPass();
 
     // The exit question, asked before a command replaces or ends a project
     // with unsaved changes: Yes saves. False when the user said Yes and
@@ -282,4 +313,8 @@ private:
     bool FShownOnce = false;
     bool FClosing = false;
     std::vector<std::pair<QAction*, TScope>> FCommands;
+    // The auto preview's loop (made at its first start; freed before the
+    // engine it steps).
+    std::unique_ptr<TFrameLoop> FPreviewLoop;
+    bool FFullPreviewShown = false;
 };

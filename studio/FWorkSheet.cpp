@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -58,6 +59,8 @@ TfmWorksheet::TfmWorksheet(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, QColor(0xD0, 0xD0, 0xD0));
     setPalette(pal);
     setAutoFillBackground(true);
+    // The paint handler covers every pixel: no erasing before each frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QFont f("Tahoma");
     f.setPointSize(8);
     setFont(f);
@@ -230,9 +233,13 @@ void TfmWorksheet::Notify(const std::function<void()>& notification) {
 void TfmWorksheet::paintEvent(QPaintEvent* event) {
     Guarded([&] {
         const TBitmap32& back = FKernel.View.BackBuffer();
-        if (!Ready() || back.Empty()) return;  // the background colour shows
         QPainter painter(this);
-        const QRect area = event->rect() & QRect(0, 0, back.Width(), back.Height());
+        // The window paints each of its pixels itself (Qt erases nothing
+        // first): what the back buffer does not cover shows the background.
+        const QRect shown = Ready() ? QRect(0, 0, back.Width(), back.Height()) : QRect();
+        for (const QRect& r : QRegion(event->rect()) - QRegion(shown))
+            painter.fillRect(r, palette().color(QPalette::Window));
+        const QRect area = event->rect() & shown;
         if (area.isEmpty()) return;
         painter.drawImage(area, WrapBitmap(back), area);
         if (!FKernel.CursorShown()) return;

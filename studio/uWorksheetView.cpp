@@ -1,6 +1,7 @@
 #include "uWorksheetView.h"
 
 #include "Rounding.h"
+#include "TWorkerPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +10,11 @@
 namespace {
 
 constexpr TColor32 kOpaque = 0xFF000000u;  // the back buffer is shown as opaque RGB
+
+// Redraws of at least this many window pixels are composed on the workers,
+// in bands of at least kMinBandRows rows.
+constexpr int64_t kParallelPixels = 256 * 1024;
+constexpr int kMinBandRows = 16;
 
 int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
     const int64_t q = a / b;
@@ -53,6 +59,9 @@ void OverlayMask(TColor32* out, const TColor32* mask, const int* cols, int n, bo
 }
 
 }  // namespace
+
+TWorksheetView::TWorksheetView() = default;
+TWorksheetView::~TWorksheetView() = default;
 
 void TWorksheetView::SetPicture(const TBitmap32& picture) { FPicture.Assign(picture); }
 
@@ -140,6 +149,17 @@ void TWorksheetView::DrawMaskPatch(int x1, int y1, int x2, int y2, int penRadius
     Compose(w);
 }
 
+// What every row of one redraw shares.
+struct TWorksheetView::TComposeRun {
+    TRect R;
+    const TBitmap32* Src;
+    const TBitmap32* Mask;
+    int Xa, Xb, N;     // the window columns inside the picture: Xa .. Xb-1, N of them
+    const int* Cols;   // their picture columns
+    int NSrc, NMask;   // the leading columns the source and the mask hold
+    bool Contiguous;   // 100 %: the columns follow one another
+};
+
 void TWorksheetView::Compose(TRect r) {
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
@@ -171,14 +191,34 @@ void TWorksheetView::Compose(TRect r) {
     const auto heldBy = [&](const TBitmap32* b) {
         return b ? int(std::lower_bound(cols, cols + n, b->Width()) - cols) : 0;
     };
-    const int nSrc = n > 0 ? heldBy(&src) : 0;
-    const int nMask = n > 0 ? heldBy(mask) : 0;
-    const bool contiguous = FZoom == 100;
+    const TComposeRun run{r,    &src, mask, xa, xb, n, cols, n > 0 ? heldBy(&src) : 0, n > 0 ? heldBy(mask) : 0,
+                          FZoom == 100};
 
+    // Small redraws (pen segments) stay on this thread.
+    const int64_t pixels = int64_t(r.Width()) * r.Height();
+    if (pixels < kParallelPixels) {
+        ComposeRows(run, r.Top, r.Bottom);
+        return;
+    }
+    if (!FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
+    const int bands = std::clamp(r.Height() / kMinBandRows, 1, FPool->Participants() * 2);
+    auto task = [&](int band) {
+        const int y0 = r.Top + int(int64_t(r.Height()) * band / bands);
+        const int y1 = r.Top + int(int64_t(r.Height()) * (band + 1) / bands);
+        ComposeRows(run, y0, y1);
+    };
+    FPool->Run(bands, task);
+}
+
+void TWorksheetView::ComposeRows(const TComposeRun& run, int y0, int y1) {
+    const TRect& r = run.R;
+    const TBitmap32& src = *run.Src;
+    const TBitmap32* mask = run.Mask;
+    const int n = run.N;
     const size_t rowBytes = size_t(r.Width()) * sizeof(TColor32);
     const TColor32* prevOut = nullptr;
     int prevRow = -1;
-    for (int y = r.Top; y < r.Bottom; ++y) {
+    for (int y = y0; y < y1; ++y) {
         TColor32* out = FBackBuffer.ScanLine(y) + r.Left;
         const int row = n > 0 ? SourceRow(y) : -1;
         if (row < 0) {
@@ -191,22 +231,22 @@ void TWorksheetView::Compose(TRect r) {
             prevOut = out;
             continue;
         }
-        std::fill(out, out + (xa - r.Left), MarginColor);
-        std::fill(out + (xb - r.Left), out + r.Width(), MarginColor);
-        TColor32* run = out + (xa - r.Left);
-        int held = row < src.Height() ? nSrc : 0;
+        std::fill(out, out + (run.Xa - r.Left), MarginColor);
+        std::fill(out + (run.Xb - r.Left), out + r.Width(), MarginColor);
+        TColor32* line = out + (run.Xa - r.Left);
+        const int held = row < src.Height() ? run.NSrc : 0;
         if (held > 0) {
-            if (contiguous)
-                CopySourceRow<true>(run, src.ScanLine(row), cols, held);
+            if (run.Contiguous)
+                CopySourceRow<true>(line, src.ScanLine(row), run.Cols, held);
             else
-                CopySourceRow<false>(run, src.ScanLine(row), cols, held);
+                CopySourceRow<false>(line, src.ScanLine(row), run.Cols, held);
         }
-        std::fill(run + held, run + n, kOpaque);  // beyond a smaller frame: black
-        if (mask && row < mask->Height() && nMask > 0) {
-            if (contiguous)
-                OverlayMask<true>(run, mask->ScanLine(row), cols, nMask, InvertMask);
+        std::fill(line + held, line + n, kOpaque);  // beyond a smaller frame: black
+        if (mask && row < mask->Height() && run.NMask > 0) {
+            if (run.Contiguous)
+                OverlayMask<true>(line, mask->ScanLine(row), run.Cols, run.NMask, InvertMask);
             else
-                OverlayMask<false>(run, mask->ScanLine(row), cols, nMask, InvertMask);
+                OverlayMask<false>(line, mask->ScanLine(row), run.Cols, run.NMask, InvertMask);
         }
         prevOut = out;
         prevRow = row;

@@ -3,12 +3,17 @@
 // and columns, scrolled, centred with grey margins when smaller than the
 // view, composed into a back buffer of the window's size. Also the layout of
 // the view and its scroll bars, and the conversion between window and
-// picture points.
+// picture points. A large redraw is composed in bands of rows side by side
+// on a few worker threads; the result is the same as composing the rows one
+// after another.
 #pragma once
 
 #include "TBitmap32.h"
 
+#include <memory>
 #include <vector>
+
+class TWorkerPool;
 
 struct TWorksheetPoint {
     int X = 0;
@@ -21,6 +26,11 @@ TRect UniteRects(const TRect& a, const TRect& b);
 
 class TWorksheetView {
 public:
+    TWorksheetView();
+    ~TWorksheetView();
+    TWorksheetView(const TWorksheetView&) = delete;
+    TWorksheetView& operator=(const TWorksheetView&) = delete;
+
     static constexpr int VScrollBarWidth = 17;
     static constexpr int HScrollBarHeight = 16;
     static constexpr TColor32 MarginColor = 0xFFD0D0D0u;
@@ -78,12 +88,16 @@ private:
     int SourceRow(int y) const;
     // Recomposes the window rectangle r of the back buffer.
     void Compose(TRect r);
+    // Rows y0 .. y1-1 of r; cols: the picture columns of the run xa .. xb.
+    struct TComposeRun;
+    void ComposeRows(const TComposeRun& run, int y0, int y1);
 
     TBitmap32 FPicture;
     const TBitmap32* FMask = nullptr;
     const TBitmap32* FPreviewFrame = nullptr;
     TBitmap32 FBackBuffer;
     std::vector<int> FColumns;  // work: picture column per composed window column
+    std::unique_ptr<TWorkerPool> FPool;  // made at the first large redraw
 
     int FZoom = 100;
     int FScrollX = 0, FScrollY = 0;

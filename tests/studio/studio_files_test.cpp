@@ -186,6 +186,7 @@ TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
         const char* Name;
         std::function<void()> Run;
         bool OpensDialog;  // with No, the command goes on into a dialog
+        bool Plays = false;  // with No, the project opens and plays full screen
     } commands[] = {
         {"New", [this] { Key(Qt::Key_N); }, true},
         {"Open", [this] { Key(Qt::Key_O); }, true},
@@ -195,7 +196,7 @@ TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
              W->Close1->trigger();
              QTest::mouseClick(W->pnlWelcome->Label32, Qt::LeftButton);
          },
-         false},
+         false, true},
         {"dropped project", [this, other] { DropUrls(W.get(), {FileUrl(other)}); }, false},
     };
     for (const auto& command : commands) {
@@ -226,7 +227,7 @@ TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
             TModalWatch watch;
             command.Run();
             QTest::qWait(50);
-            EXPECT_EQ(watch.Seen, command.OpensDialog ? 1 : 0);
+            EXPECT_EQ(watch.Seen, command.OpensDialog || command.Plays ? 1 : 0);
         }
         EXPECT_EQ(w.CurrentProject().Title, command.OpensDialog ? "Lake" : "Other");
         W.reset();

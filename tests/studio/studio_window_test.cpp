@@ -6,6 +6,7 @@
 
 #include "FAbout.h"
 #include "FNewProject.h"
+#include "FScrSvr.h"
 #include "uLinkLabel.h"
 #include "uWelcomePanel.h"
 
@@ -108,11 +109,10 @@ TEST_F(StudioTest, CommandStatesFollowTheProject) {
                              "mnuMask4",    "mnuPen",        "mnuFill",    "ClearAll1",   "mnuZoomIn",
                              "mnuZoomOut",  "mnuZoomSize",   "InvertMaskColor1", "tbSave", "btnSCR",
                              "btnExe",      "btnAVI",        "CreateAnimatedGIF1", "AddtoCatalog1", "tbBuildScr",
-                             "tbBuildExe",  "tbBuildVideo",  "tbBuildGif"};
-    const char* later[] = {"TBXItem7", "mnuFullPreview1", "mnuFullPreview2", "mnuFullPreview3", "FullPreview1", "tbAuto"};
+                             "tbBuildExe",  "tbBuildVideo",  "tbBuildGif", "TBXItem7", "mnuFullPreview1",
+                             "mnuFullPreview2", "mnuFullPreview3", "FullPreview1", "tbAuto"};
     for (const char* name : always) EXPECT_TRUE(Command(w, name)->isEnabled()) << name;
     for (const char* name : project) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
-    for (const char* name : later) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
     for (const char* name : {"Undo1", "Redo1", "tbUndo", "tbRedo"}) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
     for (QMenu* menu : {w.mnuEdit, w.mnuView, w.mnuBuild}) EXPECT_FALSE(menu->isEnabled());
 
@@ -131,12 +131,11 @@ TEST_F(StudioTest, CommandStatesFollowTheProject) {
     EXPECT_FALSE(w.pnlWelcome->isVisible());
     for (const char* name : always) EXPECT_TRUE(Command(w, name)->isEnabled()) << name;
     for (const char* name : project) EXPECT_TRUE(Command(w, name)->isEnabled()) << name;
-    for (const char* name : later) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
     for (QMenu* menu : {w.mnuEdit, w.mnuView, w.mnuBuild}) EXPECT_TRUE(menu->isEnabled());
     EXPECT_FALSE(w.Undo1->isEnabled());
     EXPECT_EQ(w.windowTitle(), "Galdrin Studio - [Lake[*]]");
 
-    // A handler built later enables its command with the project.
+    // A handler installed through Handle enables its command with the project.
     bool ran = false;
     w.Handle(w.FullPreview1, [&ran] { ran = true; });
     EXPECT_TRUE(w.FullPreview1->isEnabled());
@@ -213,7 +212,13 @@ TEST_F(StudioTest, SampleLinks) {
     EXPECT_FALSE(w.ProjectShown());
 
     WriteStudioProject(FilesDir + "snowymountainlake.ovp", "Snowy Mountain Lake");
+    bool played = false;  // then full screen, until a click
+    WhenModal<TfmScrSvr>([&played](TfmScrSvr* s) {
+        played = true;
+        QTest::mouseClick(s, Qt::LeftButton);
+    });
     QTest::mouseClick(w.pnlWelcome->Label33, Qt::LeftButton);
+    EXPECT_TRUE(played);
     ASSERT_TRUE(w.ProjectShown());
     EXPECT_EQ(w.CurrentProject().Title, "Snowy Mountain Lake");
     EXPECT_FALSE(w.IsModified());

@@ -196,6 +196,35 @@ TEST(Compose, ZoomedViewsRepeatOrDropWholeRowsAndColumns) {
     EXPECT_EQ(v.BackBuffer().Pixel(0, 0), Composed(pic.Pixel(2, 1), mask.Pixel(2, 1), false));
 }
 
+// A redraw large enough to be composed in bands on the workers gives, pixel
+// for pixel, what the rows composed one by one give (odd sizes, so that the
+// bands do not divide evenly).
+TEST(Compose, LargeRedrawsInBandsMatchTheRowRule) {
+    const int pw = 1103, ph = 707;
+    const TBitmap32 pic = Picture(pw, ph);
+    TBitmap32 mask(pw, ph);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) mask.SetPixel(x, y, (x / 3 + y / 5) % 4 ? 0 : RegionColors[size_t((x + y) % 4)]);
+    for (const int zoom : {25, 100, 300}) {
+        TWorksheetView v;
+        v.SetPicture(pic);
+        v.SetMask(&mask);
+        v.SetClientSize(1021, 613);
+        v.SetZoomPercent(zoom);
+        v.UpdateLayout();
+        v.ScrollTo(zoom > 100 ? 17 : 0, zoom > 100 ? 11 : 0);
+        const TBitmap32& back = v.BackBuffer();
+        for (int y = 0; y < v.ViewHeight(); ++y)
+            for (int x = 0; x < v.ViewWidth(); ++x) {
+                const int u = x - v.OffsetX(), w = y - v.OffsetY();
+                const int px = v.ScrollX() + u * 100 / zoom, py = v.ScrollY() + w * 100 / zoom;
+                const bool inside = u >= 0 && w >= 0 && px < pw && py < ph;
+                const TColor32 want = inside ? Composed(pic.Pixel(px, py), mask.Pixel(px, py), false) : kGrey;
+                ASSERT_EQ(back.Pixel(x, y), want) << "zoom " << zoom << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Compose, PreviewShowsTheFrameWithoutTheMask) {
     const TBitmap32 pic = Picture(6, 4);
     TBitmap32 mask(6, 4);

@@ -1,0 +1,134 @@
+// The studio's auto preview at 4K: what one pass of its loop costs against
+// the engine's step alone. A pass is what the loop runs between two rounds of
+// input and paint events: NextFrame, then the worksheet's full Redraw (the
+// back buffer composed anew); the window paints it in the event loop before
+// the next pass.
+//
+//   pass/<scene>:         a 3840 x 2160 project in a 1920 x 1080 worksheet at
+//                         100 %: NextFrame + Redraw; reports "median_ms",
+//                         "next_frame_ms" (the median of NextFrame alone,
+//                         timed in the same iterations),
+//                         "x_next_frame" (their ratio) and "met" (1 when the
+//                         ratio is at most 1.5)
+//   pass_window/<scene>:  the same with the window's paint at once, as the
+//                         window system would show it (same counters; "met"
+//                         against the same goal)
+//   next_frame/<scene>:   NextFrame alone, for reference
+//
+// Scenes (BenchScenes.h): calm (one region over the lower half) and heavy
+// (four regions covering the picture, reflection).
+#include "BenchScenes.h"
+#include "FWorkSheet.h"
+#include "uAnimEngine.h"
+#include "uOVProject.h"
+
+#include <QApplication>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int kPicW = 3840, kPicH = 2160, kViewW = 1920, kViewH = 1080;
+constexpr double kGoal = 1.5;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "studio_preview_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+double Seconds(TClock::time_point t0) { return std::chrono::duration<double>(TClock::now() - t0).count(); }
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// The studio's preview set-up: the engine bound to the 4K project and
+// started, the worksheet of 1920 x 1080 shown, attached, at 100 % and in
+// preview mode on the engine's frame.
+struct TPreviewRig {
+    TProject P;
+    TAnimEngine Engine;
+    TfmWorksheet W;
+    explicit TPreviewRig(TBenchScene scene) {
+        FillBenchScene(P, scene, kPicW, kPicH);
+        P.Loaded = true;
+        W.resize(kViewW, kViewH);
+        W.show();
+        for (int i = 0; i < 100 && !(W.windowHandle() && W.windowHandle()->isExposed()); ++i)
+            QApplication::processEvents();
+        W.AttachProject(P);
+        W.SetZoom(100);
+        Engine.SetProject(P);
+        Engine.SetWeather(false);
+        Engine.Start();
+        Engine.SetSpeed(100);
+        W.SetPreviewFrame(Engine.Output());
+        W.SetPreviewMode(true);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) Pass(true);  // workers up, caches warm
+    }
+    void Pass(bool paint) {
+        Engine.NextFrame();
+        W.Redraw();
+        if (paint) W.repaint();
+    }
+};
+
+// Each iteration times NextFrame alone, then a pass, so that both see the
+// same load of the machine.
+void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint) {
+    App();
+    TPreviewRig rig(scene);
+    std::vector<double> alone, each;
+    for (auto _ : state) {
+        auto t0 = TClock::now();
+        rig.Engine.NextFrame();
+        benchmark::DoNotOptimize(rig.Engine.Output().Bits());
+        alone.push_back(Seconds(t0));
+        t0 = TClock::now();
+        rig.Pass(paint);
+        benchmark::DoNotOptimize(rig.W.Kernel().View.BackBuffer().Bits());
+        each.push_back(Seconds(t0));
+    }
+    const double ratio = Median(each) / Median(alone);
+    state.counters["median_ms"] = Median(each) * 1000.0;
+    state.counters["next_frame_ms"] = Median(alone) * 1000.0;
+    state.counters["x_next_frame"] = ratio;
+    state.counters["met"] = ratio <= kGoal ? 1 : 0;
+}
+
+void BM_NextFrame(benchmark::State& state, TBenchScene scene) {
+    App();
+    TPreviewRig rig(scene);
+    std::vector<double> each;
+    for (auto _ : state) {
+        const auto t0 = TClock::now();
+        rig.Engine.NextFrame();
+        benchmark::DoNotOptimize(rig.Engine.Output().Bits());
+        each.push_back(Seconds(t0));
+    }
+    state.counters["median_ms"] = Median(each) * 1000.0;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false)->Name("pass/calm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, false)->Name("pass/heavy")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, true)->Name("pass_window/calm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, true)->Name("pass_window/heavy")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NextFrame, calm, TBenchScene::Calm)->Name("next_frame/calm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NextFrame, heavy, TBenchScene::Heavy)->Name("next_frame/heavy")->Unit(benchmark::kMillisecond);
