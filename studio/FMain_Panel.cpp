@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -47,8 +48,20 @@ QToolButton* CheckButton(QWidget* parent, const char* name, const QString& text,
 
 TLeftPanel::TLeftPanel(TfmStudio& owner, QWidget* host) : QObject(host), W(owner) {
     setObjectName("LeftPanel");
-    auto* layout = qobject_cast<QBoxLayout*>(host->layout());
-    if (!layout) layout = new QVBoxLayout(host);
+    auto* hostLayout = qobject_cast<QBoxLayout*>(host->layout());
+    if (!hostLayout) hostLayout = new QVBoxLayout(host);
+    // On a small screen the panel scrolls.
+    ScrollBox = new QScrollArea(host);
+    ScrollBox->setObjectName("sbLeft");
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    ScrollBox->setWidgetResizable(true);
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hostLayout->addWidget(ScrollBox);
+    host = new QWidget(ScrollBox);
+    host->setObjectName("pnlLeftContent");
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
     layout->addWidget(CreateMaskBlock(host));
 
     auto* effects = new QGroupBox(QStringLiteral("Effects"), host);
@@ -76,6 +89,7 @@ TLeftPanel::TLeftPanel(TfmStudio& owner, QWidget* host) : QObject(host), W(owner
 
     layout->addWidget(CreateNavigator(host));
     layout->addStretch(1);
+    ScrollBox->setWidget(host);
 
     // The pen-size sample lies over the worksheet's top-left corner.
     pnlViewPenSize = new TPenSizeSample(W.fmWorksheet);

@@ -35,6 +35,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QStackedWidget;
@@ -69,6 +70,8 @@ public:
     // buttons the tool.
     void CheckRegion(int region);
     void CheckTool(bool pen);
+
+    QScrollArea* ScrollBox = nullptr;  // holds every block below
 
     // ---- The "Water Mask" block ----
     QToolButton* btnMask[4] = {};  // btnMask1 to btnMask4, Tag 1 to 4

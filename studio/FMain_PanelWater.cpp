@@ -42,24 +42,25 @@ QWidget* TLeftPanel::CreateWaterPage() {
     };
     int line = 0;
     for (const TRow& row : rows) {
-        grid->addWidget(new QLabel(QString::fromLatin1(row.Caption), Panel9), line, 0, 1, 2);
+        grid->addWidget(new QLabel(QString::fromLatin1(row.Caption), Panel9), line, 0);
         auto* slider = new QSlider(Qt::Horizontal, Panel9);
         slider->setObjectName(row.Name);
         slider->setRange(row.Min, row.Max);
         *row.Slider = slider;
         auto* upDown = new TUpDown(slider, Panel9);
         upDown->setObjectName(row.UpDownName);
-        UpDown[line / 2] = upDown;
-        grid->addWidget(slider, line + 1, 0);
-        grid->addWidget(upDown, line + 1, 1);
+        UpDown[line] = upDown;
+        grid->addWidget(slider, line, 1);
+        grid->addWidget(upDown, line, 2);
         const auto handler = row.Handler;
         connect(slider, &QSlider::valueChanged, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
-        line += 2;
+        ++line;
     }
     page->addLayout(grid);
 
     auto* direction = new QHBoxLayout;
     direction->addWidget(new QLabel(QStringLiteral("Direction"), Panel9));
+    direction->addSpacing(8);
     rbUp = new QRadioButton(QStringLiteral("Up"), Panel9);
     rbUp->setObjectName("rbUp");
     rbDown = new QRadioButton(QStringLiteral("Down"), Panel9);
@@ -159,9 +160,10 @@ TWaveParam TLeftPanel::WaveFromControls(const TWaveParam& base) const {
 // are shown: their handlers write them, mark the project modified where
 // they differ and let the engine take a new distortion.
 void TLeftPanel::PresetLoaded(const TWaveParam& loaded) {
+    const TWaveParam preset = loaded;  // loaded may be the record itself
     TWaveParam& wave = SelectedWave();
-    wave = WaveFromControls(loaded);
-    ShowWaveParam(loaded);
+    wave = WaveFromControls(preset);
+    ShowWaveParam(preset);
 }
 
 // ------------------------------------------------------------ handlers

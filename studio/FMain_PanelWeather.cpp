@@ -28,7 +28,7 @@ QWidget* TLeftPanel::CreateWeatherPage() {
     cbWeatherType = new QComboBox(Panel10);
     cbWeatherType->setObjectName("cbWeatherType");
     cbWeatherType->addItems({QStringLiteral("None"), QStringLiteral("Snow"), QStringLiteral("Rain")});
-    grid->addWidget(cbWeatherType, 1, 0);
+    grid->addWidget(cbWeatherType, 0, 1);
     // A user's choice only; refreshes run the handler themselves.
     connect(cbWeatherType, &QComboBox::activated, this, [this] { Guard([&] { cbWeatherTypeChange(); }); });
 
@@ -58,14 +58,14 @@ QWidget* TLeftPanel::CreateWeatherPage() {
     tbWeatherParam4 = slider(new QSlider(Qt::Horizontal, Panel10), "tbWeatherParam4", 5, 30,
                              &TLeftPanel::tbWeatherParam4Change);
 
-    int line = 2;
+    int line = 1;
     for (const auto& [caption, control] : {std::pair<QLabel*, QWidget*>{lblParticleCount, txtParam1},
                                            {lblSnowSpeed, tbSnowSpeed},
                                            {lblWind, tbWeatherParam3},
                                            {lblLength, tbWeatherParam4},
                                            {lblOpacity, tbWeatherParam5}}) {
-        grid->addWidget(caption, line++, 0);
-        grid->addWidget(control, line++, 0);
+        grid->addWidget(caption, line, 0);
+        grid->addWidget(control, line++, 1);
     }
     grid->setRowStretch(line, 1);
     UpdateWeatherVisibility(0);
