@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kLeftPanelWidth = 250;
+constexpr int kLeftPanelWidth = 260;
 constexpr const char* kHandledProperty = "handled";
 
 }  // namespace

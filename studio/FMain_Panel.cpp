@@ -23,13 +23,16 @@
 
 namespace {
 
-// A small square of a region's mask colour for its button.
+// A square of a region's mask colour with the region's number in it.
 QIcon RegionIcon(int region) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(QColor::fromRgb(RegionColors[size_t(region)] & 0xFFFFFFu));
+    QPixmap pixmap(16, 16);
+    const QColor colour = QColor::fromRgb(RegionColors[size_t(region)] & 0xFFFFFFu);
+    pixmap.fill(colour);
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 11, 11);
+    painter.drawRect(0, 0, 15, 15);
+    painter.setPen(colour.lightness() > 100 ? Qt::black : Qt::white);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(region + 1));
     return QIcon(pixmap);
 }
 
@@ -120,6 +123,7 @@ QWidget* TLeftPanel::CreateMaskBlock(QWidget* parent) {
         btnMask[i] = CheckButton(block, name.constData(), QString::number(i + 1),
                                  QStringLiteral("Activate Mask %1").arg(i + 1));
         btnMask[i]->setIcon(RegionIcon(i));
+        btnMask[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
         MaskButtons->addButton(btnMask[i], i + 1);  // the button's Tag
         masks->addWidget(btnMask[i]);
     }

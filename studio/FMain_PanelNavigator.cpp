@@ -16,8 +16,8 @@
 
 namespace {
 
-// The frame shape: its inner part is 4:3, 208 x 156.
-constexpr int kFrameLeft = 2, kFrameWidth = 210, kFrameHeight = 158;
+// The frame shape: its inner part is 4:3, 192 x 144.
+constexpr int kFrameLeft = 2, kFrameWidth = 194, kFrameHeight = 146;
 
 }  // namespace
 
@@ -46,11 +46,14 @@ QWidget* TLeftPanel::CreateNavigator(QWidget* parent) {
     layout->addWidget(holder);
 
     auto* zoom = new QHBoxLayout;
+    zoom->setSpacing(0);
     auto button = [&](const char* name, const QString& text, void (TfmStudio::*handler)()) {
         auto* b = new QToolButton(block);
         b->setObjectName(name);
         b->setText(text);
         b->setToolTip(text);
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the three share the row
         connect(b, &QToolButton::clicked, this, [this, handler] { Guard([&] { (W.*handler)(); }); });
         zoom->addWidget(b);
         return b;
