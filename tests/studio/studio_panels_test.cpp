@@ -412,6 +412,35 @@ TEST_F(StudioPanels, WeatherTypesBringTheirValues) {
     EXPECT_TRUE(w.IsModified());
 }
 
+// While "Auto View" is on, a new particle count seeds the running snow again
+// and a new type stops the preview so that it starts with the new overlay.
+TEST_F(StudioPanels, WeatherChangesReachARunningPreview) {
+    TProject project = RangedProject();
+    project.WeatherParam.WeatherType = 1;
+    TfmStudio& w = Open(std::move(project));
+    TLeftPanel& p = Panel();
+    ClickTab(p, 1);
+    TAnimEngine& engine = w.AnimEngine();
+    engine.Start();
+    engine.SetWeather(true);
+    ASSERT_NE(engine.Snow(), nullptr);
+    w.tbAuto->setChecked(true);  // as the preview's own command leaves it
+    w.Worksheet()->SetPreviewMode(true);
+
+    QTest::keyClick(p.txtParam1, Qt::Key_Up);
+    EXPECT_EQ(w.CurrentProject().WeatherParam.ParticleCount, 301);
+    EXPECT_EQ(engine.Snow()->FCount, 301);
+    EXPECT_EQ(engine.Snow()->FFlakes.size(), 301u);
+    EXPECT_TRUE(w.tbAuto->isChecked());
+
+    ChooseWeather(p.cbWeatherType, "Snow");  // unchanged: the preview runs on
+    EXPECT_TRUE(w.tbAuto->isChecked());
+    ChooseWeather(p.cbWeatherType, "Rain");
+    EXPECT_FALSE(w.tbAuto->isChecked());
+    EXPECT_FALSE(w.Worksheet()->PreviewMode());
+    EXPECT_EQ(w.CurrentProject().WeatherParam.WeatherType, 2);
+}
+
 // ------------------------------------------------------------ sound page
 
 TEST_F(StudioPanels, EightSoundsAndNoMore) {
