@@ -18,8 +18,6 @@
 // FMain_PanelSound.cpp (sounds and objects), FMain_PanelNavigator.cpp.
 #pragma once
 
-#include "uNavigatorArea.h"
-
 #include <QObject>
 #include <QPoint>
 
