@@ -519,6 +519,44 @@ TEST_F(StudioPanels, DeletingASoundMovesTheLaterSlotsDown) {
     EXPECT_EQ(w.CurrentProject().GetSoundCount(), 0);
 }
 
+// Edit opens the dialog on the selected slot: OK with a new mode changes the
+// slot and its line; OK with nothing changed leaves the project unmodified.
+TEST_F(StudioPanels, EditingASoundWritesItsSlot) {
+    const std::string sounds = GetCommonDir() + "Sounds/";
+    std::filesystem::create_directories(sounds);
+    WriteWave(sounds + "creek.wav");
+    WriteWave(sounds + "birds.wav");
+    TProject project = RangedProject();
+    project.Sounds[0].SetFileName("creek.wav");
+    project.Sounds[1].SetFileName("birds.wav");
+    TfmStudio& w = Open(std::move(project));
+    TLeftPanel& p = Panel();
+    ClickTab(p, 2);
+    ClickRow(p.lstSound, 1);
+
+    WhenModal<TfmAddEditSound>([](TfmAddEditSound* d) {
+        EXPECT_EQ(d->findChild<QComboBox*>("cbFileName")->currentText(), "birds.wav");
+        QTest::mouseClick(d->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    });
+    ClickAction(p.Panel1, p.ToolButton6);
+    EXPECT_FALSE(w.IsModified());
+
+    WhenModal<TfmAddEditSound>([](TfmAddEditSound* d) {
+        QRadioButton* fixed = d->findChild<QRadioButton*>("rbDelay");
+        QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(8, fixed->height() / 2));
+        QLineEdit* edit = d->findChild<QComboBox*>("cbFileName")->lineEdit();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "creek.wav");
+        QTest::mouseClick(d->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    });
+    ClickAction(p.Panel1, p.ToolButton6);
+    const TSoundSlot& slot = w.CurrentProject().Sounds[1];
+    EXPECT_EQ(slot.FileName(), "creek.wav");
+    EXPECT_EQ(slot.PlayMode, spmFixed);
+    EXPECT_EQ(Rows(p.lstSound), (QStringList{"creek.wav", "creek.wav"}));
+    EXPECT_TRUE(w.IsModified());
+}
+
 // ------------------------------------------------------------ objects page
 
 TEST_F(StudioPanels, ObjectPageHandlersEditTheObjectList) {
