@@ -5,6 +5,7 @@
 #include "BitmapImage.h"
 #include "CommonFiles.h"
 #include "FAddEditSound.h"
+#include "FMain_Panel.h"
 #include "FWorkSheet.h"
 #include "FileUtil.h"
 #include "FrameLoop.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kLeftPanelWidth = 230;
+constexpr int kLeftPanelWidth = 260;
 constexpr const char* kHandledProperty = "handled";
 
 }  // namespace
@@ -59,6 +60,7 @@ TfmStudio::TfmStudio(std::vector<std::string> args, std::string studioDir, QWidg
     mnuWaveSetting->SelectedWave = [this]() -> TWaveParam* {
         return FProjectShown ? &Project.GetWaveParam(fmWorksheet->MaskIndex()) : nullptr;
     };
+    mnuWaveSetting->OnWaveLoaded = [this](const TWaveParam& loaded) { Panel->PresetLoaded(loaded); };
     ConnectCommands();
     ConnectPreviewCommands();
     SetLeftPanelVisible(false);
@@ -93,6 +95,7 @@ void TfmStudio::CreateLeftPanel() {
     layout->setSpacing(6);
     dockLeft->setWidget(pnlLeft);
     addDockWidget(Qt::LeftDockWidgetArea, dockLeft);
+    Panel = new TLeftPanel(*this, pnlLeft);
 }
 
 void TfmStudio::CreateWelcomePanel() {
@@ -184,7 +187,11 @@ void TfmStudio::ShowProject() {
     fmWorksheet->AttachProject(Project);
     Engine.SetProject(Project);
     fmWorksheet->SetPreviewFrame(Engine.Output());
-    btnMaskClick(1);
+    Panel->ShowNavigatorPicture(Project.Picture);
+    btnMaskClick(1);  // with region 1's wave settings
+    Panel->ShowWeatherParam();
+    Panel->ShowSoundList();
+    Panel->ShowObjectList();
     btnPenClick();
     fmWorksheet->SetZoom(Zoom);
     UpdateUndoCommands();
@@ -259,7 +266,9 @@ void TfmStudio::UpdateCommandStates() {
 
 // ------------------------------------------------------------ worksheet notifications
 
-void TfmStudio::WorksheetViewChanged() {}
+void TfmStudio::WorksheetViewChanged() {
+    if (Panel) Panel->UpdateNavigatorArea();
+}
 
 // A stroke or fill ended (and undo, redo and clear, which change the mask
 // as a stroke does): the project changed, and a running preview takes the
@@ -270,4 +279,12 @@ void TfmStudio::WorksheetMaskEdited() {
     UpdateUndoCommands();
 }
 
-void TfmStudio::WorksheetMaskErased() { SetModified(true); }
+// The engine is bound to the project shown but started only by the preview,
+// which builds everything afresh; before that its geometry is another's.
+void TfmStudio::WorksheetMaskErased() {
+    SetModified(true);
+    if (fmWorksheet->PreviewMode()) {
+        Engine.ResetOutput();
+        Engine.BuildRegionMap();
+    }
+}

@@ -40,6 +40,7 @@ class QMenu;
 class QToolButton;
 class TFrameLoop;
 class TfmAddEditSound;
+class TLeftPanel;
 class TfmWorksheet;
 class TRecentFiles;
 class TWavePresetMenu;
@@ -48,6 +49,8 @@ class TWelcomePanel;
 
 class TfmStudio : public QMainWindow {
     Q_OBJECT
+    friend class TLeftPanel;  // the left panel edits the project as the window's own handlers do
+
 public:
     // args: the command line after the program's name (a ".ovp" path opens
     // that project). studioDir: the studio's folder, where "recent.ini",
@@ -78,7 +81,8 @@ public:
     // ---- Controls (names are the form's) ----
     TfmWorksheet* fmWorksheet = nullptr;
     QDockWidget* dockLeft = nullptr;
-    QWidget* pnlLeft = nullptr;  // the left panel's pages go in here (its layout is empty)
+    QWidget* pnlLeft = nullptr;
+    TLeftPanel* Panel = nullptr;  // the left panel's controls and handlers (FMain_Panel.h)
     TWelcomePanel* pnlWelcome = nullptr;
     // The folders the open and save dialogs ("OpenDlg", "SaveDlg") start in:
     // the common "Files" folder at first, then where the last one ended.

@@ -2,6 +2,7 @@
 // the pen and the fill, clearing the mask; and the View menu's mask colour.
 #include "FMain.h"
 
+#include "FMain_Panel.h"
 #include "FWorkSheet.h"
 
 #include <QAction>
@@ -27,21 +28,26 @@ void TfmStudio::ClearAll1Click() {
     WorksheetMaskEdited();
 }
 
-// The region painted from now on, 1 to 4; its menu item is checked.
+// The region painted from now on, 1 to 4: its button and menu item are
+// checked and the water page shows its wave settings.
 void TfmStudio::btnMaskClick(int region) {
     if (region < 1 || region > 4) return;
     mnuMask[region - 1]->setChecked(true);
+    Panel->CheckRegion(region);
     fmWorksheet->SetMaskIndex(region - 1);
+    Panel->ShowWaveParam(Project.GetWaveParam(region - 1));
 }
 
 void TfmStudio::btnPenClick() {
     fmWorksheet->SetTool(ToolPen, 2 * PenSize);
     mnuPen->setChecked(true);
+    Panel->CheckTool(true);
 }
 
 void TfmStudio::btnFillClick() {
     fmWorksheet->SetTool(ToolFill, 2 * PenSize);
     mnuFill->setChecked(true);
+    Panel->CheckTool(false);
 }
 
 void TfmStudio::InvertMaskColor1Click() {

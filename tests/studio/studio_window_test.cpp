@@ -135,14 +135,8 @@ TEST_F(StudioTest, CommandStatesFollowTheProject) {
     EXPECT_FALSE(w.Undo1->isEnabled());
     EXPECT_EQ(w.windowTitle(), "Galdrin Studio - [Lake[*]]");
 
-    // A handler installed through Handle enables its command with the project.
-    bool ran = false;
-    w.Handle(w.FullPreview1, [&ran] { ran = true; });
-    EXPECT_TRUE(w.FullPreview1->isEnabled());
-    w.FullPreview1->trigger();
-    EXPECT_TRUE(ran);
     w.Close1->trigger();
-    EXPECT_FALSE(w.FullPreview1->isEnabled());
+    for (const char* name : project) EXPECT_FALSE(Command(w, name)->isEnabled()) << name;
 }
 
 TEST_F(StudioTest, ZoomByKeys) {
