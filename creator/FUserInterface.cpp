@@ -59,7 +59,6 @@ TfmUserInterface::TfmUserInterface(const TCreatorServices& services, QWidget* pa
     ui->txtUIFile->lineEdit()->setReadOnly(true);  // chosen from the list, never typed
     ui->txtUIFile->setInsertPolicy(QComboBox::NoInsert);
     ui->SpeedButton3->setIcon(QIcon(QPixmap::fromImage(SmallGlyph(TSmallGlyph::Browse))));
-    ui->BitBtn3->setIcon(QIcon(QPixmap::fromImage(SmallGlyph(TSmallGlyph::Play))));
 
     // The silver frame and, inside it, a window in miniature: the caption
     // strip in the desktop's active-caption colours over the picture.

@@ -4,6 +4,7 @@
 // for Edit and New, and files the reader rejects.
 #include "CreatorWindowFixture.h"
 
+#include "FOVConfigWindow.h"
 #include "FUserInterface.h"
 #include "uOVForms.h"
 
@@ -186,6 +187,33 @@ TEST_F(UIPageTest, AFileChosenOutsideTheGuiFolderIsShownAndStoredWithItsPath) {
     EXPECT_EQ(Window->Project().UISetting.UIFile, file);
 }
 
+// Preview shows the chosen window as the screensaver shows it; its "show
+// full screen" plays the current picture through the creator's slideshow.
+TEST_F(UIPageTest, PreviewShowsTheWindowWhosePlayButtonUsesTheCreatorsSlideshow) {
+    const std::string a = Jpeg("a.jpg"), b = Jpeg("b.jpg", Color32(220, 140, 40));
+    Open();
+    Type("txtProductName", "Sea Dreams");
+    GoToPage(2);
+    ImageAnswers.push_back(QPaths({a, b}));
+    Click("MyButton21");
+    GoToPage(4);
+    ASSERT_TRUE(PreviewDrawn("MainWindow"));
+    bool shown = false;
+    WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
+        shown = true;
+        EXPECT_EQ(w->windowTitle(), "Sea Dreams - Settings");
+        QWidget* play = w->FindControl("lblShowFull");
+        ASSERT_NE(play, nullptr);
+        QTest::mouseClick(play, Qt::LeftButton, {}, QPoint(5, 5));
+        w->close();
+    });
+    PClick("BitBtn3");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Previews, std::vector<std::string>{a});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Texts.front();
+}
+
 // Edit hands the shown file, the project and the chosen window to the
 // designer; while it runs Edit and New wait, and the creator stays usable;
 // when it ends the file is read again with its changes.
@@ -340,6 +368,24 @@ TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {
     EXPECT_EQ(FileField(), "");
     EXPECT_TRUE(WindowNames().isEmpty());
     EXPECT_FALSE(P<QWidget>("pnlPreview")->isVisible());
+}
+
+// A picture of the page for a person to look at (ORVANE_SCREENSHOTS=folder).
+TEST_F(UIPageTest, Screenshot) {
+    const char* folder = std::getenv("ORVANE_SCREENSHOTS");
+    if (!folder) GTEST_SKIP() << "set ORVANE_SCREENSHOTS to a folder to get the pictures";
+    Open();
+    Type("txtProductName", "Sea Dreams");
+    GoToPage(2);
+    ImageAnswers.push_back(QPaths({Jpeg("a.jpg"), Jpeg("b.jpg", Color32(220, 140, 40)),
+                                   Jpeg("c.jpg", Color32(60, 170, 90))}));
+    Click("MyButton21");
+    GoToPage(4);
+    ASSERT_TRUE(PreviewDrawn("MainWindow"));
+    ASSERT_TRUE(Window->grab().save(QString::fromUtf8(folder) + "/creator-user-interface.png"));
+    ClickWindow(1);
+    ASSERT_TRUE(PreviewDrawn("About"));
+    ASSERT_TRUE(Window->grab().save(QString::fromUtf8(folder) + "/creator-user-interface-about.png"));
 }
 
 }  // namespace
