@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr int kCaptionHeight = 16;
 
 const char* const kDesignerKey = "Designer";
 
-void ShowError(const std::string& text) { MessageDlg(QString::fromStdString(text), TDlgKind::Error); }
 
 // The preview panel of a window whose client area is w x h: 180 high when
 // it is at most 4:3, else 240 wide (halves rounded to even).
@@ -94,7 +94,10 @@ TfmUserInterface::TfmUserInterface(const TCreatorServices& services, QWidget* pa
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { Button2Click(); });
 
+    // The default file; a damaged one is said when a project is loaded.
+    FQuiet = true;
     LoadUIFile("CoolBlue.oui");
+    FQuiet = false;
 }
 
 TfmUserInterface::~TfmUserInterface() {
@@ -120,6 +123,10 @@ std::string TfmUserInterface::GuiDir() const { return FCreatorDir + "GUI/"; }
 
 std::string TfmUserInterface::InGuiDir(const std::string& path) const {
     return ExtractFilePath(path).empty() ? GuiDir() + path : path;
+}
+
+void TfmUserInterface::ShowError(const std::string& text) const {
+    if (!FQuiet) MessageDlg(QString::fromStdString(text), TDlgKind::Error);
 }
 
 // ------------------------------------------------------------ file and list
@@ -277,17 +284,15 @@ void TfmUserInterface::Button1Click() {
     file = InGuiDir(file);
     std::string window;
     if (!SelectedWindow(window)) return;
-    const std::string project = WriteTemporaryProject();
-    if (project.empty()) return;
-    RunDesigner({PathToQt(file), PathToQt(project), QString::fromStdString(window)});
+    RunDesigner([&](const QString& project) {
+        return QStringList{PathToQt(file), project, QString::fromStdString(window)};
+    });
 }
 
 // "New": the designer makes a new file; the page keeps its own.
 void TfmUserInterface::Button3Click() {
     if (!CreatorProject) return;
-    const std::string project = WriteTemporaryProject();
-    if (project.empty()) return;
-    RunDesigner({QStringLiteral("nil"), PathToQt(project)});
+    RunDesigner([](const QString& project) { return QStringList{QStringLiteral("nil"), project}; });
 }
 
 std::string TfmUserInterface::WriteTemporaryProject() {
@@ -301,7 +306,7 @@ std::string TfmUserInterface::WriteTemporaryProject() {
     }
 }
 
-bool TfmUserInterface::RunDesigner(const QStringList& arguments) {
+bool TfmUserInterface::RunDesigner(const std::function<QStringList(const QString& project)>& arguments) {
     const TCreatorTool tool = FindCreatorTool(FCreatorDir, kDesignerKey);
     if (tool.State == TToolState::NotSet) {
         MessageDlg(QStringLiteral("No window designer is set up. Name its program under \"Designer\" in the "
@@ -314,9 +319,12 @@ bool TfmUserInterface::RunDesigner(const QStringList& arguments) {
                    TDlgKind::Error);
         return false;
     }
+    // The designer reads the project as the pages last stored it.
+    const std::string project = WriteTemporaryProject();
+    if (project.empty()) return false;
     auto* designer = new QProcess;
     designer->setProgram(tool.Program);
-    designer->setArguments(tool.Arguments + arguments);
+    designer->setArguments(tool.Arguments + arguments(PathToQt(project)));
     designer->setProcessChannelMode(QProcess::ForwardedChannels);
     designer->setStandardInputFile(QProcess::nullDevice());
     connect(designer, &QProcess::finished, this, [this] { DesignerFinished(); });

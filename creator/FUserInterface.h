@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,11 +83,13 @@ private:
     // The project written where the designer finds it; empty (after a
     // message) when it could not be written.
     std::string WriteTemporaryProject();
-    // Starts the designer with its arguments and watches it; false (after a
-    // message) when none is set up or it could not be started.
-    bool RunDesigner(const QStringList& arguments);
+    // Writes the project for the designer, starts it with the arguments
+    // made from the project's path and watches it; false (after a message)
+    // when none is set up or the project could not be written.
+    bool RunDesigner(const std::function<QStringList(const QString& project)>& arguments);
     void DesignerFinished();
     void SetDesignerCommandsEnabled(bool enabled);
+    void ShowError(const std::string& text) const;
 
     std::unique_ptr<Ui::TfmUserInterface> ui;
     TCreatorServices FServices;
@@ -96,4 +99,5 @@ private:
     QTimer* tmrShowSmallPreview = nullptr;
     QPointer<QProcess> FDesigner;
     bool FShown = false;
+    bool FQuiet = false;  // no messages (while the page is made)
 };

@@ -370,6 +370,18 @@ TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {
     EXPECT_FALSE(P<QWidget>("pnlPreview")->isVisible());
 }
 
+// A damaged default file is said once when the creator starts (not again
+// for the page's own first reading before any project).
+TEST_F(UIPageTest, ADamagedDefaultFileIsSaidOnceAtStart) {
+    WriteWholeFile(CreatorDir() + "GUI/CoolBlue.oui", "1\r\n2\r\nobject MainWindow: TForm\r\n");
+    Open();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Last().contains("CoolBlue.oui\" cannot be read: List index out of bounds"))
+        << Messages.Last().toStdString();
+    EXPECT_TRUE(WindowNames().isEmpty());
+    EXPECT_EQ(FileField().toStdString(), CreatorDir() + "GUI/CoolBlue.oui");
+}
+
 // A picture of the page for a person to look at (ORVANE_SCREENSHOTS=folder).
 TEST_F(UIPageTest, Screenshot) {
     const char* folder = std::getenv("ORVANE_SCREENSHOTS");
