@@ -1,5 +1,6 @@
 #include "FUserInterface.h"
 
+#include "BitmapImage.h"
 #include "CreatorGlyphs.h"
 #include "CreatorPage.h"
 #include "DesignedWindowHost.h"
@@ -191,7 +192,11 @@ bool TfmUserInterface::LoadWindowList(const std::string& path) {
         }
     }
     const QSignalBlocker quiet(ui->txtWindows);
-    for (const auto& form : DesignedForms->Forms) ui->txtWindows->addItem(QString::fromStdString(form->Name));
+    // Each entry keeps the name's bytes as the file has them.
+    for (const auto& form : DesignedForms->Forms) {
+        auto* item = new QListWidgetItem(FromStored(form->Name), ui->txtWindows);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(form->Name));
+    }
     if (ui->txtWindows->count() > 0) {
         ui->txtWindows->setCurrentRow(0);
         StartSmallPreview();
@@ -211,7 +216,7 @@ bool TfmUserInterface::SelectedWindow(std::string& name) {
         MessageDlg(QStringLiteral("Choose a window of the list first."), TDlgKind::Information);
         return false;
     }
-    name = item->text().toStdString();
+    name = item->data(Qt::UserRole).toByteArray().toStdString();
     return true;
 }
 
@@ -233,7 +238,7 @@ void TfmUserInterface::tmrShowSmallPreviewTimer() {
     tmrShowSmallPreview->stop();
     QListWidgetItem* item = ui->txtWindows->currentItem();
     if (!item || !CreatorProject) return;
-    const std::string name = item->text().toStdString();
+    const std::string name = item->data(Qt::UserRole).toByteArray().toStdString();
     ui->lblCaption->setText(item->text());
 
     QImage picture;
@@ -285,7 +290,7 @@ void TfmUserInterface::Button1Click() {
     std::string window;
     if (!SelectedWindow(window)) return;
     RunDesigner([&](const QString& project) {
-        return QStringList{PathToQt(file), project, QString::fromStdString(window)};
+        return QStringList{PathToQt(file), project, PathToQt(window)};
     });
 }
 
