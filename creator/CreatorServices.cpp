@@ -16,6 +16,7 @@ const QString kImageFilter =
                    "Picture Files (*.jpg *.gif *.bmp *.JPG *.GIF *.BMP);;Orvane Files (*.ovp *.OVP)");
 const QString kMusicFilter =
     QStringLiteral("Music Files (*.mid *.wav *.mp3 *.wma *.MID *.WAV *.MP3 *.WMA)");
+const QString kUIFileFilter = QStringLiteral("User interface file (*.oui *.OUI);;All Files (*)");
 const QString kPictureFilter = QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.GIF *.JPG *.JPEG *.BMP)");
 
 // The path chosen in a save dialog, with ".ovc" added when it has no
@@ -44,6 +45,9 @@ TCreatorServices DefaultCreatorServices() {
     };
     s.ChooseMusicFiles = [](QWidget* parent) {
         return QFileDialog::getOpenFileNames(parent, QStringLiteral("Add Music"), QString(), kMusicFilter);
+    };
+    s.ChooseUIFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), kUIFileFilter);
     };
     s.ChoosePreviewPicture = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Preview Image"), QString(), kPictureFilter);

@@ -22,6 +22,8 @@ struct TCreatorServices {
     std::function<QStringList(QWidget* parent, const QString& folder)> ChooseImageFiles;
     // Music tracks to add.
     std::function<QStringList(QWidget* parent)> ChooseMusicFiles;
+    // A designed-window file (".oui") that exists; empty when cancelled.
+    std::function<QString(QWidget* parent)> ChooseUIFile;
     // The still picture of the display-properties preview; empty when cancelled.
     std::function<QString(QWidget* parent)> ChoosePreviewPicture;
     // Opens a local file with the desktop's program for it; false when it

@@ -149,7 +149,7 @@ void TfmOVCreator::FormShow() {
     fmFileList->SetCreatorProject(FCreatorProject.get());
     fmScrSetting = new TfmScrSetting(FServices, ui->pnlWork);
     fmGeneral = new TfmGeneral(ui->pnlWork);
-    fmUserInterface = new TfmUserInterface(ui->pnlWork, FCreatorDir);
+    fmUserInterface = new TfmUserInterface(FServices, ui->pnlWork, FCreatorDir);
     fmPreview = new TfmPreview(ui->pnlWork);
     fmBuild = new TfmBuild(FServices, ui->pnlWork, FCreatorDir);
     for (QWidget* page : {static_cast<QWidget*>(fmFileList), static_cast<QWidget*>(fmScrSetting),
@@ -211,6 +211,7 @@ void TfmOVCreator::NavClick(int page) {
         case 1: fmGeneral->LoadFromProject(); break;
         case 2: fmFileList->ShowSelectedRow(); break;
         case 3: fmScrSetting->LoadFromProject(); break;
+        case 4: fmUserInterface->StartSmallPreview(); break;
         default: break;
     }
 }

@@ -78,6 +78,7 @@ protected:
             return Take(ImageAnswers);
         };
         s.ChooseMusicFiles = [this](QWidget*) { return Take(MusicAnswers); };
+        s.ChooseUIFile = [this](QWidget*) { return Take(UIFileAnswers); };
         s.ChoosePreviewPicture = [this](QWidget*) { return Take(PictureAnswers); };
         s.OpenDocument = [this](const QString& file) {
             Documents.push_back(file);
@@ -190,7 +191,7 @@ protected:
     TCreatorApplication App;
     TTempDir Temp{true};
     TMessageRecorder Messages;
-    std::deque<QString> OpenAnswers, SaveAnswers, PictureAnswers;
+    std::deque<QString> OpenAnswers, SaveAnswers, PictureAnswers, UIFileAnswers;
     std::deque<QStringList> ImageAnswers, MusicAnswers;
     std::vector<QString> ImageFolders, Documents;
     std::vector<std::string> WebPages, Previews;

@@ -275,7 +275,8 @@ TEST_F(SettingsPageTest, ThePreviewPictureFollowsItsFileName) {
     Open();
     Enter();
     Tab(2);
-    auto* image = W<QLabel>("ImgPreview");
+    auto* image = Window->ScrSetting()->findChild<QLabel*>("ImgPreview");  // not the user interface page's
+    ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->isVisible());
     Type("txtPreviewImage", QString::fromStdString(picture));
     ASSERT_TRUE(image->isVisible());

@@ -371,8 +371,8 @@ TEST_F(CreatorWindowTest, UserInterfaceAndBuildPagesKeepTheirFields) {
     project.Setting.BuildInstall = "/elsewhere/install.exe";
     Window->LoadPages();
     EXPECT_EQ(W<QLineEdit>("txtInstall")->text(), "/elsewhere/install.exe");
-    // A designed-window file without a folder lies in "GUI".
-    EXPECT_EQ(W<QComboBox>("txtUIFile")->currentText(), "CoolBlue.oui");
+    // A designed-window file without a folder lies in "GUI", and is shown so.
+    EXPECT_EQ(W<QComboBox>("txtUIFile")->currentText().toStdString(), CreatorDir() + "GUI/CoolBlue.oui");
     EXPECT_EQ(W<QComboBox>("txtUIFile")->count(), 1);
     GoToPage(5);
     EXPECT_EQ(project.UISetting.UIFile, CreatorDir() + "GUI/CoolBlue.oui");
