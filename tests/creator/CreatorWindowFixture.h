@@ -88,6 +88,11 @@ protected:
             return true;
         };
         s.PreviewFile = [this](const TOVCProject&, const std::string& file) { Previews.push_back(file); };
+        s.RunSlideShow = [this](TOVCProject& project) { SlideShows.push_back(&project); };
+        s.ChooseBuildFile = [this](QWidget*, TBuildFileKind kind, const QString& current) {
+            BuildFileAsked.push_back({kind, current});
+            return Take(BuildFileAnswers);
+        };
         s.Clock = GetTickCount64;
         return s;
     }
@@ -190,7 +195,9 @@ protected:
     TCreatorApplication App;
     TTempDir Temp{true};
     TMessageRecorder Messages;
-    std::deque<QString> OpenAnswers, SaveAnswers, PictureAnswers;
+    std::deque<QString> OpenAnswers, SaveAnswers, PictureAnswers, BuildFileAnswers;
+    std::vector<std::pair<TBuildFileKind, QString>> BuildFileAsked;
+    std::vector<TOVCProject*> SlideShows;
     std::deque<QStringList> ImageAnswers, MusicAnswers;
     std::vector<QString> ImageFolders, Documents;
     std::vector<std::string> WebPages, Previews;
