@@ -104,9 +104,13 @@ protected:
         ProcessPendingEvents();
     }
 
+    // A control by name: on the current page first (pages share names such
+    // as "SpeedButton5" or "Button1"), then anywhere in the window.
     template <class T>
     T* W(const char* name) const {
-        auto* w = Window->findChild<T*>(QLatin1String(name));
+        T* w = nullptr;
+        if (QWidget* page = Window->CurrentPage()) w = page->findChild<T*>(QLatin1String(name));
+        if (!w) w = Window->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }

@@ -52,14 +52,6 @@ protected:
         ASSERT_EQ(Window->CurrentPage(), Window->Build());
     }
     std::string& UIFile() { return Window->Project().UISetting.UIFile; }
-    // A control of the page itself (the result window has a "BitBtn1" too,
-    // the main window a "SpeedButton1").
-    template <class T>
-    T* P(const char* name) const {
-        auto* w = Window->Build()->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     QString Text(const char* name) { return W<QLineEdit>(name)->text(); }
 
     // A stand-in for the screensaver program: any executable serves.
@@ -83,12 +75,12 @@ protected:
             r.Shown = true;
             r.Text = done->lblInfo()->text();
             r.Warnings = done->btnWarnings()->isVisible();
-            r.CommandsDisabled = !P<QPushButton>("BitBtn2")->isEnabled() && !P<QPushButton>("BitBtn1")->isEnabled() &&
-                                 !P<QToolButton>("SpeedButton1")->isEnabled();
+            r.CommandsDisabled = !W<QPushButton>("BitBtn2")->isEnabled() && !W<QPushButton>("BitBtn1")->isEnabled() &&
+                                 !W<QToolButton>("SpeedButton1")->isEnabled();
             r.At = done->pos();
             QTest::mouseClick(done->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
         });
-        QTest::mouseClick(P<QPushButton>("BitBtn2"), Qt::LeftButton);
+        Click("BitBtn2");
         ProcessPendingEvents();
         return r;
     }
@@ -121,7 +113,7 @@ TEST_F(CreatorBuildPageTest, ChecksBeforeABuild) {
         Type("txtFileName", c.FileName);
         UIFile() = c.UIFile;
         Messages.Messages.clear();
-        QTest::mouseClick(P<QPushButton>("BitBtn2"), Qt::LeftButton);
+        Click("BitBtn2");
         ProcessPendingEvents();
         ASSERT_EQ(Messages.Messages.size(), 1u) << c.Message.toStdString();
         EXPECT_EQ(Messages.Last(), c.Message);
@@ -273,10 +265,10 @@ TEST_F(CreatorBuildPageTest, BrowseButtonsFillTheirFields) {
         const QString before = Text(c.Field);
         BuildFileAsked.clear();
         BuildFileAnswers.push_back(QString());  // cancelled: nothing changes
-        QTest::mouseClick(P<QToolButton>(c.Button), Qt::LeftButton);
+        Click(c.Button);
         EXPECT_EQ(Text(c.Field), before) << c.Button;
         BuildFileAnswers.push_back(c.Chosen);
-        QTest::mouseClick(P<QToolButton>(c.Button), Qt::LeftButton);
+        Click(c.Button);
         EXPECT_EQ(Text(c.Field), c.Chosen) << c.Button;
         ASSERT_EQ(BuildFileAsked.size(), 2u);
         EXPECT_EQ(BuildFileAsked[1].first, c.Kind);
@@ -301,7 +293,7 @@ TEST_F(CreatorBuildPageTest, BuildInstallerNeedsTheScreensaverFile) {
         }
     });
     guard.start(500);
-    QTest::mouseClick(P<QPushButton>("BitBtn1"), Qt::LeftButton);
+    Click("BitBtn1");
     ProcessPendingEvents();
     EXPECT_FALSE(opened);
     ASSERT_EQ(Messages.Messages.size(), 1u);
@@ -327,7 +319,7 @@ protected:
             r.Options = b->Options();
             b->reject();
         });
-        QTest::mouseClick(P<QPushButton>("BitBtn1"), Qt::LeftButton);
+        Click("BitBtn1");
         return r;
     }
 };

@@ -4,7 +4,6 @@
 // that each is drawn whole.
 #include "CreatorWindowFixture.h"
 
-#include "FBuild.h"
 #include "FBuildDone.h"
 #include "FPreviewDisplay.h"
 #include "Jpeg.h"
@@ -84,9 +83,7 @@ TEST_F(CreatorPreviewBuildScreensTest, PreviewAndBuildPagesAndTheMock) {
         result = whole;
         d->accept();
     });
-    QTest::mouseClick(Window->Build()->findChild<QPushButton*>(QStringLiteral("BitBtn2"),
-                                                               Qt::FindDirectChildrenOnly),
-                      Qt::LeftButton);
+    Click("BitBtn2");
     Save(result, "creator_page6_build_failed");
     EXPECT_FALSE(result.isNull());
 }
