@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QShowEvent>
 
@@ -207,24 +208,29 @@ void TfmBuild::SetCommandsEnabled(bool enabled) {
 // The build runs here on the main thread: between its steps the progress
 // window is repainted, and nothing else runs (no event is handled), so no
 // other command can touch the project or the page meanwhile.
+//
+// Both windows belong to the page. Should the page go while the result
+// window is open (the creator closed at the end of the session), the window
+// goes with it and nothing of the page is touched afterwards.
 void TfmBuild::BuildScreensaver(const std::string& target) {
     FBuilding = true;
     SetCommandsEnabled(false);
     const QString name = PathToQt(ExtractFileName(target));
     TWaitCursor wait;
-    TfmBuildProgress progress(this);
-    TfmBuildDone done(this);
+    std::unique_ptr<TfmBuildProgress> progress = std::make_unique<TfmBuildProgress>(this);
+    QPointer<TfmBuildDone> done = new TfmBuildDone(this);
     const QPoint at = mapToGlobal(kBuildWindowsAt);
-    progress.move(at);
-    done.move(at);
-    progress.lblInfo()->setText(QStringLiteral("Building ") + name);
-    progress.show();
-    // Once, so that the window appears; clicks and keys wait until the end.
+    progress->move(at);
+    done->move(at);
+    progress->lblInfo()->setText(QStringLiteral("Building ") + name);
+    progress->show();
+    // Once, so that the window appears; clicks, keys and the session's end
+    // wait until the build is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    QProgressBar* bar = progress.Progress();
+    QProgressBar* bar = progress->Progress();
     bar->setMaximum(int(CreatorProject->FileList.Files.size()) + 15);
     bar->setValue(1);
-    progress.repaint();
+    progress->repaint();
 
     QString error = QStringLiteral("Build %1 failed.").arg(name);
     bool failed = false;
@@ -235,22 +241,25 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
             CreatorProject->SaveToFile(temp.Path);
             TOVCProject copy;
             bar->setValue(2);
-            progress.repaint();
+            progress->repaint();
             if (!copy.LoadFromFile(temp.Path))
                 throw EOrvaneError("The copy of the project in \"" + temp.Path + "\" cannot be read.");
-            BuildSaverFile(progress.ProgressCallback(), target, PathFromQt(ui->txtIco->text()), copy);
+            BuildSaverFile(progress->ProgressCallback(), target, PathFromQt(ui->txtIco->text()), copy);
         } catch (const std::exception& e) {
             failed = true;
             error += QStringLiteral("\r\n") + FromStored(e.what());
         }
     }
-    progress.close();
+    progress.reset();
     if (failed)
-        done.SetFailed(error);
+        done->SetFailed(error);
     else
-        done.SetBuilt(name);
+        done->SetBuilt(name);
     wait.Restore();
-    done.exec();
+    const QPointer<TfmBuild> self(this);
+    done->exec();
+    if (!self) return;
+    delete done;
     SetCommandsEnabled(true);
     FBuilding = false;
 }

@@ -12,6 +12,7 @@
 #include "uOVForms.h"
 #include "ui_FPreview.h"
 
+#include <QPointer>
 #include <QShowEvent>
 #include <exception>
 
@@ -59,16 +60,20 @@ void TfmPreview::JetButton1Click() {
                    TDlgKind::Information, QMessageBox::Ok, this);
         return;
     }
-    TfmDPPreview mock(this);
+    // The mock belongs to the page: should the page go while it is open,
+    // the mock goes with it.
+    QPointer<TfmDPPreview> mock = new TfmDPPreview(this);
     try {
-        mock.LoadPreview(preview);
+        mock->LoadPreview(preview);
     } catch (const std::exception& e) {
+        delete mock;
         MessageDlg(QStringLiteral("The preview picture \"%1\" cannot be shown.\n%2")
                        .arg(FromStored(preview), FromStored(e.what())),
                    TDlgKind::Error, QMessageBox::Ok, this);
         return;
     }
-    mock.exec();
+    mock->exec();
+    delete mock;
 }
 
 bool TfmPreview::CheckUIFile() {

@@ -203,6 +203,24 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_EQ(Window->Project().FileList.Files, (std::vector<std::string>{a, b}));
 }
 
+// The creator closed while the result window shows (the session ends): the
+// window goes with the page, and nothing of the freed page is touched.
+TEST_F(CreatorBuildPageTest, ClosingTheCreatorWhileTheResultShows) {
+    OpenOnPage6();
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    bool shown = false;
+    WhenModal<TfmBuildDone>([&](TfmBuildDone*) {
+        shown = true;
+        Window->close();
+    });
+    Click("BitBtn2");
+    ProcessPendingEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Window->Page(6), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(CreatorBuildPageTest, TheScreensaverFileProposesTheInstaller) {
     OpenOnPage6();
     const struct {
