@@ -183,17 +183,14 @@ void TfmBuild::JetButton1Click() {
     }
     const std::string& uiFile = CreatorProject->UISetting.UIFile;
     if (uiFile.empty()) {
-        MessageDlg(QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!"),
-                   TDlgKind::Confirmation, QMessageBox::Ok, this);
+        MessageDlg(NoGuiFileMessage(), TDlgKind::Confirmation, QMessageBox::Ok, this);
         return;
     }
     // A file named without a folder is one of the creator's "GUI" folder.
     const std::string gui =
         ExtractFilePath(uiFile).empty() ? ResolveStoredName(FCreatorDir, "GUI/" + uiFile) : uiFile;
     if (!FileExists(gui)) {
-        MessageDlg(QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
-                       .arg(FromStored(uiFile)),
-                   TDlgKind::Confirmation, QMessageBox::Ok, this);
+        MessageDlg(GuiFileNotFoundMessage(uiFile), TDlgKind::Confirmation, QMessageBox::Ok, this);
         return;
     }
     BuildScreensaver(target);

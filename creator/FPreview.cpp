@@ -79,14 +79,11 @@ void TfmPreview::JetButton1Click() {
 bool TfmPreview::CheckUIFile() {
     const std::string& uiFile = CreatorProject->UISetting.UIFile;
     if (uiFile.empty()) {
-        MessageDlg(QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!"),
-                   TDlgKind::Confirmation, QMessageBox::Ok, this);
+        MessageDlg(NoGuiFileMessage(), TDlgKind::Confirmation, QMessageBox::Ok, this);
         return false;
     }
     if (!FileExists(uiFile)) {
-        MessageDlg(QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
-                       .arg(FromStored(uiFile)),
-                   TDlgKind::Confirmation, QMessageBox::Ok, this);
+        MessageDlg(GuiFileNotFoundMessage(uiFile), TDlgKind::Confirmation, QMessageBox::Ok, this);
         return false;
     }
     return true;
