@@ -248,7 +248,8 @@ TEST_F(CreatorBuildPageTest, TheIconShowsWhenItsFileReads) {
     auto* image = W<QLabel>("ImgIco");
     EXPECT_FALSE(image->isVisible());  // the fixture's creator folder has none
 
-    const TBitmap32 large = SolidBitmap(48, 48, Color32(200, 30, 30)), small = SolidBitmap(32, 32, Color32(30, 30, 200));
+    const TBitmap32 large = SolidBitmap(48, 48, Color32(200, 30, 30));
+    const TBitmap32 small = SolidBitmap(32, 32, Color32(30, 30, 200));
     SaveIcoFile({&large, &small}, Path("files/Sea.ico"));
     WriteWholeFile(Path("files/Damaged.ico"), std::string("\0\0\1\0\1\0", 6) + "not an icon");
     const struct {
