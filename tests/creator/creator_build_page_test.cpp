@@ -320,6 +320,26 @@ TEST_F(CreatorBuildPageTest, BuildInstallerNeedsTheScreensaverFile) {
     EXPECT_EQ(Messages.LastKind(), TDlgKind::Information);
 }
 
+// The real message box, answered by a click on its OK button: the lone CR
+// of the message breaks its line.
+TEST_F(CreatorBuildPageTest, TheRealMessageBoxBreaksTheLineAtTheCR) {
+    OpenOnPage6();
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    TMessageBoxHandler recorder = SetMessageBoxHandler({});
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        icon = box->icon();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Click("BitBtn1");
+    SetMessageBoxHandler(std::move(recorder));
+    EXPECT_EQ(text, QStringLiteral("Screensaver File not found.\nYou need to build the screensaver first!"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 class CreatorInstallerFromBuildPageTest : public CreatorBuildPageTest {
 protected:
     // Opens the installer builder from the page and reads it, then closes
