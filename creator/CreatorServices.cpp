@@ -19,11 +19,28 @@ const QString kMusicFilter =
 const QString kUIFileFilter = QStringLiteral("User interface file (*.oui *.OUI);;All Files (*)");
 const QString kPictureFilter = QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.GIF *.JPG *.JPEG *.BMP)");
 
-// The path chosen in a save dialog, with ".ovc" added when it has no
-// extension of its own.
-QString WithDefaultExtension(const QString& path) {
+// The path chosen in a save dialog, with the default extension added when
+// it has no extension of its own.
+QString WithDefaultExtension(const QString& path, const QString& extension = QStringLiteral(".ovc")) {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-    return path + QStringLiteral(".ovc");
+    return path + extension;
+}
+
+// The build page's file dialogs: the screensaver and the setup program are
+// saved, the icon opened.
+QString ChooseBuildFile(QWidget* parent, TBuildFileKind kind, const QString& current) {
+    if (kind == TBuildFileKind::Icon)
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Icon"), current,
+                                            QStringLiteral("Icons (*.ico *.ICO)"));
+    const bool saver = kind == TBuildFileKind::Screensaver;
+    QFileDialog dialog(parent, saver ? QStringLiteral("Screensaver File") : QStringLiteral("Installer File"), current,
+                       saver ? QStringLiteral("Screensaver files (*.scr *.SCR)")
+                             : QStringLiteral("Executable File (*.exe *.EXE)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString extension = saver ? QStringLiteral(".scr") : QStringLiteral(".exe");
+    dialog.setDefaultSuffix(extension.mid(1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return WithDefaultExtension(dialog.selectedFiles().first(), extension);
 }
 
 }  // namespace
@@ -55,6 +72,8 @@ TCreatorServices DefaultCreatorServices() {
     s.OpenDocument = [](const QString& localFile) { return QDesktopServices::openUrl(QUrl::fromLocalFile(localFile)); };
     s.OpenWebPage = [](const std::string& address) { return ::OpenWebPage(address); };
     s.PreviewFile = [](const TOVCProject& project, const std::string& file) { RunSlideShowOnFile(project, file); };
+    s.RunSlideShow = [](TOVCProject& project) { ::RunSlideShow(project); };
+    s.ChooseBuildFile = ChooseBuildFile;
     s.Clock = GetTickCount64;
     return s;
 }

@@ -1,5 +1,5 @@
 // What the creator's main window and its pages take from outside: the file
-// dialogs, the desktop (documents and web pages), the full-screen preview
+// dialogs, the desktop (documents and web pages), the full-screen previews
 // and the clock of the transition sample. Tests replace them so that no
 // real dialog, browser or full-screen window is involved.
 #pragma once
@@ -13,6 +13,13 @@
 
 class QWidget;
 class TOVCProject;
+
+// The files the build page's browse buttons ask for.
+enum class TBuildFileKind {
+    Screensaver,  // the screensaver to build, "*.scr" (saved)
+    Icon,         // its icon, "*.ico" (opened)
+    Setup,        // the setup program, "*.exe" (saved)
+};
 
 struct TCreatorServices {
     // The project file to open or to save as; empty when cancelled.
@@ -34,6 +41,11 @@ struct TCreatorServices {
     // Plays one picture or project full screen with the project's display
     // settings, until the user closes it.
     std::function<void(const TOVCProject& project, const std::string& file)> PreviewFile;
+    // Plays the project as its screensaver will, full screen, until the user
+    // closes it.
+    std::function<void(TOVCProject& project)> RunSlideShow;
+    // A file for the build page, starting at current; empty when cancelled.
+    std::function<QString(QWidget* parent, TBuildFileKind kind, const QString& current)> ChooseBuildFile;
     TTickSource Clock;
 };
 

@@ -1,5 +1,8 @@
 // Page 6 of the creator's wizard: the screensaver file to build, its icon
-// and the installer to make for it.
+// and the installer to make for it. "Build Screensaver" builds the file
+// from a copy of the project, with a progress window while it runs and a
+// result window after it; "Build Installer" opens the installer builder for
+// the file built.
 #pragma once
 
 #include "CreatorServices.h"
@@ -17,7 +20,8 @@ class TfmBuild;
 class TfmBuild : public QWidget {
     Q_OBJECT
 public:
-    // creatorDir: the creator's folder, ending in "/" (its default icon).
+    // creatorDir: the creator's folder, ending in "/" (its default icon, its
+    // designed windows, "OVCreatorPro.ini").
     TfmBuild(const TCreatorServices& services, QWidget* parent, const std::string& creatorDir);
     ~TfmBuild() override;
 
@@ -31,14 +35,44 @@ public:
     void LoadBuildSettings();
     void StoreBuildSettings();
 
+    // True while a build runs (its commands are disabled then).
+    bool Building() const { return FBuilding; }
+
+    // "TempPrj.ovc" in the program's temporary folder: the copy of the
+    // project a build works on, there only while the build runs.
+    static std::string TempProjectFile();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // "Build Screensaver": checks the file name and the designed-window
+    // file, then builds.
+    void JetButton1Click();
+    // "Build Installer": the installer builder, once the screensaver exists.
+    void btnBuild1Click();
+    // Opens the installer builder for the screensaver file, with the
+    // options kept for this project.
+    void CustomizedBuild1Click();
     // The installer proposed for the screensaver file: its folder +
     // "setup/" + its name without the extension + ".exe".
     void txtFileNameChange();
+    // The icon shows beside its file name when the file can be read.
+    void txtIcoChange();
+    // The browse buttons: the screensaver file (SpeedButton1), the icon
+    // (SpeedButton5) and the installer file (SpeedButton3).
+    void BrowseScreensaverClick();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+
+    // Builds the screensaver target from a copy of the project.
+    void BuildScreensaver(const std::string& target);
+    void SetCommandsEnabled(bool enabled);
 
     std::unique_ptr<Ui::TfmBuild> ui;
     const TCreatorServices& FServices;
     std::string FCreatorDir;
     TOVCProject* CreatorProject = nullptr;
     std::string ProjectFileName;
+    bool FBuilding = false;
 };

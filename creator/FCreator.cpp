@@ -150,7 +150,7 @@ void TfmOVCreator::FormShow() {
     fmScrSetting = new TfmScrSetting(FServices, ui->pnlWork);
     fmGeneral = new TfmGeneral(ui->pnlWork);
     fmUserInterface = new TfmUserInterface(FServices, ui->pnlWork, FCreatorDir);
-    fmPreview = new TfmPreview(ui->pnlWork);
+    fmPreview = new TfmPreview(FServices, ui->pnlWork);
     fmBuild = new TfmBuild(FServices, ui->pnlWork, FCreatorDir);
     for (QWidget* page : {static_cast<QWidget*>(fmFileList), static_cast<QWidget*>(fmScrSetting),
                           static_cast<QWidget*>(fmGeneral), static_cast<QWidget*>(fmUserInterface),

@@ -1,6 +1,7 @@
-// A label of the creator's navigation column that tells the window about
-// clicks and about the mouse entering and leaving it. The number labels lie
-// over the page's icon and name and take the clicks for them.
+// A label that tells its window about clicks and about the mouse entering
+// and leaving it. In the creator's navigation column the number labels lie
+// over the page's icon and name and take the clicks for them; the
+// display-settings mock takes the clicks on its OK and Cancel buttons so.
 #pragma once
 
 #include <QLabel>

@@ -89,6 +89,11 @@ protected:
             return true;
         };
         s.PreviewFile = [this](const TOVCProject&, const std::string& file) { Previews.push_back(file); };
+        s.RunSlideShow = [this](TOVCProject& project) { SlideShows.push_back(&project); };
+        s.ChooseBuildFile = [this](QWidget*, TBuildFileKind kind, const QString& current) {
+            BuildFileAsked.push_back({kind, current});
+            return Take(BuildFileAnswers);
+        };
         s.Clock = GetTickCount64;
         return s;
     }
@@ -100,9 +105,13 @@ protected:
         ProcessPendingEvents();
     }
 
+    // A control by name: on the current page first (pages share names such
+    // as "SpeedButton5" or "Button1"), then anywhere in the window.
     template <class T>
     T* W(const char* name) const {
-        auto* w = Window->findChild<T*>(QLatin1String(name));
+        T* w = nullptr;
+        if (QWidget* page = Window->CurrentPage()) w = page->findChild<T*>(QLatin1String(name));
+        if (!w) w = Window->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
@@ -191,7 +200,9 @@ protected:
     TCreatorApplication App;
     TTempDir Temp{true};
     TMessageRecorder Messages;
-    std::deque<QString> OpenAnswers, SaveAnswers, PictureAnswers, UIFileAnswers;
+    std::deque<QString> OpenAnswers, SaveAnswers, PictureAnswers, UIFileAnswers, BuildFileAnswers;
+    std::vector<std::pair<TBuildFileKind, QString>> BuildFileAsked;
+    std::vector<TOVCProject*> SlideShows;
     std::deque<QStringList> ImageAnswers, MusicAnswers;
     std::vector<QString> ImageFolders, Documents;
     std::vector<std::string> WebPages, Previews;

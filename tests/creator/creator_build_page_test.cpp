@@ -1,0 +1,414 @@
+// The creator's build page driven as a user drives it: its checks and
+// messages, a build from the page with its progress and result windows, a
+// build without the program template, the installer proposed for the
+// screensaver file, the icon, the browse buttons and the installer builder.
+#include "CreatorWindowFixture.h"
+#include "SaverBuildFixture.h"
+
+#include "FBuild.h"
+#include "FBuildDone.h"
+#include "FBuildProgress.h"
+#include "FInstaller.h"
+#include "IcoFile.h"
+#include "uBuildSaver.h"
+#include "uCreatorFiles.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace creatortest;
+
+namespace {
+
+const QString kNoGui =
+    QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!");
+
+QString GuiNotFound(const std::string& name) {
+    return QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
+        .arg(QString::fromStdString(name));
+}
+
+// Counts the paints of the progress bars of build progress windows.
+class TProgressPaints : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<QProgressBar*>(watched) &&
+            qobject_cast<TfmBuildProgress*>(watched->parent()))
+            ++Paints;
+        return false;
+    }
+};
+
+class CreatorBuildPageTest : public CreatorWindowTest {
+protected:
+    void OpenOnPage6() {
+        Open();
+        GoToPage(6);
+        ASSERT_EQ(Window->CurrentPage(), Window->Build());
+    }
+    std::string& UIFile() { return Window->Project().UISetting.UIFile; }
+    QString Text(const char* name) { return W<QLineEdit>(name)->text(); }
+
+    // A stand-in for the screensaver program: any executable serves.
+    void WriteTemplate() {
+        fs::create_directories(GetCreatorDir());
+        WriteWholeFile(SaverTemplatePath(), kTemplate);
+        fs::permissions(SaverTemplatePath(), fs::perms::owner_all);
+    }
+
+    struct TResult {
+        bool Shown = false;
+        QString Text;
+        bool Warnings = false;
+        bool CommandsDisabled = false;
+        QPoint At;
+    };
+    // Clicks "Build Screensaver" and reads the result window, closed by OK.
+    TResult Build() {
+        TResult r;
+        WhenModal<TfmBuildDone>([&](TfmBuildDone* done) {
+            r.Shown = true;
+            r.Text = done->lblInfo()->text();
+            r.Warnings = done->btnWarnings()->isVisible();
+            r.CommandsDisabled = !W<QPushButton>("BitBtn2")->isEnabled() && !W<QPushButton>("BitBtn1")->isEnabled() &&
+                                 !W<QToolButton>("SpeedButton1")->isEnabled();
+            r.At = done->pos();
+            QTest::mouseClick(done->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        });
+        Click("BitBtn2");
+        ProcessPendingEvents();
+        return r;
+    }
+    // The project's file list and settings as text.
+    std::string ProjectText() const {
+        return Window->Project().FileList.GetText() + Window->Project().Setting.GetText();
+    }
+
+    const std::string kTemplate = "#!/bin/sh\n# stands in for the screensaver program\nexit 0\n";
+};
+
+// Each check stops the build before any window opens or any file is made.
+TEST_F(CreatorBuildPageTest, ChecksBeforeABuild) {
+    OpenOnPage6();
+    WriteTemplate();
+    const std::string target = Path("Sea.scr");
+    const struct {
+        QString FileName;
+        std::string UIFile;
+        QString Message;
+        TDlgKind Kind;
+    } cases[] = {
+        {"", CreatorDir() + "GUI/CoolBlue.oui", "You have not specified the file name", TDlgKind::Information},
+        {QString::fromStdString(target), "", kNoGui, TDlgKind::Confirmation},
+        {QString::fromStdString(target), "Missing.oui", GuiNotFound("Missing.oui"), TDlgKind::Confirmation},
+        {QString::fromStdString(target), Path("files/Missing.oui"), GuiNotFound(Path("files/Missing.oui")),
+         TDlgKind::Confirmation},
+    };
+    for (const auto& c : cases) {
+        Type("txtFileName", c.FileName);
+        UIFile() = c.UIFile;
+        Messages.Messages.clear();
+        Click("BitBtn2");
+        ProcessPendingEvents();
+        ASSERT_EQ(Messages.Messages.size(), 1u) << c.Message.toStdString();
+        EXPECT_EQ(Messages.Last(), c.Message);
+        EXPECT_EQ(Messages.LastKind(), c.Kind);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Window->findChild<TfmBuildProgress*>(), nullptr);
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
+    }
+}
+
+// Without "OVCreatorPro.dat" the result window says so in two lines; a
+// designed-window file named without a folder passed the check in the
+// creator's "GUI" folder. The project stays as it was and the copy of it
+// is gone.
+TEST_F(CreatorBuildPageTest, AMissingTemplateFailsTheBuildInTwoLines) {
+    OpenOnPage6();
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    UIFile() = "CoolBlue.oui";
+    Window->StorePages();
+    const std::string before = ProjectText();
+    const TResult r = Build();
+    ASSERT_TRUE(r.Shown);
+    EXPECT_EQ(r.Text, QStringLiteral("Build Sea.scr failed.\nFile OVCreatorPro.dat not found."));
+    EXPECT_FALSE(r.Warnings);
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_FALSE(fs::exists(Path("Sea.scr")));
+    EXPECT_FALSE(fs::exists(TfmBuild::TempProjectFile()));
+    Window->StorePages();
+    EXPECT_EQ(ProjectText(), before);
+    EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
+    EXPECT_FALSE(Window->Build()->Building());
+}
+
+// A build from the page: the screensaver file holds the program and the
+// four records; the progress window is painted at every step while no other
+// handler runs; the commands are disabled until the result window closes.
+TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
+    WriteTemplate();
+    const std::string a = Jpeg("a.jpg"), b = Bmp("b.bmp");
+    OpenOnPage6();
+    GoToPage(2);
+    ImageAnswers.push_back(QPaths({a, b}));
+    Click("MyButton21");
+    GoToPage(6);
+    const std::string target = Path("Sea.scr");
+    Type("txtFileName", QString::fromStdString(target));
+
+    // A timer that would run between the build's steps if events were
+    // handled there: it notes every time it runs while the bar has moved.
+    int ranDuringSteps = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (auto* p = Window->findChild<TfmBuildProgress*>(); p && p->isVisible() && p->Progress()->value() > 0)
+            ++ranDuringSteps;
+    });
+    probe.start();
+    TProgressPaints paints;
+    qApp->installEventFilter(&paints);
+    const TResult r = Build();
+    qApp->removeEventFilter(&paints);
+    probe.stop();
+
+    ASSERT_TRUE(r.Shown);
+    EXPECT_EQ(r.Text, QStringLiteral("File Sea.scr succesfully created with 0 warnings."));
+    EXPECT_FALSE(r.Warnings);
+    EXPECT_TRUE(r.CommandsDisabled);
+    EXPECT_EQ(r.At, Window->Build()->mapToGlobal(QPoint(63, 134)));
+    EXPECT_EQ(ranDuringSteps, 0);
+    EXPECT_GE(paints.Paints, BuildSaverStepCount(2));
+    EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
+    EXPECT_TRUE(W<QToolButton>("SpeedButton1")->isEnabled());
+    EXPECT_FALSE(fs::exists(TfmBuild::TempProjectFile()));
+
+    const TBuiltSaver saver = ReadBuiltSaver(target, Temp);
+    ASSERT_TRUE(saver.HasPayload);
+    EXPECT_EQ(saver.RecordCount, 4);
+    EXPECT_EQ(saver.Program, kTemplate);
+    EXPECT_TRUE((fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    EXPECT_EQ(saver.Names, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.bmp"}));
+    EXPECT_EQ(saver.Stored.at("OVImage0.jpg"), ReadWholeFile(a));
+    EXPECT_EQ(saver.Stored.at("OVImage1.bmp"), ReadWholeFile(b));
+    EXPECT_EQ(saver.WindowsRecord, ReadWholeFile(CreatorDir() + "GUI/CoolBlue.oui"));
+    EXPECT_EQ(saver.Project.FileList.Files, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.bmp"}));
+    // The creator's own project still names the pictures where they are.
+    EXPECT_EQ(Window->Project().FileList.Files, (std::vector<std::string>{a, b}));
+}
+
+// The creator closed while the result window shows (the session ends): the
+// window goes with the page, and nothing of the freed page is touched.
+TEST_F(CreatorBuildPageTest, ClosingTheCreatorWhileTheResultShows) {
+    OpenOnPage6();
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    bool shown = false;
+    WhenModal<TfmBuildDone>([&](TfmBuildDone*) {
+        shown = true;
+        Window->close();
+    });
+    Click("BitBtn2");
+    ProcessPendingEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Window->Page(6), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(CreatorBuildPageTest, TheScreensaverFileProposesTheInstaller) {
+    OpenOnPage6();
+    const struct {
+        QString FileName, Install;
+    } cases[] = {
+        {"/x/My.Saver.scr", "/x/setup/My.Saver.exe"},
+        {"/out/Sea.scr", "/out/setup/Sea.exe"},
+        {"/out/Sea", "/out/setup/Sea.exe"},
+        {"/out/.scr", "/out/setup/.scr.exe"},  // a name that is all extension stays whole
+        {"Sea.scr", "setup/Sea.exe"},
+        {"/out/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        Type("txtFileName", c.FileName);
+        EXPECT_EQ(Text("txtInstall"), c.Install) << c.FileName.toStdString();
+    }
+}
+
+// A new project without a stored icon names the creator's default icon;
+// the picture beside it shows exactly when the file can be read.
+TEST_F(CreatorBuildPageTest, TheIconShowsWhenItsFileReads) {
+    OpenOnPage6();
+    EXPECT_EQ(Text("txtIco").toStdString(), CreatorDir() + "images/Default.ico");
+    auto* image = W<QLabel>("ImgIco");
+    EXPECT_FALSE(image->isVisible());  // the fixture's creator folder has none
+
+    const TBitmap32 large = SolidBitmap(48, 48, Color32(200, 30, 30));
+    const TBitmap32 small = SolidBitmap(32, 32, Color32(30, 30, 200));
+    SaveIcoFile({&large, &small}, Path("files/Sea.ico"));
+    WriteWholeFile(Path("files/Damaged.ico"), std::string("\0\0\1\0\1\0", 6) + "not an icon");
+    const struct {
+        std::string File;
+        bool Shown;
+    } cases[] = {{Path("files/Sea.ico"), true},   {Path("files/Damaged.ico"), false}, {Path("files/Sea.ico"), true},
+                 {Path("files/None.ico"), false}, {"", false}};
+    for (const auto& c : cases) {
+        Type("txtIco", QString::fromStdString(c.File));
+        EXPECT_EQ(image->isVisible(), c.Shown) << c.File;
+    }
+    Type("txtIco", QString::fromStdString(Path("files/Sea.ico")));
+    const QImage shown = image->pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_TRUE(ColorNear(shown.pixelColor(16, 16), QColor(30, 30, 200), 0));  // the 32 x 32 picture
+}
+
+TEST_F(CreatorBuildPageTest, BrowseButtonsFillTheirFields) {
+    OpenOnPage6();
+    Type("txtFileName", "/old/Old.scr");
+    const struct {
+        const char* Button;
+        const char* Field;
+        TBuildFileKind Kind;
+        QString Chosen;
+    } cases[] = {
+        {"SpeedButton1", "txtFileName", TBuildFileKind::Screensaver, "/shows/Sea.scr"},
+        {"SpeedButton5", "txtIco", TBuildFileKind::Icon, "/icons/Sea.ico"},
+        {"SpeedButton3", "txtInstall", TBuildFileKind::Setup, "/setups/Sea Setup.exe"},
+    };
+    for (const auto& c : cases) {
+        const QString before = Text(c.Field);
+        BuildFileAsked.clear();
+        BuildFileAnswers.push_back(QString());  // cancelled: nothing changes
+        Click(c.Button);
+        EXPECT_EQ(Text(c.Field), before) << c.Button;
+        BuildFileAnswers.push_back(c.Chosen);
+        Click(c.Button);
+        EXPECT_EQ(Text(c.Field), c.Chosen) << c.Button;
+        ASSERT_EQ(BuildFileAsked.size(), 2u);
+        EXPECT_EQ(BuildFileAsked[1].first, c.Kind);
+        EXPECT_EQ(BuildFileAsked[1].second, before);
+    }
+    // The chosen screensaver proposed its installer before the installer
+    // was chosen.
+    EXPECT_EQ(Text("txtInstall"), QStringLiteral("/setups/Sea Setup.exe"));
+}
+
+TEST_F(CreatorBuildPageTest, BuildInstallerNeedsTheScreensaverFile) {
+    OpenOnPage6();
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    // Should the builder open, this closes it so that the test goes on.
+    bool opened = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<TfmBuildInstaller*>(QApplication::activeModalWidget())) {
+            opened = true;
+            b->reject();
+        }
+    });
+    guard.start(500);
+    Click("BitBtn1");
+    ProcessPendingEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Last(), QStringLiteral("Screensaver File not found.\rYou need to build the screensaver first!"));
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Information);
+}
+
+// The real message box, answered by a click on its OK button: the lone CR
+// of the message breaks its line.
+TEST_F(CreatorBuildPageTest, TheRealMessageBoxBreaksTheLineAtTheCR) {
+    OpenOnPage6();
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    TMessageBoxHandler recorder = SetMessageBoxHandler({});
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        icon = box->icon();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Click("BitBtn1");
+    SetMessageBoxHandler(std::move(recorder));
+    EXPECT_EQ(text, QStringLiteral("Screensaver File not found.\nYou need to build the screensaver first!"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+class CreatorInstallerFromBuildPageTest : public CreatorBuildPageTest {
+protected:
+    // Opens the installer builder from the page and reads it, then closes
+    // it with Cancel.
+    struct TBuilder {
+        bool Shown = false;
+        std::string SaverFile, SetupFile;
+        TInstallerOptions Options;
+    };
+    TBuilder OpenBuilder() {
+        TBuilder r;
+        WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
+            r.Shown = true;
+            r.SaverFile = b->SaverFile();
+            r.SetupFile = b->SetupFile();
+            r.Options = b->Options();
+            b->reject();
+        });
+        Click("BitBtn1");
+        return r;
+    }
+};
+
+// Without a product name the program is named after the screensaver file up
+// to its first dot; the options go to the temporary folder while the project
+// has no file.
+TEST_F(CreatorInstallerFromBuildPageTest, ANewProjectNamesTheProgramAfterTheFile) {
+    OpenOnPage6();
+    const std::string saver = Path("My.Saver.scr");
+    WriteWholeFile(saver, "built");
+    Type("txtFileName", QString::fromStdString(saver));
+    DeleteTemporaryInstallerOptions();
+    const TBuilder b = OpenBuilder();
+    ASSERT_TRUE(b.Shown);
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_EQ(b.SaverFile, saver);
+    EXPECT_EQ(b.SetupFile, Path("setup/My.Saver.exe"));
+    EXPECT_EQ(b.Options.ProgName, "My");
+    EXPECT_EQ(b.Options.ProgGroup, "My");
+    EXPECT_EQ(b.Options.RunScreensaverText, "Run My");
+    EXPECT_EQ(b.Options.ConfigureScreensaverText, "Configure My");
+    EXPECT_EQ(b.Options.UninstallText, "Uninstall My");
+    EXPECT_EQ(b.Options.VisitWebsiteText, "Visit Website");  // no publisher
+    EXPECT_TRUE(FileExists(TemporaryInstallerOptionsFile()));
+}
+
+// The product details name the program; a saved project keeps its options
+// beside it, named up to the last dot of its file name.
+TEST_F(CreatorInstallerFromBuildPageTest, TheProductAndTheProjectFileNameTheOptions) {
+    Open();
+    Type("txtProductName", "Seaside Dreams");
+    Type("txtPublisher", "Velmora");
+    Type("txtWebsite", "https://velmora.example/");
+    fs::create_directories(Path("shows"));
+    SaveAnswers.push_back(QString::fromStdString(Path("shows/My.Beach.ovc")));
+    Menu("SaveProjectAs");
+    ASSERT_EQ(Window->ProjectFileName(), Path("shows/My.Beach.ovc"));
+    GoToPage(6);
+    const std::string saver = Path("Sea.scr");
+    WriteWholeFile(saver, "built");
+    Type("txtFileName", QString::fromStdString(saver));
+    const TBuilder b = OpenBuilder();
+    ASSERT_TRUE(b.Shown);
+    EXPECT_EQ(b.Options.ProgName, "Seaside Dreams");
+    EXPECT_EQ(b.Options.RunScreensaverText, "Run Seaside Dreams");
+    EXPECT_EQ(b.Options.VisitWebsiteText, "Visit Velmora's website");
+    EXPECT_EQ(b.Options.WebsiteURL, "https://velmora.example/");
+    EXPECT_TRUE(FileExists(Path("shows/My.Beach.ws1")));
+    EXPECT_FALSE(FileExists(Path("shows/My.ws1")));
+}
+
+}  // namespace
