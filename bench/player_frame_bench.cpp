@@ -76,7 +76,7 @@ void BM_PlayerFrame(benchmark::State& state, TVariant variant) {
         window.AppIdle();
         if (present) window.repaint();
         seconds += std::chrono::duration<double>(TClock::now() - t0).count();
-        benchmark::DoNotOptimize(window.BackBuffer().Bits());
+        benchmark::DoNotOptimize(window.Engine()->GetOutput().Bits());
     }
     const double perFrame = seconds / double(state.iterations());
     state.counters["of_32ms"] = perFrame / 0.032;

@@ -44,14 +44,16 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
                 ShowGraphic(0, 0, work);
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
             });
-        FScreen.Shown().DrawTo(run->Old(), 0, 0);
+        FScreen.DrawShown(run->Old());
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
+            FScreen.Hold();
             FTransition.reset();
             FBusy = false;
             return false;
         }
     } catch (...) {
+        FScreen.Hold();  // the first step may be on the screen
         FTransition.reset();
         FBusy = false;
         throw;
@@ -70,6 +72,8 @@ bool TfmScrSvr::NextTransitionStep() {
 
 void TfmScrSvr::EndTransition(bool completed, const std::string& error) {
     if (!error.empty()) LogFrameError(error);
+    // The last step stays on the screen until the next frame.
+    FScreen.Hold();
     FTransition.reset();
     FBusy = false;
     // A transition that failed leaves the last change as it was, so the

@@ -1,7 +1,7 @@
 // The standalone saver window, driven headless: settings beside the
 // program, the payload unpacked into the private temporary folder and
 // deleted on close, the sound slots on the unpacked sounds, the close rules,
-// the windowed back buffer, and a close that arrives inside a frame.
+// the windowed viewer's stretched frame, and a close that arrives inside a frame.
 #include "BitmapImage.h"
 #include "CloseWatch.h"
 #include "ExitDeadline.h"
@@ -278,22 +278,37 @@ TEST_F(RillSaverWindow, WindowedFrameFillsTheResizableClientArea) {
     ASSERT_TRUE(w->ProjectLoaded());
     EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
-    // The window takes the picture's size; the back buffer the client's.
+    // The window takes the picture's size.
     EXPECT_EQ(w->width(), 96);
     EXPECT_EQ(w->height(), 64);
-    EXPECT_EQ(w->BackBuffer.Width(), 96);
-    EXPECT_EQ(w->BackBuffer.Height(), 64);
 
     w->resize(150, 100);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->BackBuffer.Width(), 150);
-    EXPECT_EQ(w->BackBuffer.Height(), 100);
+    w->FrameLoop().Stop();
     w->PaintFrame();
-    // The engine's frame stretched over the whole back buffer.
+    // The engine's frame stretched over the whole client area, painted
+    // straight from the engine's output.
     const TBitmap32& frame = w->Engine->GetOutput();
-    TBitmap32 expected(150, 100);
-    frame.StretchNearestTo(expected, expected.BoundsRect(), frame.BoundsRect());
-    EXPECT_EQ(std::memcmp(expected.Bits(), w->BackBuffer.Bits(), expected.ByteCount()), 0);
+    EXPECT_EQ(w->Screen().ShownFrame(), &frame);
+    TBitmap32 shown;
+    ImageToBitmap(w->grab().toImage(), shown);
+    ASSERT_EQ(shown.Width(), 150);
+    ASSERT_EQ(shown.Height(), 100);
+    // Each pixel shown is the frame's pixel at its place scaled back (the
+    // painter may round a sample to the neighbouring row or column).
+    const auto sampled = [&](int x, int y) {
+        const int sx = (2 * x + 1) * frame.Width() / 300, sy = (2 * y + 1) * frame.Height() / 200;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int fx = std::clamp(sx + dx, 0, frame.Width() - 1), fy = std::clamp(sy + dy, 0, frame.Height() - 1);
+                if ((frame.Pixel(fx, fy) & 0xFFFFFF) == (shown.Pixel(x, y) & 0xFFFFFF)) return true;
+            }
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) differing += !sampled(x, y);
+    EXPECT_EQ(differing, 0);
     w->close();
 }
 
