@@ -27,7 +27,7 @@ void TfmRillSaver::PaintFrame() {
     if (frame.Empty()) return;
     if (Windowed) {
         // Stretched over the whole client area as it is painted.
-        FScreen.ShowFrame(0, 0, frame, {width(), height()});
+        FScreen.ShowFrame(0, 0, frame, {width(), height()}, Engine->ChangedRect());
         return;
     }
     // Centred on the screen (cut at the edges when larger); a picture
@@ -35,7 +35,9 @@ void TfmRillSaver::PaintFrame() {
     const TScreenSize screen = ScreenSizeOf(this);
     const TFramePlace place =
         FramePlace(screen, {Project->Picture.Width(), Project->Picture.Height()}, Stretch, Proportional);
-    FScreen.ShowFrame(place.X, place.Y, frame, screen);
+    // Only what the engine changed (the water, without weather) is painted
+    // again.
+    FScreen.ShowFrame(place.X, place.Y, frame, screen, Engine->ChangedRect());
 }
 
 std::string TfmRillSaver::SoundFileOfSlot(const TSoundSlot& slot) const {

@@ -1,12 +1,14 @@
 // The standalone saver window, driven headless: settings beside the
 // program, the payload unpacked into the private temporary folder and
 // deleted on close, the sound slots on the unpacked sounds, the close rules,
-// the windowed viewer's stretched frame, and a close that arrives inside a frame.
+// the windowed viewer's stretched frame, what each frame paints again, and a close that arrives inside a frame.
 #include "BitmapImage.h"
 #include "CloseWatch.h"
 #include "ExitDeadline.h"
 #include "FRillSaver.h"
 #include "FrameLoop.h"
+#include "FrameScreen.h"
+#include "FrameShots.h"
 #include "RillSaverTestKit.h"
 #include "SaverWindow.h"
 #include "uAnimEngine.h"
@@ -404,5 +406,59 @@ TEST_F(RillSaverWindow, FullScreenLayouts) {
             EXPECT_EQ(shown.pixel(x + fx, y - 1) & 0xFFFFFFu, 0u);
         }
         w->close();
+    }
+}
+
+TEST_F(RillSaverWindow, OnlyTheWaterIsPaintedAgainUnlessItSnows) {
+    for (const bool snow : {false, true}) {
+        SCOPED_TRACE(snow ? "snow" : "no weather");
+        TProject p;
+        FillWaterScene(p);
+        if (snow) p.WeatherParam = {1, 200, 10, 0, 0, 9};
+        WriteWholeFile(Dir / "Shot.ini", "[Config]\r\nStretch=0\r\n");  // its own size, centred
+        int64_t now = 1000;
+        TRillSaverOptions o;
+        o.StartedAs = Dir / "Shot.scr";
+        o.ProgramFile = MakeProgram(Dir, "Shot", {SaveProject(Dir, p)});
+        o.Seed = 7;
+        o.Clock = [&now] { return now; };
+        auto w = std::make_unique<TfmRillSaver>(o);
+        w->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->ProjectLoaded());
+        w->FrameLoop().Stop();  // the frames come from here, on the test's clock
+        TPaintRecorder recorder(w->Screen().Widget());
+        const auto frame = [&](int64_t ms) {
+            now += ms;
+            w->AppIdle();
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        };
+        frame(32);
+        frame(32);
+        const TScreenSize screen = ScreenSizeOf(w.get());
+        const int px = (screen.Width - 96) / 2, py = (screen.Height - 64) / 2;
+        const TRect water = w->Engine->WaterRect();
+        const QRect waterShown(px + water.Left, py + water.Top, water.Width(), water.Height());
+        EXPECT_EQ(waterShown, QRect(px, py + 32, 96, 32));  // the lower half of the picture
+        recorder.Clear();
+        frame(32);
+        const TBitmap32 first = Screenshot(*w);
+        // Half a second later (a frame shows the phase its step started at).
+        frame(500);
+        frame(32);
+        const TBitmap32 second = Screenshot(*w);
+        const TShotDiff diff = DiffShots(first, second, waterShown);
+        EXPECT_GT(diff.Inside, 0);
+        if (!snow) {
+            EXPECT_EQ(recorder.Painted, QRegion(waterShown));
+            EXPECT_EQ(diff.Outside, 0);
+            EXPECT_EQ(NotThePicture(second, w->Project->Picture, px, py, waterShown), 0);
+        } else {
+            // The whole frame is painted and moves.
+            EXPECT_EQ(recorder.Painted, QRegion(px, py, 96, 64));
+            EXPECT_GT(diff.Outside, 0);
+        }
+        w->close();
+        QCoreApplication::processEvents();
     }
 }
