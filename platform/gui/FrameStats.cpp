@@ -31,16 +31,14 @@ void TFrameStats::CountAt(int64_t msSinceStart) {
     if (second >= 24 * 3600) return;
     if (FPerSecond.size() <= second) FPerSecond.resize(second + 1, 0);
     ++FPerSecond[second];
+    WriteUpTo(second);
 }
 
-std::string TFrameStats::Line() const {
-    std::string line = "frames shown per second:";
-    for (int32_t n : FPerSecond) line += " " + std::to_string(n);
-    return line;
-}
-
-TFrameStats::~TFrameStats() {
-    if (FPerSecond.empty()) return;
-    std::fprintf(stderr, "%s\n", Line().c_str());
+void TFrameStats::WriteUpTo(size_t second) {
+    if (FWritten >= second) return;
+    for (; FWritten < second; ++FWritten)
+        std::fprintf(stderr, "frames shown in second %zu: %d\n", FWritten, int(FPerSecond[FWritten]));
     std::fflush(stderr);
 }
+
+TFrameStats::~TFrameStats() { WriteUpTo(FPerSecond.size()); }
