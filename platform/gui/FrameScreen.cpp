@@ -63,6 +63,31 @@ void TFrameScreen::Hold() {
     FWidget->SetFrame(&FHeld);
 }
 
+void TFrameScreen::Keep(TBitmap32& shownPicture) {
+    if (FShown != &shownPicture || &shownPicture == &FHeld) {
+        Hold();
+        return;
+    }
+    FHeld = std::move(shownPicture);
+    shownPicture = TBitmap32();
+    FShown = &FHeld;
+    FWidget->SetFrame(&FHeld);
+}
+
+TBitmap32 TFrameScreen::TakeShown(TScreenSize size) {
+    TBitmap32 shown;
+    if (FShown == &FHeld && FX == 0 && FY == 0 && FHeld.Width() == size.Width && FHeld.Height() == size.Height) {
+        shown = std::move(FHeld);
+    } else {
+        shown.SetSize(size.Width, size.Height);
+        DrawShown(shown);
+    }
+    FHeld = TBitmap32();
+    FShown = nullptr;
+    FWidget->SetFrame(nullptr);
+    return shown;
+}
+
 void TFrameScreen::DrawShown(TBitmap32& target) const {
     target.Clear(Color32(0, 0, 0));
     if (FShown) FShown->DrawTo(target, FX, FY);

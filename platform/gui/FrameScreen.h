@@ -58,10 +58,20 @@ public:
     // frame. Nothing is copied when the screen shows its own copy or black.
     void Hold();
 
+    // The picture shown is about to go (a transition's last step): the
+    // screen takes its pixels over (no copy) and shows them from now on.
+    // Any other picture is kept as Hold keeps it.
+    void Keep(TBitmap32& shownPicture);
+
     // What the window shows now, as the old picture of a transition: drawn
     // into target (sized by TransitionSize): in window drawing the frame at
     // its place on black, stretched the frame at (0, 0).
     void DrawShown(TBitmap32& target) const;
+    // The same as a picture of the given size, for a transition that shows
+    // its first step at once: the screen's own copy is handed over when it
+    // is that picture already (no copy), and the screen lets go of what it
+    // held (it paints black until something else is shown).
+    TBitmap32 TakeShown(TScreenSize size);
     // What the window shows now as one picture: the screen's size in window
     // drawing, the frame's own size stretched.
     TBitmap32 Shown() const;

@@ -11,6 +11,15 @@ TTransitionRun::TTransitionRun(int effect, uint64_t seed, int width, int height,
     }
 }
 
+TTransitionRun::TTransitionRun(int effect, uint64_t seed, TBitmap32&& oldPicture, TDrawNew drawNew, TShow show)
+    : FEffect(effect), FState(seed), FOld(std::move(oldPicture)), FDrawNew(std::move(drawNew)), FShow(std::move(show)) {
+    oldPicture = TBitmap32();
+    for (TBitmap32* b : {&FNew, &FWork}) {
+        b->SetSize(FOld.Width(), FOld.Height());
+        b->Clear(Color32(0, 0, 0));
+    }
+}
+
 void TTransitionRun::DrawStep(int32_t progress) {
     FWork.Assign(FOld);
     if (FDrawNew) FDrawNew(FNew);

@@ -28,11 +28,17 @@ public:
     // effect: the transition's number (1 .. 169); seed: its random
     // patterns. Old, New and Work get width x height pixels, black.
     TTransitionRun(int effect, uint64_t seed, int width, int height, TDrawNew drawNew, TShow show);
+    // The same from an old picture the run takes over (no copy); New and
+    // Work get its size, black.
+    TTransitionRun(int effect, uint64_t seed, TBitmap32&& oldPicture, TDrawNew drawNew, TShow show);
 
     // The pictures the caller fills before Begin.
     TBitmap32& Old() { return FOld; }
     TBitmap32& New() { return FNew; }
     const TBitmap32& Work() const { return FWork; }
+    // The last step drawn, for a caller that takes its pixels over when the
+    // run ends.
+    TBitmap32& Work() { return FWork; }
 
     // The first step, timed on clock: the steps that follow are timeMs div
     // (its milliseconds + extraMs). The full-screen windows add 1, the

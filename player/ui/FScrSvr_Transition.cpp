@@ -27,14 +27,15 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
     FBusy = true;
     try {
         const TBitmap32& output = FEngine->GetOutput();
-        // The old picture is what the window shows now.
         const TScreenSize screen = ScreenSize();
         const TScreenSize size = FScreen.TransitionSize(screen, {output.Width(), output.Height()});
         TFramePlace place;
         if (!FDirectX) place = FramePlace(screen, {output.Width(), output.Height()}, FStretch, FProportional);
         const int effect = PickTransition(FTransitionList, FRandomGen);
+        // The old picture is what the window shows, handed over (no copy
+        // when the window holds it at the transition's size).
         auto run = std::make_unique<TTransitionRun>(
-            effect, NextSeed(), size.Width, size.Height,
+            effect, NextSeed(), FScreen.TakeShown(size),
             // The new picture keeps moving.
             [this, place](TBitmap32& newPicture) {
                 FEngine->NextFrame();
@@ -44,16 +45,20 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
                 ShowGraphic(0, 0, work);
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
             });
-        FScreen.DrawShown(run->Old());
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
-            FScreen.Hold();
+            // The first step stays on the screen.
+            FScreen.Keep(FTransition->Work());
             FTransition.reset();
             FBusy = false;
             return false;
         }
     } catch (...) {
-        FScreen.Hold();  // the first step may be on the screen
+        // The first step may be on the screen.
+        if (FTransition)
+            FScreen.Keep(FTransition->Work());
+        else
+            FScreen.Hold();
         FTransition.reset();
         FBusy = false;
         throw;
@@ -73,7 +78,7 @@ bool TfmScrSvr::NextTransitionStep() {
 void TfmScrSvr::EndTransition(bool completed, const std::string& error) {
     if (!error.empty()) LogFrameError(error);
     // The last step stays on the screen until the next frame.
-    FScreen.Hold();
+    if (FTransition) FScreen.Keep(FTransition->Work());
     FTransition.reset();
     FBusy = false;
     // A transition that failed leaves the last change as it was, so the
