@@ -32,19 +32,25 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
         TFramePlace place;
         if (!FDirectX) place = FramePlace(screen, {output.Width(), output.Height()}, FStretch, FProportional);
         const int effect = PickTransition(FTransitionList, FRandomGen);
+        // The new picture keeps moving. An engine output that covers the
+        // transition's picture exactly is the new picture itself; else it is
+        // placed on a black picture of the transition's size.
+        const bool covers = place.X == 0 && place.Y == 0 && output.Width() == size.Width && output.Height() == size.Height;
+        TTransitionRun::TDrawNew drawNew = [this](TBitmap32&) { FEngine->NextFrame(); };
+        if (!covers)
+            drawNew = [this, place](TBitmap32& newPicture) {
+                FEngine->NextFrame();
+                FEngine->GetOutput().DrawTo(newPicture, place.X, place.Y);
+            };
         // The old picture is what the window shows, handed over (no copy
         // when the window holds it at the transition's size).
         auto run = std::make_unique<TTransitionRun>(
-            effect, NextSeed(), FScreen.TakeShown(size),
-            // The new picture keeps moving.
-            [this, place](TBitmap32& newPicture) {
-                FEngine->NextFrame();
-                FEngine->GetOutput().DrawTo(newPicture, place.X, place.Y);
-            },
+            effect, NextSeed(), FScreen.TakeShown(size), std::move(drawNew),
             [this](const TBitmap32& work, int32_t step, int32_t progress) {
                 ShowGraphic(0, 0, work);
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
-            });
+            },
+            covers ? &output : nullptr);
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
             // The first step stays on the screen.
