@@ -149,11 +149,14 @@ awk '
         print ""
         r("player / standalone, CPU per frame (goal <= 1.2)", cpu["now/player"], cpu["now/standalone"])
         r("player / standalone, peak memory (goal <= 1.5)", mem["now/player"], mem["now/standalone"])
+        r("player changing pictures / standalone, peak memory", mem["now/player_changes"], mem["now/standalone"])
         printf "%-58s %8.2f\n", "player fps with a picture change every 5 s (goal 30)", fps["now/player_changes"]
         if ("before/standalone" in cpu) {
             r("standalone now / before, CPU per frame (goal <= 0.5)", cpu["now/standalone"], cpu["before/standalone"])
             r("player now / before, CPU per frame", cpu["now/player"], cpu["before/player"])
             r("player now / before, peak memory", mem["now/player"], mem["before/player"])
+            r("player changing pictures now / before, peak memory", mem["now/player_changes"], mem["before/player_changes"])
+            r("before: player / standalone, CPU per frame", cpu["before/player"], cpu["before/standalone"])
             printf "%-58s %8.2f\n", "player fps with a picture change every 5 s, before", fps["before/player_changes"]
         }
     }

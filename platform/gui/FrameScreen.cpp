@@ -30,6 +30,9 @@ void TFrameScreen::Show(int x, int y, const TBitmap32* frame, TScreenSize screen
         FShownHeight = frame->Height();
     }
     if (screen.Width > 0 && screen.Height > 0) FScreen = screen;
+    // A copy no longer shown is not kept: steady play holds no frame of the
+    // screen's own.
+    if (frame != &FHeld && !FHeld.Empty()) FHeld = TBitmap32();
     FWidget->SetFrame(frame);
     FWidget->SetOffset(x, y);
     if (same && changed)
