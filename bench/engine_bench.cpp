@@ -4,7 +4,9 @@
 // by the median of memcpy times taken just before and after it; at the end a
 // summary divides each scene's time by the memcpy benchmark's time of the
 // same size (medians when run with --benchmark_repetitions) and checks the
-// goal of at most 2.0.
+// goal of at most 2.0. Beside the wall time each scene reports the CPU time
+// of all the process's threads per frame ("cpu_ms", the engine's workers
+// included) and that time in memcpys ("cpu_x_memcpy").
 //
 // Scenes, at 1920 x 1080 and 3840 x 2160:
 //   calm:  one region over the lower half, vertical waves;
@@ -12,6 +14,7 @@
 //          perspective, distortion 10, reflection;
 //   heavy + snow (1000 flakes), heavy + rain (1000 drops).
 #include "BenchScenes.h"
+#include "BenchTimes.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 
@@ -32,22 +35,6 @@ namespace {
 
 using TScene = TBenchScene;
 
-using TClock = std::chrono::steady_clock;
-
-double MedianMemcpySeconds(size_t pixels, int reps) {
-    std::vector<uint32_t> a(pixels, 0x01020304u), b(pixels);
-    std::vector<double> t;
-    for (int i = 0; i < reps; ++i) {
-        const auto t0 = TClock::now();
-        std::memcpy(b.data(), a.data(), pixels * 4);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-        t.push_back(std::chrono::duration<double>(TClock::now() - t0).count());
-    }
-    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-    return t[t.size() / 2];
-}
-
 std::unique_ptr<TProject> MakeProject(TScene scene, int w, int h) {
     auto p = std::make_unique<TProject>();
     FillBenchScene(*p, scene, w, h);
@@ -65,16 +52,21 @@ void BM_Frame(benchmark::State& state, TScene scene) {
     for (int i = 0; i < 3; ++i) engine.NextFrame();  // workers up, caches warm
 
     const double memcpyBefore = MedianMemcpySeconds(size_t(w) * size_t(h), 15);
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
-        const auto t0 = TClock::now();
+        const auto t0 = TBenchClock::now();
+        const double c0 = ProcessCpuSeconds();
         engine.NextFrame();
         benchmark::DoNotOptimize(engine.GetOutput().Bits());
-        seconds += std::chrono::duration<double>(TClock::now() - t0).count();
+        cpu += ProcessCpuSeconds() - c0;
+        seconds += SecondsSince(t0);
     }
-    const double memcpyAfter = MedianMemcpySeconds(size_t(w) * size_t(h), 15);
-    const double memcpySeconds = std::min(memcpyBefore, memcpyAfter) * 0.5 + std::max(memcpyBefore, memcpyAfter) * 0.5;
-    state.counters["x_memcpy_near"] = seconds / double(state.iterations()) / memcpySeconds;
+    const double memcpySeconds = MemcpyAround(memcpyBefore, MedianMemcpySeconds(size_t(w) * size_t(h), 15));
+    const double frames = double(state.iterations());
+    state.counters["x_memcpy_near"] = seconds / frames / memcpySeconds;
+    // The CPU of all threads (the caller and the engine's workers) per frame.
+    state.counters["cpu_ms"] = cpu / frames * 1000.0;
+    state.counters["cpu_x_memcpy"] = cpu / frames / memcpySeconds;
 }
 
 void BM_FrameMemcpy(benchmark::State& state) {

@@ -95,9 +95,11 @@ void TAnimEngine::Start() {
     UpdateDistortion();
     NextFrame();
     if (FPicture) FPicture->DrawTo(FOutput, 0, 0);
+    FOutputReplaced = true;
 }
 
 void TAnimEngine::ResetOutput() {
+    FOutputReplaced = true;
     if (!FPicture) {
         FOutput.SetSize(0, 0);
         return;
@@ -136,6 +138,7 @@ void TAnimEngine::BuildRegionMap() {
     FRegionMap.assign(size_t(w) * size_t(h), int16_t(-1));
     FFirstRow.fill(50000);
     FLastRow.fill(0);
+    FOutputReplaced = true;
     for (int y = 0; y < h; ++y) {
         int16_t* map = FRegionMap.data() + size_t(y) * size_t(w);
         const bool maskRow = FMask && y < FMask->Height();
@@ -172,6 +175,22 @@ void TAnimEngine::BuildRuns() {
         }
     }
     for (int r = 0; r < 4; ++r) {
+        // The rectangle around the region's runs: the only pixels a frame
+        // writes for it.
+        TRect& bounds = FRegionBounds[size_t(r)];
+        bounds = TRect{};
+        bool any = false;
+        for (int y = 0; y < h; ++y) {
+            const int32_t a = FRunStart[size_t(r)][size_t(y)];
+            const int32_t e = y + 1 < h ? FRunStart[size_t(r)][size_t(y) + 1] : int32_t(FRuns[size_t(r)].size());
+            if (a == e) continue;
+            const TRect row{FRuns[size_t(r)][size_t(a)].X0, y, FRuns[size_t(r)][size_t(e) - 1].X1, y + 1};
+            bounds = any ? TRect{std::min(bounds.Left, row.Left), bounds.Top, std::max(bounds.Right, row.Right), y + 1}
+                         : row;
+            any = true;
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
         FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
         // A row held by one run is remembered whole; others get an empty span.
         FRowSpan[size_t(r)].assign(size_t(h), TRun{0, 0});
@@ -179,6 +198,17 @@ void TAnimEngine::BuildRuns() {
             if (FRunStart[size_t(r)][size_t(y) + 1] - FRunStart[size_t(r)][size_t(y)] == 1)
                 FRowSpan[size_t(r)][size_t(y)] = FRuns[size_t(r)][size_t(FRunStart[size_t(r)][size_t(y)])];
     }
+}
+
+TRect TAnimEngine::WaterRect() const {
+    TRect water;
+    for (const TRect& r : FRegionBounds) {
+        if (r.Width() <= 0 || r.Height() <= 0) continue;
+        water = water.Width() <= 0 ? r
+                                   : TRect{std::min(water.Left, r.Left), std::min(water.Top, r.Top),
+                                           std::max(water.Right, r.Right), std::max(water.Bottom, r.Bottom)};
+    }
+    return water;
 }
 
 void TAnimEngine::UpdateDistortion() {
@@ -566,6 +596,17 @@ void TAnimEngine::NextFrame() {
         FOutput.DrawTo(*FWeatherBitmap, 0, 0);
         DrawWeather(0, FWeatherBitmap->Height());
     }
+
+    // What this frame changed: the water alone, unless the particles move
+    // over the whole frame or the output was replaced since the last frame.
+    const TBitmap32& shown = GetOutput();
+    if ((FWeatherOn && FWeatherBitmap) || FOutputReplaced)
+        FChanged = shown.BoundsRect();
+    else if (FrameGeometryValid())
+        FChanged = WaterRect();
+    else
+        FChanged = TRect{};
+    FOutputReplaced = false;
 }
 
 void TAnimEngine::MoveWeather(int32_t elapsed) {
@@ -599,6 +640,7 @@ void TAnimEngine::DrawWeather(int rowFrom, int rowTo) const {
 }
 
 void TAnimEngine::SetWeather(bool on) {
+    FOutputReplaced = true;
     FWeatherBitmap.reset();
     FSnow.reset();
     FRain.reset();

@@ -85,6 +85,15 @@ public:
     // The frame with the snow or rain over it; null while the overlay is off.
     const TBitmap32* WeatherBitmap() const { return FWeatherBitmap.get(); }
     bool WeatherOn() const { return FWeatherOn; }
+    // The part of GetOutput() that the last NextFrame changed, at most: the
+    // whole frame when the output was replaced since the frame before
+    // (Start, ResetOutput, SetWeather, a mask change) and while snow or rain
+    // is on; otherwise the rectangle around the water regions, which holds
+    // their reflections too (empty when the picture has no water). A window
+    // that shows every frame repaints only this part of it.
+    const TRect& ChangedRect() const { return FChanged; }
+    // The rectangle around the pixels of all water regions (empty: none).
+    TRect WaterRect() const;
     // The bound picture's size (0 x 0 when none is bound).
     int32_t PictureWidth() const { return FPicture ? FPicture->Width() : 0; }
     int32_t PictureHeight() const { return FPicture ? FPicture->Height() : 0; }
@@ -178,6 +187,9 @@ private:
     std::array<std::vector<TShiftGroup>, 4> FShiftGroups;
     std::array<std::vector<int32_t>, 4> FTileGroupStart;  // tiles + 1 offsets into FShiftGroups[r]
     std::array<std::vector<TRun>, 4> FRowSpan;            // per row: its one run, else empty
+    std::array<TRect, 4> FRegionBounds{};                 // around each region's pixels; empty: none
+    TRect FChanged;                                       // of the last NextFrame
+    bool FOutputReplaced = true;                          // since the last NextFrame
     std::vector<TRowOffset> FOffsets;               // FHeight x 4
     std::array<double, 4> FAmp{}, FFreq{}, FAmpStep{}, FFreqStep{};
     std::vector<double> FCos;                   // cosine of whole degrees -kCosRange..kCosRange

@@ -8,7 +8,6 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "FrameLoop.h"
-#include "FrameWidget.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "ProjectFit.h"
@@ -23,7 +22,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -31,21 +29,15 @@
 #include <exception>
 
 TfmRillSaver::TfmRillSaver(TRillSaverOptions options, QWidget* parent)
-    : QWidget(parent), FOptions(std::move(options)), FSlots(FOptions.Clock, FRandom) {
-    FView = new TFrameWidget(this);
+    : QWidget(parent), FOptions(std::move(options)), FSlots(FOptions.Clock, FRandom), FScreen(this) {
     // Input goes to the window itself, which holds the close rules.
-    FView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    FView->setFocusPolicy(Qt::NoFocus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FView);
     FLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FOptions.Clock, 32), this);
     FormCreate();
 }
 
 TfmRillSaver::~TfmRillSaver() {
     FLoop->Stop();
-    FView->SetFrame(nullptr);
+    FScreen.ShowBlack({});
     FormDestroy();
     Engine.reset();
     Project.reset();
@@ -55,6 +47,9 @@ TfmRillSaver::~TfmRillSaver() {
 
 void TfmRillSaver::FormCreate() {
     Windowed = StartedUnderExtension(FOptions.StartedAs) == ".EXE";
+    // The windowed viewer's frame always fills the client area: the frame
+    // widget stretches it as it paints.
+    FScreen.SetStretched(Windowed);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -183,7 +178,6 @@ void TfmRillSaver::SizeWindow() {
             clientWidth = w;
             clientHeight = h;
         }
-        BackBuffer.SetSize(clientWidth, clientHeight);
     } else {
         setGeometry(0, 0, screen.Width, screen.Height);
     }
@@ -254,7 +248,7 @@ void TfmRillSaver::FormClose() {
     FPayload.DeleteAll();
     // 3. Closed: a frame still running notices it after processing events.
     Tag = -1;
-    FView->SetFrame(nullptr);
+    FScreen.ShowBlack({});
     // 5. The cursor back.
     if (!Windowed) RestoreCursor(this);
     // 6. Silence now.
@@ -263,11 +257,9 @@ void TfmRillSaver::FormClose() {
     FreeObjectsWhenIdle();
 }
 
-void TfmRillSaver::FormResize() {
-    if (Windowed && !BackBuffer.Empty()) BackBuffer.SetSize(std::max(width(), 1), std::max(height(), 1));
-}
+void TfmRillSaver::FormResize() { FScreen.FitWindow(); }
 
-void TfmRillSaver::FormDestroy() { BackBuffer.SetSize(0, 0); }
+void TfmRillSaver::FormDestroy() {}
 
 void TfmRillSaver::FreeObjectsWhenIdle() {
     FWork.RunWhenIdle([this] { QMetaObject::invokeMethod(this, [this] { FreeObjects(); }, Qt::QueuedConnection); });
@@ -278,7 +270,7 @@ void TfmRillSaver::FreeObjects() {
         FreeObjectsWhenIdle();
         return;
     }
-    FView->SetFrame(nullptr);
+    FScreen.ShowBlack({});
     Engine.reset();
     Project.reset();
     if (Sounds) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "CloseGuard.h"
+#include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "PayloadFiles.h"
 #include "Random.h"
@@ -29,7 +30,6 @@
 
 class TAnimEngine;
 class TFrameLoop;
-class TFrameWidget;
 class TProject;
 class TSoundEffect;
 
@@ -67,7 +67,6 @@ public:
     std::unique_ptr<TSoundEffect> Sounds;
     std::string ProjectTempFile;
     std::string TempDir;
-    TBitmap32 BackBuffer;  // windowed only: the client-sized frame
 
     bool Windowed = false;
     TInputCloseRule CloseRule;  // moves ignored at start, last reported point
@@ -85,6 +84,7 @@ public:
     int32_t PayloadRecordCount() const { return FPayload.Count(); }
     bool ProjectLoaded() const { return FProjectLoaded; }
     TFrameLoop& FrameLoop() { return *FLoop; }
+    const TFrameScreen& Screen() const { return FScreen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,7 +110,9 @@ private:
     TSoundSlots FSlots;
     TPayloadFiles FPayload;
     std::vector<std::string> FSlotFiles;  // unpacked sound of each slot ("" none)
-    TFrameWidget* FView = nullptr;
+    // What the window shows: the engine's output painted from its own
+    // memory (centred, or stretched over the viewer's client area).
+    TFrameScreen FScreen;
     TFrameLoop* FLoop = nullptr;
     TCloseGuard FWork;  // the show handler and each frame
     bool FShowQueued = false;

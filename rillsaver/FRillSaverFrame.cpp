@@ -3,7 +3,6 @@
 
 #include "FileUtil.h"
 #include "FrameLoop.h"
-#include "FrameWidget.h"
 #include "ProjectFit.h"
 #include "SaverWindow.h"
 #include "uAnimEngine.h"
@@ -27,19 +26,18 @@ void TfmRillSaver::PaintFrame() {
     const TBitmap32& frame = Engine->GetOutput();
     if (frame.Empty()) return;
     if (Windowed) {
-        // The frame always fills the client area.
-        if (BackBuffer.Empty()) return;
-        frame.StretchNearestTo(BackBuffer, BackBuffer.BoundsRect(), frame.BoundsRect());
-        FView->SetOffset(0, 0);
-        FView->ShowFrame(&BackBuffer);
+        // Stretched over the whole client area as it is painted.
+        FScreen.ShowFrame(0, 0, frame, {width(), height()}, Engine->ChangedRect());
         return;
     }
     // Centred on the screen (cut at the edges when larger); a picture
     // stretched to the screen without keeping its shape starts at (0, 0).
+    const TScreenSize screen = ScreenSizeOf(this);
     const TFramePlace place =
-        FramePlace(ScreenSizeOf(this), {Project->Picture.Width(), Project->Picture.Height()}, Stretch, Proportional);
-    FView->SetOffset(place.X, place.Y);
-    FView->ShowFrame(&frame);
+        FramePlace(screen, {Project->Picture.Width(), Project->Picture.Height()}, Stretch, Proportional);
+    // Only what the engine changed (the water, without weather) is painted
+    // again.
+    FScreen.ShowFrame(place.X, place.Y, frame, screen, Engine->ChangedRect());
 }
 
 std::string TfmRillSaver::SoundFileOfSlot(const TSoundSlot& slot) const {

@@ -19,6 +19,7 @@
 #include "Rounding.h"
 #include "RowBands.h"
 #include "Transitions.h"
+#include "TransitionRun.h"
 
 // The largest single request to operator new since it was last reset, to see
 // how much memory an effect asks for.
@@ -518,3 +519,46 @@ TEST(TransitionTiming, ProgressSizeKeepsTheAspectFromTheLongerSide) {
 }
 
 }  // namespace
+
+TEST(TransitionRun, AnOldPictureTakenOverAndABorrowedNewPictureDrawTheSameSteps) {
+    const int w = 37, h = 23;
+    TBitmap32 oldPicture(w, h), moving(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) oldPicture.SetPixel(x, y, Color32(uint8_t(x * 7), uint8_t(y * 9), 40));
+    int frame = 0;
+    // The new picture changes before every step.
+    const auto advance = [&] {
+        ++frame;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) moving.SetPixel(x, y, Color32(200, uint8_t(x + frame * 3), uint8_t(y * frame)));
+    };
+    for (const int effect : {1, 40, 120, 169}) {
+        SCOPED_TRACE(effect);
+        std::vector<TBitmap32> own, borrowed;
+        frame = 0;
+        TTransitionRun a(
+            effect, 9, w, h,
+            [&](TBitmap32& fresh) {
+                advance();
+                moving.DrawTo(fresh, 0, 0);
+            },
+            [&](const TBitmap32& work, int32_t, int32_t) { own.push_back(work); });
+        oldPicture.DrawTo(a.Old(), 0, 0);
+        int64_t now = 0;
+        const TTickSource clock = [&now] { return now += 100; };
+        for (bool more = a.Begin(1000, clock, 0); more;) more = a.Next();
+        frame = 0;
+        TBitmap32 taken;
+        taken.Assign(oldPicture);
+        TTransitionRun b(
+            effect, 9, std::move(taken), [&](TBitmap32&) { advance(); },
+            [&](const TBitmap32& work, int32_t, int32_t) { borrowed.push_back(work); }, &moving);
+        EXPECT_TRUE(taken.Empty());
+        EXPECT_TRUE(b.New().Empty());  // no picture of its own
+        now = 0;
+        for (bool more = b.Begin(1000, clock, 0); more;) more = b.Next();
+        ASSERT_EQ(own.size(), borrowed.size());
+        for (size_t i = 0; i < own.size(); ++i)
+            EXPECT_EQ(std::memcmp(own[i].Bits(), borrowed[i].Bits(), own[i].ByteCount()), 0) << "step " << i;
+    }
+}

@@ -259,6 +259,8 @@ void TOVfmScrSvr::FreeResources() {
     FLoopWanted = false;
     FFrameLoop->Stop();
     FTransitionPump.Stop();
+    // Nothing the screen reads goes while it shows it.
+    FScreen.Hold();
     FTransition.reset();
     FBusy = false;
     try {

@@ -158,7 +158,8 @@ public:
     int CurrentEffect() const;
     // What the window shows: screen-sized in window drawing, the work size
     // with "DirectX" (the frame widget then stretches it over the screen).
-    const TBitmap32& BackBuffer() const { return FScreen.Shown(); }
+    // What the window shows now, as one picture (a copy: for tests).
+    TBitmap32 BackBuffer() const { return FScreen.Shown(); }
     const TPictureSchedule& Schedule() const { return FSchedule; }
     // Items that failed to load since the last one that loaded.
     int32_t FailuresInRow() const { return FFailuresInRow; }

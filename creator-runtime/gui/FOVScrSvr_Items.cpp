@@ -90,6 +90,9 @@ void ReportSkipped(const std::string& file, const std::string& reason) {
 }  // namespace
 
 bool TOVfmScrSvr::LoadCurrentItem() {
+    // A load rewrites the still or binds the engine anew: the screen keeps
+    // what it shows (also the old picture of a transition).
+    FScreen.Hold();
     bool loaded = false;
     try {
         loaded = IsStillFile(FCurrentFile) ? LoadStill() : LoadProject();

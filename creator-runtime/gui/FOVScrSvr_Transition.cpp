@@ -42,16 +42,18 @@ bool TOVfmScrSvr::PlayTransition(int32_t transitionTime) {
                 FStillShown = false;
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
             });
-        FScreen.Shown().DrawTo(run->Old(), 0, 0);
+        FScreen.DrawShown(run->Old());
         if (FIsStill) FStillFrame.DrawTo(run->New(), place.X, place.Y);
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
             // The first step took longer than the whole transition.
+            FScreen.Hold();
             FTransition.reset();
             FBusy = false;
             return false;
         }
     } catch (...) {
+        FScreen.Hold();  // the first step may be on the screen
         FTransition.reset();
         FBusy = false;
         throw;
@@ -69,6 +71,8 @@ bool TOVfmScrSvr::NextTransitionStep() {
 
 void TOVfmScrSvr::EndTransition(bool completed, const std::string& error) {
     if (!error.empty()) std::fprintf(stderr, "slideshow transition: %s\n", error.c_str());
+    // The last step stays on the screen until the next frame.
+    FScreen.Hold();
     FTransition.reset();
     FBusy = false;
     // A transition that failed leaves the last change as it was, so that a

@@ -11,12 +11,26 @@ TTransitionRun::TTransitionRun(int effect, uint64_t seed, int width, int height,
     }
 }
 
+TTransitionRun::TTransitionRun(int effect, uint64_t seed, TBitmap32&& oldPicture, TDrawNew drawNew, TShow show,
+                               const TBitmap32* newPicture)
+    : FEffect(effect), FState(seed), FOld(std::move(oldPicture)), FDrawNew(std::move(drawNew)), FShow(std::move(show)) {
+    oldPicture = TBitmap32();
+    const bool borrowed =
+        newPicture && newPicture->Width() == FOld.Width() && newPicture->Height() == FOld.Height();
+    if (borrowed) FNewPicture = newPicture;
+    for (TBitmap32* b : {&FNew, &FWork}) {
+        if (b == &FNew && borrowed) continue;
+        b->SetSize(FOld.Width(), FOld.Height());
+        b->Clear(Color32(0, 0, 0));
+    }
+}
+
 void TTransitionRun::DrawStep(int32_t progress) {
     FWork.Assign(FOld);
     if (FDrawNew) FDrawNew(FNew);
     const int w = FWork.Width(), h = FWork.Height();
     const TProgressSize size = TransitionProgressSize(w, h, progress);
-    DrawTransition(FEffect, FWork, FNew, w, h, size.Width, size.Height, progress, FState);
+    DrawTransition(FEffect, FWork, *FNewPicture, w, h, size.Width, size.Height, progress, FState);
     if (FShow) FShow(FWork, FStep, progress);
 }
 

@@ -28,11 +28,21 @@ public:
     // effect: the transition's number (1 .. 169); seed: its random
     // patterns. Old, New and Work get width x height pixels, black.
     TTransitionRun(int effect, uint64_t seed, int width, int height, TDrawNew drawNew, TShow show);
+    // The same from an old picture the run takes over (no copy); Work gets
+    // its size, black. newPicture, when given and of that size, is the new
+    // picture of every step (borrowed; DrawNew brings it up to date before
+    // each step) and the run keeps no New of its own; else New gets the old
+    // picture's size, black.
+    TTransitionRun(int effect, uint64_t seed, TBitmap32&& oldPicture, TDrawNew drawNew, TShow show,
+                   const TBitmap32* newPicture = nullptr);
 
     // The pictures the caller fills before Begin.
     TBitmap32& Old() { return FOld; }
     TBitmap32& New() { return FNew; }
     const TBitmap32& Work() const { return FWork; }
+    // The last step drawn, for a caller that takes its pixels over when the
+    // run ends.
+    TBitmap32& Work() { return FWork; }
 
     // The first step, timed on clock: the steps that follow are timeMs div
     // (its milliseconds + extraMs). The full-screen windows add 1, the
@@ -52,6 +62,7 @@ private:
     int FEffect;
     TTransitionState FState;
     TBitmap32 FOld, FNew, FWork;
+    const TBitmap32* FNewPicture = &FNew;  // the new picture the steps draw
     TDrawNew FDrawNew;
     TShow FShow;
     int32_t FSteps = 0;

@@ -399,6 +399,8 @@ void TfmScrSvr::FreeResources() {
     FLoopWanted = false;
     FFrameLoop->Stop();
     FTransitionPump.Stop();
+    // Nothing the screen reads goes while it shows it.
+    FScreen.Hold();
     FTransition.reset();
     FBusy = false;
     try {

@@ -188,7 +188,9 @@ public:
     TSoundEffect* Sounds() const { return FSounds.get(); }
     TMusicPlayer* MusicPlayer() const { return FMusicPlayer.get(); }
     const TSlotStates& SlotStates() const { return FSlots.States(); }
-    const TBitmap32& BackBuffer() const { return FScreen.Shown(); }
+    // What the window shows now, as one picture (a copy: for tests).
+    TBitmap32 BackBuffer() const { return FScreen.Shown(); }
+    const TFrameScreen& Screen() const { return FScreen; }
     int32_t DisplayWidth() const { return FDisplay.Width; }
     int32_t DisplayHeight() const { return FDisplay.Height; }
     bool StretchOn() const { return FStretch; }
@@ -283,9 +285,10 @@ private:
     TSoundSlots FSlots;
     bool FBusy = false;
 
-    // The picture as last shown: screen-sized in window drawing, the
-    // rendered size with "DirectX" (the frame widget then stretches it). It
-    // is also the old picture of the next transition.
+    // What the window shows: the engine's output painted from its own
+    // memory, placed on the black screen (or stretched with "DirectX"); a
+    // copy of it is held while a new project loads, and it is the old
+    // picture of the next transition.
     TFrameScreen FScreen;
     TFrameLoop* FFrameLoop = nullptr;
     TStepPump FTransitionPump;

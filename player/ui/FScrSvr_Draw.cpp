@@ -1,7 +1,8 @@
 // The player window's drawing: the frame placed on the screen (centred with
 // black around, or over the whole screen), the help text written into the
-// engine's output, and the present step. The window keeps what it shows in
-// its back buffer, which is also the old picture of the next transition.
+// engine's output, and the present step. The frame widget paints the
+// engine's output from its own memory; what the window shows is also the
+// old picture of the next transition.
 #include "FScrSvr.h"
 
 #include "ProjectFit.h"
@@ -61,8 +62,15 @@ void TfmScrSvr::DrawFrame() {
     const TFramePlace place = FramePlace(ScreenSize(), FDisplay, FStretch, FProportional);
     TBitmap32* output = EngineOutput();
     if (!output) return;
-    if (FUnit.HelpShown && FMode.Commands) DrawHelp(*output, FMode.Tag);
-    ShowFrame(place.X, place.Y, *output);
+    if (FUnit.HelpShown && FMode.Commands) {
+        // The help text over the frame: the whole window is painted again.
+        DrawHelp(*output, FMode.Tag);
+        ShowFrame(place.X, place.Y, *output);
+    } else {
+        // Only what the engine changed (the water of a project without
+        // weather) is painted again; a new frame or place paints it all.
+        FScreen.ShowFrame(place.X, place.Y, *output, ScreenSize(), FEngine->ChangedRect());
+    }
     // Pacing: the frame loop starts the next frame 32 ms after this one's
     // start at the earliest.
 }

@@ -82,7 +82,9 @@ void TfmScrSvr::RemoveFromCatalog(const std::string& fileName, const std::string
 }
 
 bool TfmScrSvr::LoadCurrentProject() {
-    // The engine holds the old parts until it is bound again.
+    // The engine holds the old parts until it is bound again; the screen
+    // keeps what it shows (also the old picture of a transition).
+    FScreen.Hold();
     FEngineReady = false;
     FUnit.Stage = "1";
     if (FMode.LoadsFiles) {

@@ -27,31 +27,44 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
     FBusy = true;
     try {
         const TBitmap32& output = FEngine->GetOutput();
-        // The old picture is what the window shows now.
         const TScreenSize screen = ScreenSize();
         const TScreenSize size = FScreen.TransitionSize(screen, {output.Width(), output.Height()});
         TFramePlace place;
         if (!FDirectX) place = FramePlace(screen, {output.Width(), output.Height()}, FStretch, FProportional);
         const int effect = PickTransition(FTransitionList, FRandomGen);
-        auto run = std::make_unique<TTransitionRun>(
-            effect, NextSeed(), size.Width, size.Height,
-            // The new picture keeps moving.
-            [this, place](TBitmap32& newPicture) {
+        // The new picture keeps moving. An engine output that covers the
+        // transition's picture exactly is the new picture itself; else it is
+        // placed on a black picture of the transition's size.
+        const bool covers = place.X == 0 && place.Y == 0 && output.Width() == size.Width && output.Height() == size.Height;
+        TTransitionRun::TDrawNew drawNew = [this](TBitmap32&) { FEngine->NextFrame(); };
+        if (!covers)
+            drawNew = [this, place](TBitmap32& newPicture) {
                 FEngine->NextFrame();
                 FEngine->GetOutput().DrawTo(newPicture, place.X, place.Y);
-            },
+            };
+        // The old picture is what the window shows, handed over (no copy
+        // when the window holds it at the transition's size).
+        auto run = std::make_unique<TTransitionRun>(
+            effect, NextSeed(), FScreen.TakeShown(size), std::move(drawNew),
             [this](const TBitmap32& work, int32_t step, int32_t progress) {
                 ShowGraphic(0, 0, work);
                 if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
-            });
-        FScreen.Shown().DrawTo(run->Old(), 0, 0);
+            },
+            covers ? &output : nullptr);
         FTransition = std::move(run);
         if (!FTransition->Begin(transitionTime, FServices.Clock, 1)) {
+            // The first step stays on the screen.
+            FScreen.Keep(FTransition->Work());
             FTransition.reset();
             FBusy = false;
             return false;
         }
     } catch (...) {
+        // The first step may be on the screen.
+        if (FTransition)
+            FScreen.Keep(FTransition->Work());
+        else
+            FScreen.Hold();
         FTransition.reset();
         FBusy = false;
         throw;
@@ -70,6 +83,8 @@ bool TfmScrSvr::NextTransitionStep() {
 
 void TfmScrSvr::EndTransition(bool completed, const std::string& error) {
     if (!error.empty()) LogFrameError(error);
+    // The last step stays on the screen until the next frame.
+    if (FTransition) FScreen.Keep(FTransition->Work());
     FTransition.reset();
     FBusy = false;
     // A transition that failed leaves the last change as it was, so the

@@ -1,12 +1,14 @@
 // The standalone saver window, driven headless: settings beside the
 // program, the payload unpacked into the private temporary folder and
 // deleted on close, the sound slots on the unpacked sounds, the close rules,
-// the windowed back buffer, and a close that arrives inside a frame.
+// the windowed viewer's stretched frame, what each frame paints again, and a close that arrives inside a frame.
 #include "BitmapImage.h"
 #include "CloseWatch.h"
 #include "ExitDeadline.h"
 #include "FRillSaver.h"
 #include "FrameLoop.h"
+#include "FrameScreen.h"
+#include "FrameShots.h"
 #include "RillSaverTestKit.h"
 #include "SaverWindow.h"
 #include "uAnimEngine.h"
@@ -278,22 +280,37 @@ TEST_F(RillSaverWindow, WindowedFrameFillsTheResizableClientArea) {
     ASSERT_TRUE(w->ProjectLoaded());
     EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
-    // The window takes the picture's size; the back buffer the client's.
+    // The window takes the picture's size.
     EXPECT_EQ(w->width(), 96);
     EXPECT_EQ(w->height(), 64);
-    EXPECT_EQ(w->BackBuffer.Width(), 96);
-    EXPECT_EQ(w->BackBuffer.Height(), 64);
 
     w->resize(150, 100);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->BackBuffer.Width(), 150);
-    EXPECT_EQ(w->BackBuffer.Height(), 100);
+    w->FrameLoop().Stop();
     w->PaintFrame();
-    // The engine's frame stretched over the whole back buffer.
+    // The engine's frame stretched over the whole client area, painted
+    // straight from the engine's output.
     const TBitmap32& frame = w->Engine->GetOutput();
-    TBitmap32 expected(150, 100);
-    frame.StretchNearestTo(expected, expected.BoundsRect(), frame.BoundsRect());
-    EXPECT_EQ(std::memcmp(expected.Bits(), w->BackBuffer.Bits(), expected.ByteCount()), 0);
+    EXPECT_EQ(w->Screen().ShownFrame(), &frame);
+    TBitmap32 shown;
+    ImageToBitmap(w->grab().toImage(), shown);
+    ASSERT_EQ(shown.Width(), 150);
+    ASSERT_EQ(shown.Height(), 100);
+    // Each pixel shown is the frame's pixel at its place scaled back (the
+    // painter may round a sample to the neighbouring row or column).
+    const auto sampled = [&](int x, int y) {
+        const int sx = (2 * x + 1) * frame.Width() / 300, sy = (2 * y + 1) * frame.Height() / 200;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int fx = std::clamp(sx + dx, 0, frame.Width() - 1), fy = std::clamp(sy + dy, 0, frame.Height() - 1);
+                if ((frame.Pixel(fx, fy) & 0xFFFFFF) == (shown.Pixel(x, y) & 0xFFFFFF)) return true;
+            }
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) differing += !sampled(x, y);
+    EXPECT_EQ(differing, 0);
     w->close();
 }
 
@@ -389,5 +406,59 @@ TEST_F(RillSaverWindow, FullScreenLayouts) {
             EXPECT_EQ(shown.pixel(x + fx, y - 1) & 0xFFFFFFu, 0u);
         }
         w->close();
+    }
+}
+
+TEST_F(RillSaverWindow, OnlyTheWaterIsPaintedAgainUnlessItSnows) {
+    for (const bool snow : {false, true}) {
+        SCOPED_TRACE(snow ? "snow" : "no weather");
+        TProject p;
+        FillWaterScene(p);
+        if (snow) p.WeatherParam = {1, 200, 10, 0, 0, 9};
+        WriteWholeFile(Dir / "Shot.ini", "[Config]\r\nStretch=0\r\n");  // its own size, centred
+        int64_t now = 1000;
+        TRillSaverOptions o;
+        o.StartedAs = Dir / "Shot.scr";
+        o.ProgramFile = MakeProgram(Dir, "Shot", {SaveProject(Dir, p)});
+        o.Seed = 7;
+        o.Clock = [&now] { return now; };
+        auto w = std::make_unique<TfmRillSaver>(o);
+        w->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->ProjectLoaded());
+        w->FrameLoop().Stop();  // the frames come from here, on the test's clock
+        TPaintRecorder recorder(w->Screen().Widget());
+        const auto frame = [&](int64_t ms) {
+            now += ms;
+            w->AppIdle();
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        };
+        frame(32);
+        frame(32);
+        const TScreenSize screen = ScreenSizeOf(w.get());
+        const int px = (screen.Width - 96) / 2, py = (screen.Height - 64) / 2;
+        const TRect water = w->Engine->WaterRect();
+        const QRect waterShown(px + water.Left, py + water.Top, water.Width(), water.Height());
+        EXPECT_EQ(waterShown, QRect(px, py + 32, 96, 32));  // the lower half of the picture
+        recorder.Clear();
+        frame(32);
+        const TBitmap32 first = Screenshot(*w);
+        // Half a second later (a frame shows the phase its step started at).
+        frame(500);
+        frame(32);
+        const TBitmap32 second = Screenshot(*w);
+        const TShotDiff diff = DiffShots(first, second, waterShown);
+        EXPECT_GT(diff.Inside, 0);
+        if (!snow) {
+            EXPECT_EQ(recorder.Painted, QRegion(waterShown));
+            EXPECT_EQ(diff.Outside, 0);
+            EXPECT_EQ(NotThePicture(second, w->Project->Picture, px, py, waterShown), 0);
+        } else {
+            // The whole frame is painted and moves.
+            EXPECT_EQ(recorder.Painted, QRegion(px, py, 96, 64));
+            EXPECT_GT(diff.Outside, 0);
+        }
+        w->close();
+        QCoreApplication::processEvents();
     }
 }

@@ -1,7 +1,10 @@
 // The player window's frame step: picture changes every DURATION seconds
-// with a transition timed by its first step, the error log, and where the
-// picture lands on the screen.
+// with a transition timed by its first step, the error log, where the
+// picture lands on the screen, and what is painted again each frame.
 #include "scrsvr_fixture.h"
+
+#include "FrameScreen.h"
+#include "FrameShots.h"
 
 #include "Errors.h"
 #include "FileUtil.h"
@@ -219,4 +222,84 @@ TEST_F(FrameTest, ADurationBelowOneSecondCountsAsOne) {
         EXPECT_EQ(w.CurrentFile(), Path("b.ovp")) << stored;
         Window.reset();
     }
+}
+
+TEST_F(FrameTest, OnlyTheWaterIsPaintedAgainUnlessItSnows) {
+    for (const bool snow : {false, true}) {
+        SCOPED_TRACE(snow ? "snow" : "no weather");
+        TProject p;
+        FillProject(p, 64, 48, {10, 10});
+        if (snow) p.WeatherParam = {1, 200, 10, 0, 0, 9};
+        p.SaveToFile(Path("p.ovp"));
+        TConfig config(Path("preview.ini"));
+        // At its own size, centred on the 160 x 120 screen at (48, 36).
+        TfmScrSvr& w = OpenFilePreview(Path("p.ovp"), config);
+        ASSERT_FALSE(w.IsClosed());
+        TPaintRecorder recorder(w.Screen().Widget());
+        const auto frame = [&](int64_t ms) {
+            Now += ms;
+            w.AppIdle();
+            ProcessEvents();
+        };
+        frame(32);
+        frame(32);
+        const TRect water = w.Engine()->WaterRect();
+        const QRect waterShown(48 + water.Left, 36 + water.Top, water.Width(), water.Height());
+        EXPECT_EQ(waterShown, QRect(48, 60, 64, 24));  // the lower half of the picture
+        recorder.Clear();
+        frame(32);
+        const TBitmap32 first = Screenshot(w);
+        // Half a second later (a frame shows the phase its step started at).
+        frame(500);
+        frame(32);
+        const TBitmap32 second = Screenshot(w);
+        const TShotDiff diff = DiffShots(first, second, waterShown);
+        EXPECT_GT(diff.Inside, 0);
+        if (!snow) {
+            // Only the water was painted, and everything else is the picture
+            // (on black).
+            EXPECT_EQ(recorder.Painted, QRegion(waterShown));
+            EXPECT_EQ(diff.Outside, 0);
+            EXPECT_EQ(NotThePicture(second, w.Project()->Picture, 48, 36, waterShown), 0);
+        } else {
+            // The whole frame is painted and moves.
+            EXPECT_EQ(recorder.Painted, QRegion(48, 36, 64, 48));
+            EXPECT_GT(diff.Outside, 0);
+        }
+        Window.reset();
+    }
+}
+
+TEST_F(FrameTest, TheHelpTextAndAPictureChangePaintTheWholeWindow) {
+    WriteProject(Path("a.ovp"), 64, 48, {10, 10}, 0);
+    WriteProject(Path("b.ovp"), 64, 48, {10, 10}, 200);
+    WriteSettings({{Path("a.ovp"), "1"}, {Path("b.ovp"), "1"}}, [&](TConfig& c) {
+        c.SetDuration(2);
+        c.SetTransitionEffect(false);
+        c.SetStretch(false);
+    });
+    TfmScrSvr& w = OpenScreenSaver();
+    TPaintRecorder recorder(w.Screen().Widget());
+    const QRegion whole(w.Screen().Widget()->rect());
+    const auto frame = [&](int64_t ms) {
+        recorder.Clear();
+        Now += ms;
+        w.AppIdle();
+        ProcessEvents();
+    };
+    frame(32);
+    frame(32);
+    EXPECT_NE(recorder.Painted, whole);
+    QTest::keyClick(&w, Qt::Key_F1);
+    frame(32);
+    EXPECT_EQ(recorder.Painted, whole);
+    QTest::keyClick(&w, Qt::Key_F1);
+    frame(32);
+    EXPECT_EQ(recorder.Painted, QRegion(48, 36, 64, 48));  // the text goes: the whole frame
+    frame(32);
+    EXPECT_NE(recorder.Painted, whole);
+    frame(2000);  // the next picture
+    EXPECT_EQ(w.CurrentFile(), Path("b.ovp"));
+    EXPECT_EQ(recorder.Painted, whole);
+    EXPECT_EQ(w.BackBuffer().Pixel(48, 36) & 0xFFFFFF, w.Project()->Picture.Pixel(0, 0) & 0xFFFFFF);
 }
