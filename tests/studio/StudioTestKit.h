@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FMain.h"
+#include "FNewProject.h"
 #include "FWorkSheet.h"
 
 #include "../gui/GuiTestKit.h"
@@ -173,6 +174,17 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(W.get()));
         }
         QTest::keyClick(W.get(), Qt::Key(key), mods);
+    }
+
+    // File > New (Ctrl+N) on a test picture written to picture, the
+    // properties dialog answered with OK.
+    void NewProjectFromPicture(const std::string& picture) {
+        WriteTestPicture(picture);
+        WhenModal<TfmNewProject>([picture](TfmNewProject* dlg) {
+            dlg->ImageFileChosen(QString::fromStdString(picture));
+            QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        });
+        Key(Qt::Key_N);
     }
 
     // The window point of a picture point at the worksheet's zoom and scroll.

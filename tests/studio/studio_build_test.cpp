@@ -170,14 +170,8 @@ TEST_F(StudioBuildTest, SoundsAreWaveFilesOnly) {
 // A new project with changes is offered the save before a build; either
 // answer goes on to the build.
 TEST_F(StudioBuildTest, NewProjectIsOfferedTheSaveFirst) {
-    const std::string picture = Temp / "shore.bmp";
-    WriteTestPicture(picture);
     TfmStudio& w = Start();
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        dlg->ImageFileChosen(QString::fromStdString(picture));
-        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-    });
-    Key(Qt::Key_N);
+    NewProjectFromPicture(Temp / "shore.bmp");
     ASSERT_TRUE(w.ProjectShown());
     const std::string projectFile = w.CurrentProject().FileName;
     for (const bool save : {false, true}) {
@@ -199,14 +193,8 @@ TEST_F(StudioBuildTest, NewProjectIsOfferedTheSaveFirst) {
 // The two exports open their dialogs, each after the question a changed
 // new project gets.
 TEST_F(StudioBuildTest, ExportsOpenTheirDialogs) {
-    const std::string picture = Temp / "shore.bmp";
-    WriteTestPicture(picture);
     TfmStudio& w = Start();
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        dlg->ImageFileChosen(QString::fromStdString(picture));
-        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-    });
-    Key(Qt::Key_N);
+    NewProjectFromPicture(Temp / "shore.bmp");
     ASSERT_TRUE(w.ProjectShown());
     Drag(Qt::LeftButton, {10, 10}, {80, 10});
     int seen = 0;
@@ -243,14 +231,8 @@ TEST_F(StudioBuildTest, AddToPlaylistWritesTheProjectsPath) {
 // Yes writes the project and its playlist entry.
 TEST_F(StudioBuildTest, AddToPlaylistOfANewProject) {
     InstallPlayer();
-    const std::string picture = Temp / "shore.bmp";
-    WriteTestPicture(picture);
     TfmStudio& w = Start();
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        dlg->ImageFileChosen(QString::fromStdString(picture));
-        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-    });
-    Key(Qt::Key_N);
+    NewProjectFromPicture(Temp / "shore.bmp");
     ASSERT_TRUE(w.ProjectShown());
     const std::string projectFile = w.CurrentProject().FileName;
 
@@ -272,14 +254,8 @@ TEST_F(StudioBuildTest, AddToPlaylistOfANewProject) {
 // the playlist without the question.
 TEST_F(StudioBuildTest, AddToPlaylistAfterSaveAs) {
     InstallPlayer();
-    const std::string picture = Temp / "shore.bmp";
-    WriteTestPicture(picture);
     TfmStudio& w = Start();
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        dlg->ImageFileChosen(QString::fromStdString(picture));
-        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-    });
-    Key(Qt::Key_N);
+    NewProjectFromPicture(Temp / "shore.bmp");
     ASSERT_TRUE(w.ProjectShown());
     AnswerFileDialog(Temp / "shore.ovp");
     Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
