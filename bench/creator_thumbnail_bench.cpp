@@ -6,6 +6,8 @@
 #include "BenchPhotos.h"
 #include "uOVThumbnail2.h"
 
+#include "BenchGui.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -26,15 +28,6 @@ namespace {
 
 constexpr int kPictures = 1000;
 constexpr int kDistinct = 8;  // the files cycle through this many photos
-
-void EnsureApplication() {
-    if (QApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "creator_thumbnail_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 struct TFixture {
     fs::path Dir;
@@ -74,7 +67,7 @@ void SetUpGrid(TOVThumbnail2& grid) {
 }
 
 void BM_LoadThumbnails(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     TFixture& f = Fixture();
     TOVThumbnail2 grid;
     SetUpGrid(grid);
@@ -88,7 +81,7 @@ void BM_LoadThumbnails(benchmark::State& state) {
 BENCHMARK(BM_LoadThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RepaintScrolledViewport(benchmark::State& state) {
-    EnsureApplication();
+    BenchApplication();
     TFixture& f = Fixture();
     TOVThumbnail2 grid;
     SetUpGrid(grid);

@@ -15,6 +15,7 @@
 // Each reports "median_ms" and, for the memcpy goals, "x_memcpy" (median
 // time over the median memcpy of the mask taken before and after), and
 // "met" (1 when the goal holds).
+#include "BenchGui.h"
 #include "BenchScenes.h"
 #include "FWorkSheet.h"
 #include "uMaskPaint.h"
@@ -37,17 +38,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr int kPicW = 3840, kPicH = 2160, kViewW = 1920, kViewH = 1080;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "studio_worksheet_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 const TProject& Project() {
     static const TProject* p = [] {
@@ -154,7 +144,7 @@ void BM_Redraw(benchmark::State& state) {
 }
 
 void BM_RedrawWindow(benchmark::State& state) {
-    App();
+    BenchApplication();
     TWindowSheet s(int(state.range(0)));
     std::vector<double> each;
     for (auto _ : state) {
@@ -185,7 +175,7 @@ void BM_Pen(benchmark::State& state) {
 }
 
 void BM_PenWindow(benchmark::State& state) {
-    App();
+    BenchApplication();
     TWindowSheet s(400);
     TfmWorksheet& w = s.W;
     w.SetTool(ToolPen, int(state.range(0)));
