@@ -12,9 +12,14 @@
 //                         timed in the same iterations),
 //                         "x_next_frame" (their ratio) and "met" (1 when the
 //                         ratio is at most 1.5)
-//   pass_window/<scene>:  the same with the window's paint at once, as the
-//                         window system would show it (same counters; "met"
+//   pass_window/<scene>:  the same with the window's paint of what the pass
+//                         marked for repainting at once, as the event loop
+//                         does it before the next pass (same counters; "met"
 //                         against the same goal)
+//   pass_scrolled/calm:   pass/calm with the view scrolled to the picture's
+//                         centre, so that its lower half shows the water (at
+//                         the top-left corner the calm scene's water is
+//                         outside the view and the pass composes nothing)
 //   pass_full/<scene>:    NextFrame + the full Redraw, for reference (same
 //                         counters)
 //   next_frame/<scene>:   NextFrame alone, for reference
@@ -67,7 +72,7 @@ struct TPreviewRig {
     TProject P;
     TAnimEngine Engine;
     TfmWorksheet W;
-    explicit TPreviewRig(TBenchScene scene) {
+    explicit TPreviewRig(TBenchScene scene, bool centred = false) {
         FillBenchScene(P, scene, kPicW, kPicH);
         P.Loaded = true;
         W.resize(kViewW, kViewH);
@@ -76,6 +81,7 @@ struct TPreviewRig {
             QApplication::processEvents();
         W.AttachProject(P);
         W.SetZoom(100);
+        if (centred) W.ScrollTo((kPicW - kViewW) / 2, (kPicH - kViewH) / 2);
         Engine.SetProject(P);
         Engine.SetWeather(false);
         Engine.Start();
@@ -91,15 +97,15 @@ struct TPreviewRig {
             W.Redraw();
         else
             W.RedrawPreviewRect(Engine.ChangedRect());
-        if (paint) W.repaint();
+        if (paint) QCoreApplication::sendPostedEvents(&W, QEvent::UpdateRequest);
     }
 };
 
 // Each iteration times NextFrame alone, then a pass, so that both see the
 // same load of the machine.
-void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint, bool full) {
+void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint, bool full, bool centred = false) {
     App();
-    TPreviewRig rig(scene);
+    TPreviewRig rig(scene, centred);
     std::vector<double> alone, each;
     for (auto _ : state) {
         auto t0 = TClock::now();
@@ -140,6 +146,9 @@ BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, true, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, true, false)
     ->Name("pass_window/heavy")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false, false, true)
+    ->Name("pass_scrolled/calm")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false, true)->Name("pass_full/calm")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, false, true)
