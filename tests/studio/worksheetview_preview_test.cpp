@@ -25,7 +25,8 @@ void FillScene(TProject& p) {
     p.Picture.SetSize(kPicW, kPicH);
     for (int y = 0; y < kPicH; ++y)
         for (int x = 0; x < kPicW; ++x)
-            p.Picture.SetPixel(x, y, Color32(uint8_t(x * 3), uint8_t(y * 5), uint8_t(((x / 8 + y / 8) % 2) * 180 + 40)));
+            p.Picture.SetPixel(x, y,
+                               Color32(uint8_t(x * 3), uint8_t(y * 5), uint8_t(((x / 8 + y / 8) % 2) * 180 + 40)));
     p.Mask.SetSize(kPicW, kPicH);
     p.Mask.Clear(0);
     for (int y = kWater.Top; y < kWater.Bottom; ++y)
@@ -103,7 +104,8 @@ TEST_P(PreviewPass, GivesTheFullRedrawsPixelsAndLeavesThePictureOutsideTheWater)
             // Only the window part that shows the water was composed.
             for (int y = dirty.Top; y < dirty.Bottom; y += std::max(dirty.Height() - 1, 1))
                 for (int x = dirty.Left; x < dirty.Right; x += std::max(dirty.Width() - 1, 1))
-                    ASSERT_TRUE(InWater(ShownColumn(v, x), ShownRow(v, y))) << "frame " << frame << " at " << x << "," << y;
+                    ASSERT_TRUE(InWater(ShownColumn(v, x), ShownRow(v, y)))
+                        << "frame " << frame << " at " << x << "," << y;
             EXPECT_EQ(dirty.Width() > 0, c.WaterShown);
         }
         full.ScrollTo(c.ScrollX, c.ScrollY);
@@ -112,11 +114,13 @@ TEST_P(PreviewPass, GivesTheFullRedrawsPixelsAndLeavesThePictureOutsideTheWater)
         ASSERT_EQ(got.Height(), full.BackBuffer().Height());
         for (int y = 0; y < got.Height(); ++y)
             for (int x = 0; x < got.Width(); ++x) {
-                ASSERT_EQ(got.Pixel(x, y), full.BackBuffer().Pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
+                ASSERT_EQ(got.Pixel(x, y), full.BackBuffer().Pixel(x, y))
+                    << "frame " << frame << " at " << x << "," << y;
                 if (InWater(ShownColumn(v, x), ShownRow(v, y)))
                     moved = moved || got.Pixel(x, y) != still.BackBuffer().Pixel(x, y);
                 else
-                    ASSERT_EQ(got.Pixel(x, y), still.BackBuffer().Pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
+                    ASSERT_EQ(got.Pixel(x, y), still.BackBuffer().Pixel(x, y))
+                        << "frame " << frame << " at " << x << "," << y;
             }
     }
     EXPECT_EQ(moved, c.WaterShown);
@@ -126,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewPass,
     testing::Values(
         // 400 x 300 at 25 % is 100 x 75: centred with margins, or scrolled in a smaller view.
-        TPassCase{"Zoom25Centred", 25, 160, 120, 0, 0, true}, TPassCase{"Zoom25Scrolled", 25, 70, 50, 33, 41, true},
+        TPassCase{"Zoom25Centred", 25, 160, 120, 0, 0, true},
+        TPassCase{"Zoom25Scrolled", 25, 70, 50, 33, 41, true},
         TPassCase{"Zoom100AtOrigin", 100, 180, 170, 0, 0, true},
         TPassCase{"Zoom100AcrossTheWatersEdge", 100, 150, 120, 241, 97, true},
         TPassCase{"Zoom100AboveTheWater", 100, 150, 120, 10, 5, false},
