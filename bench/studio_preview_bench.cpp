@@ -1,18 +1,27 @@
 // The studio's auto preview at 4K: what one pass of its loop costs against
 // the engine's step alone. A pass is what the loop runs between two rounds of
-// input and paint events: NextFrame, then the worksheet's full Redraw (the
-// back buffer composed anew); the window paints it in the event loop before
-// the next pass.
+// input and paint events: NextFrame, then the worksheet's RedrawPreviewRect
+// with the engine's changed rectangle (only the part of the back buffer that
+// shows it composed anew); the window paints that part in the event loop
+// before the next pass.
 //
 //   pass/<scene>:         a 3840 x 2160 project in a 1920 x 1080 worksheet at
-//                         100 %: NextFrame + Redraw; reports "median_ms",
+//                         100 %: NextFrame + RedrawPreviewRect; reports
+//                         "median_ms",
 //                         "next_frame_ms" (the median of NextFrame alone,
 //                         timed in the same iterations),
 //                         "x_next_frame" (their ratio) and "met" (1 when the
 //                         ratio is at most 1.5)
-//   pass_window/<scene>:  the same with the window's paint at once, as the
-//                         window system would show it (same counters; "met"
+//   pass_window/<scene>:  the same with the window's paint of what the pass
+//                         marked for repainting at once, as the event loop
+//                         does it before the next pass (same counters; "met"
 //                         against the same goal)
+//   pass_scrolled/calm:   pass/calm with the view scrolled to the picture's
+//                         centre, so that its lower half shows the water (at
+//                         the top-left corner the calm scene's water is
+//                         outside the view and the pass composes nothing)
+//   pass_full/<scene>:    NextFrame + the full Redraw, for reference (same
+//                         counters)
 //   next_frame/<scene>:   NextFrame alone, for reference
 //
 // Scenes (BenchScenes.h): calm (one region over the lower half) and heavy
@@ -63,7 +72,7 @@ struct TPreviewRig {
     TProject P;
     TAnimEngine Engine;
     TfmWorksheet W;
-    explicit TPreviewRig(TBenchScene scene) {
+    explicit TPreviewRig(TBenchScene scene, bool centred = false) {
         FillBenchScene(P, scene, kPicW, kPicH);
         P.Loaded = true;
         W.resize(kViewW, kViewH);
@@ -72,6 +81,7 @@ struct TPreviewRig {
             QApplication::processEvents();
         W.AttachProject(P);
         W.SetZoom(100);
+        if (centred) W.ScrollTo((kPicW - kViewW) / 2, (kPicH - kViewH) / 2);
         Engine.SetProject(P);
         Engine.SetWeather(false);
         Engine.Start();
@@ -81,18 +91,21 @@ struct TPreviewRig {
         QApplication::processEvents();
         for (int i = 0; i < 3; ++i) Pass(true);  // workers up, caches warm
     }
-    void Pass(bool paint) {
+    void Pass(bool paint, bool full = false) {
         Engine.NextFrame();
-        W.Redraw();
-        if (paint) W.repaint();
+        if (full)
+            W.Redraw();
+        else
+            W.RedrawPreviewRect(Engine.ChangedRect());
+        if (paint) QCoreApplication::sendPostedEvents(&W, QEvent::UpdateRequest);
     }
 };
 
 // Each iteration times NextFrame alone, then a pass, so that both see the
 // same load of the machine.
-void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint) {
+void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint, bool full, bool centred = false) {
     App();
-    TPreviewRig rig(scene);
+    TPreviewRig rig(scene, centred);
     std::vector<double> alone, each;
     for (auto _ : state) {
         auto t0 = TClock::now();
@@ -100,7 +113,7 @@ void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint) {
         benchmark::DoNotOptimize(rig.Engine.Output().Bits());
         alone.push_back(Seconds(t0));
         t0 = TClock::now();
-        rig.Pass(paint);
+        rig.Pass(paint, full);
         benchmark::DoNotOptimize(rig.W.Kernel().View.BackBuffer().Bits());
         each.push_back(Seconds(t0));
     }
@@ -126,9 +139,20 @@ void BM_NextFrame(benchmark::State& state, TBenchScene scene) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false)->Name("pass/calm")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, false)->Name("pass/heavy")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, true)->Name("pass_window/calm")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, true)->Name("pass_window/heavy")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false, false)->Name("pass/calm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, false, false)->Name("pass/heavy")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, true, false)
+    ->Name("pass_window/calm")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, true, false)
+    ->Name("pass_window/heavy")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false, false, true)
+    ->Name("pass_scrolled/calm")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, calm, TBenchScene::Calm, false, true)->Name("pass_full/calm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, heavy, TBenchScene::Heavy, false, true)
+    ->Name("pass_full/heavy")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NextFrame, calm, TBenchScene::Calm)->Name("next_frame/calm")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NextFrame, heavy, TBenchScene::Heavy)->Name("next_frame/heavy")->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // copy of the project in the player's window.
 //
 // The auto preview is one loop on the event loop: each pass steps the
-// engine and redraws the worksheet, with no frame cap (the engine's
+// engine and redraws the part of the worksheet the step changed (all of
+// it after any other change), with no frame cap (the engine's
 // time-based stepping keeps the waves' speed right at any frame rate), and
 // input and paint events run between passes. Its handlers return at once;
 // starting it while it runs starts the same loop again, and stopping it
@@ -130,7 +131,9 @@ void TfmStudio::AutoPreviewPass() {
     RunGuarded([this] {
         try {
             Engine.NextFrame();
-            fmWorksheet->Redraw();
+            // Only what the step changed is composed and painted again;
+            // the worksheet redraws all when anything else changed.
+            fmWorksheet->RedrawPreviewRect(Engine.ChangedRect());
         } catch (...) {
             StopAutoPreview();  // a frame that fails would fail at every pass
             throw;

@@ -141,6 +141,12 @@ void TfmWorksheet::Redraw() {
     RepaintDirty();
 }
 
+void TfmWorksheet::RedrawPreviewRect(const TRect& frameRect) {
+    if (!Ready()) return;
+    FKernel.RedrawPreviewRect(frameRect);
+    RepaintDirty();
+}
+
 void TfmWorksheet::SetTool(int tool, int radius) {
     FKernel.SetTool(tool, radius);
     UpdateSystemCursor();

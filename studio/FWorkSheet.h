@@ -35,6 +35,11 @@ public:
     void ScrollTo(int x, int y);
     // Full redraw where the view is, when a project is attached and loaded.
     void Redraw();
+    // The auto preview's pass after the engine's step: repaints only the
+    // part of the view that shows frameRect of the preview frame (the
+    // engine's changed rectangle); a full redraw when the view, the mask
+    // or the frame source changed since the last redraw.
+    void RedrawPreviewRect(const TRect& frameRect);
     // ToolNone, ToolPen or ToolFill; the pen's radius in picture pixels.
     void SetTool(int tool, int radius);
     // The engine's frame shown in preview mode (borrowed: it must outlive

@@ -73,6 +73,10 @@ void TWorksheetKernel::Redraw() {
     if (Attached()) View.ScrollTo(View.ScrollX(), View.ScrollY());
 }
 
+void TWorksheetKernel::RedrawPreviewRect(const TRect& frameRect) {
+    if (Attached()) View.RedrawFrameRect(frameRect);
+}
+
 void TWorksheetKernel::ClearMask() {
     if (FMask) FMask->Clear(0);
 }

@@ -54,6 +54,10 @@ public:
     void Relayout();
     // Full redraw where the view is (the brush cursor stays as it is).
     void Redraw();
+    // The auto preview's redraw after a frame step: only the window part
+    // that shows frameRect of the preview frame, or a full redraw when
+    // anything but the frame changed since the last one (see the view).
+    void RedrawPreviewRect(const TRect& frameRect);
 
     void ClearMask();     // the whole mask to colour 0 (the caller redraws)
     void SaveSnapshot();  // the mask into the history

@@ -128,6 +128,7 @@ void TWorksheetView::ScrollTo(int x, int y) {
     if (FBackBuffer.Width() != FClientWidth || FBackBuffer.Height() != FClientHeight)
         FBackBuffer.SetSizeForOverwrite(FClientWidth, FClientHeight);
     Compose(FBackBuffer.BoundsRect());
+    FComposedPreview = CurrentPreviewState();
 }
 
 void TWorksheetView::DrawMaskPatch(int x1, int y1, int x2, int y2, int penRadius) {
@@ -139,6 +140,10 @@ void TWorksheetView::DrawMaskPatch(int x1, int y1, int x2, int y2, int penRadius
     const int64_t t = std::clamp<int64_t>(y1 - grow, 0, PictureHeight() - 1);
     const int64_t r = std::clamp<int64_t>(x2 + grow, 0, PictureWidth() - 1);
     const int64_t b = std::clamp<int64_t>(y2 + grow, 0, PictureHeight() - 1);
+    Compose(WindowRectOf(l, t, r, b));
+}
+
+TRect TWorksheetView::WindowRectOf(int64_t l, int64_t t, int64_t r, int64_t b) const {
     // The window columns whose picture column lies in l..r: the first u with
     // u * 100 / zoom >= l - ScrollX up to the first with it above r.
     TRect w;
@@ -146,7 +151,31 @@ void TWorksheetView::DrawMaskPatch(int x1, int y1, int x2, int y2, int penRadius
     w.Right = ClampInt(FOffsetX + std::max<int64_t>(CeilDiv((r + 1 - FScrollX) * FZoom, 100), 0));
     w.Top = ClampInt(FOffsetY + std::max<int64_t>(CeilDiv((t - FScrollY) * FZoom, 100), 0));
     w.Bottom = ClampInt(FOffsetY + std::max<int64_t>(CeilDiv((b + 1 - FScrollY) * FZoom, 100), 0));
-    Compose(w);
+    return w;
+}
+
+TWorksheetView::TPreviewState TWorksheetView::CurrentPreviewState() const {
+    if (!PreviewMode || !FPreviewFrame) return {};
+    return {FPreviewFrame,      FPreviewFrame->Width(), FPreviewFrame->Height(), FZoom,          FScrollX,
+            FScrollY,           FOffsetX,               FOffsetY,                FBackBuffer.Width(),
+            FBackBuffer.Height(), PictureWidth(),       PictureHeight()};
+}
+
+void TWorksheetView::RedrawFrameRect(const TRect& frameRect) {
+    const TPreviewState now = CurrentPreviewState();
+    if (!now.Frame || FBackBuffer.Width() != FClientWidth || FBackBuffer.Height() != FClientHeight ||
+        !(now == FComposedPreview)) {
+        ScrollTo(FScrollX, FScrollY);
+        return;
+    }
+    // Only the pixels the picture shows are on the window; a frame larger
+    // than the picture changes nothing beyond it.
+    const int64_t l = std::max(frameRect.Left, 0);
+    const int64_t t = std::max(frameRect.Top, 0);
+    const int64_t r = std::min({frameRect.Right, now.FrameW, PictureWidth()}) - int64_t(1);
+    const int64_t b = std::min({frameRect.Bottom, now.FrameH, PictureHeight()}) - int64_t(1);
+    if (l > r || t > b) return;
+    Compose(WindowRectOf(l, t, r, b));
 }
 
 // What every row of one redraw shares.
@@ -169,6 +198,8 @@ void TWorksheetView::Compose(TRect r) {
     FDirty = UniteRects(FDirty, r);
 
     const bool preview = PreviewMode && FPreviewFrame;
+    // Any part composed from another source leaves the buffer no whole frame.
+    if (!preview) FComposedPreview = {};
     const TBitmap32& src = preview ? *FPreviewFrame : FPicture;
     const TBitmap32* mask = preview ? nullptr : FMask;
 

@@ -58,6 +58,15 @@ public:
     // pen segment from (x1, y1) to (x2, y2) of the given radius (clamped to
     // the picture); nothing in preview mode.
     void DrawMaskPatch(int x1, int y1, int x2, int y2, int penRadius);
+    // The auto preview's redraw after a frame step: recomposes only the
+    // window pixels that show frameRect of the preview frame (frame pixels,
+    // right and bottom exclusive), on the scroll and zoom of the last full
+    // redraw. A full redraw instead unless the back buffer holds the
+    // preview frame as the last full redraw composed it, at the same layout
+    // and scroll (after a scroll, zoom, resize, mask redraw, preview mode
+    // change or another frame, the next call redraws all). Outside preview
+    // mode, a full redraw.
+    void RedrawFrameRect(const TRect& frameRect);
 
     TWorksheetPoint WindowToPicture(int x, int y) const;
     TWorksheetPoint PictureToWindow(int px, int py) const;
@@ -86,8 +95,22 @@ private:
     // Picture column (row) shown at window column x (row y), -1 for margin.
     int SourceColumn(int x) const;
     int SourceRow(int y) const;
+    // The window rectangle that shows the picture pixels l..r by t..b
+    // (inclusive; already inside the picture).
+    TRect WindowRectOf(int64_t l, int64_t t, int64_t r, int64_t b) const;
     // Recomposes the window rectangle r of the back buffer.
     void Compose(TRect r);
+    // What a full redraw in preview mode composed from: the partial redraw
+    // of a frame step holds only while all of it is still as it was.
+    struct TPreviewState {
+        const TBitmap32* Frame = nullptr;
+        int FrameW = 0, FrameH = 0;
+        int Zoom = 0, ScrollX = 0, ScrollY = 0, OffsetX = 0, OffsetY = 0;
+        int BufferW = 0, BufferH = 0;
+        int PictureW = 0, PictureH = 0;
+        bool operator==(const TPreviewState&) const = default;
+    };
+    TPreviewState CurrentPreviewState() const;
     // Rows y0 .. y1-1 of r; cols: the picture columns of the run xa .. xb.
     struct TComposeRun;
     void ComposeRows(const TComposeRun& run, int y0, int y1);
@@ -107,4 +130,5 @@ private:
     bool FVScrollVisible = false, FHScrollVisible = false;
     int FVScrollMax = 0, FHScrollMax = 0;
     TRect FDirty{};
+    TPreviewState FComposedPreview;  // Frame null: the back buffer holds no whole preview frame
 };
