@@ -26,6 +26,7 @@
 //
 // Scenes (BenchScenes.h): calm (one region over the lower half) and heavy
 // (four regions covering the picture, reflection).
+#include "BenchGui.h"
 #include "BenchScenes.h"
 #include "FWorkSheet.h"
 #include "uAnimEngine.h"
@@ -45,17 +46,6 @@ namespace {
 using TClock = std::chrono::steady_clock;
 constexpr int kPicW = 3840, kPicH = 2160, kViewW = 1920, kViewH = 1080;
 constexpr double kGoal = 1.5;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "studio_preview_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 double Seconds(TClock::time_point t0) { return std::chrono::duration<double>(TClock::now() - t0).count(); }
 
@@ -104,7 +94,7 @@ struct TPreviewRig {
 // Each iteration times NextFrame alone, then a pass, so that both see the
 // same load of the machine.
 void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint, bool full, bool centred = false) {
-    App();
+    BenchApplication();
     TPreviewRig rig(scene, centred);
     std::vector<double> alone, each;
     for (auto _ : state) {
@@ -125,7 +115,7 @@ void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint, bool full, 
 }
 
 void BM_NextFrame(benchmark::State& state, TBenchScene scene) {
-    App();
+    BenchApplication();
     TPreviewRig rig(scene);
     std::vector<double> each;
     for (auto _ : state) {
