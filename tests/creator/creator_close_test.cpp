@@ -11,6 +11,7 @@
 #include "uSoundEffect.h"
 
 #include <QPointer>
+#include <QTimer>
 
 using namespace creatortest;
 
@@ -55,11 +56,23 @@ protected:
     void CloseOver(const std::function<void()>& open) {
         for (int page = 1; page <= TfmOVCreator::kPageCount; ++page) Pages.emplace_back(Window->Page(page));
         bool shown = false;
-        WhenModal<T>([this, &shown](T*) {
+        // Should the modal window outlive the creator, the test fails and
+        // ends it, so that it does not play on for ever.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (auto* left = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the modal window still runs after the creator closed";
+                left->close();
+            }
+        });
+        WhenModal<T>([this, &shown, &guard](T*) {
             shown = true;
             Window->close();
+            guard.start(2000);
         });
         open();
+        guard.stop();
         ProcessPendingEvents();
         EXPECT_TRUE(shown);
     }
