@@ -225,8 +225,8 @@ void TfmOVCreator::closeEvent(QCloseEvent* event) {
 // The window may close while a modal window runs over it (the session ends
 // while a message box, the installer window or the slideshow shows): that
 // window is ended first, and the pages and the project, which the code that
-// opened it still uses when it returns, are freed once control is back in
-// the event loop that handled the close.
+// opened it still uses when it returns, are freed once that code has
+// returned to the event loop below the modal window's.
 void TfmOVCreator::FormClose() {
     if (!FCreatorProject) return;
     auto* parts = new TClosedParts(this);
