@@ -3,6 +3,7 @@
 #include "BitmapImage.h"
 #include "CreatorArt.h"
 #include "CreatorGlyphs.h"
+#include "DesignedWindowHost.h"
 #include "FAbout.h"
 #include "FBuild.h"
 #include "FFileList.h"
@@ -19,13 +20,18 @@
 #include "uTemplateFiles.h"
 #include "ui_FCreator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <vector>
 
 namespace {
 
@@ -44,10 +50,44 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// What the window frees when it closes: the pages first (they borrow the
+// project), then the project, then the temporary installer options (the
+// installer window writes them when it ends).
+class TClosedParts : public QObject {
+public:
+    explicit TClosedParts(QObject* owner) : QObject(owner) {}
+    ~TClosedParts() override {
+        for (QPointer<QWidget>& page : Pages) delete page.data();
+        Project.reset();
+        DeleteTemporaryInstallerOptions();
+    }
+    std::vector<QPointer<QWidget>> Pages;
+    std::unique_ptr<TOVCProject> Project;
+};
+
 template <class TPage>
-void FreePage(TPage*& page) {
-    delete page;
+void TakePage(TPage*& page, TClosedParts& parts) {
+    if (page) page->hide();
+    parts.Pages.emplace_back(page);
     page = nullptr;
+}
+
+// Ends every modal window that runs (message boxes, dialogs, the installer
+// window, designed windows, the full-screen slideshow) as its own Cancel or
+// close does; true when there was one. Their event loops end once the
+// event being handled now is done, and the code that opened them goes on.
+bool EndModalWindows() {
+    std::vector<QPointer<QWidget>> modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal()) modal.emplace_back(w);
+    for (QPointer<QWidget>& w : modal) {
+        if (!w) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+            dialog->reject();
+        else
+            w->close();
+    }
+    return !modal.empty();
 }
 
 }  // namespace
@@ -63,9 +103,18 @@ TfmOVCreator::TfmOVCreator(TCreatorServices services, QWidget* parent, const std
     setObjectName("fmOVCreator");
     SetupControls();
     BuildFileMenu();
+    // A designed window's "play this picture" plays through the creator's
+    // own preview, whichever page opened the window.
+    DesignedWindowHost().PreviewFile = [play = FServices.PreviewFile](TOVCProject& project, const std::string& file) {
+        if (play) play(project, file);
+    };
 }
 
-TfmOVCreator::~TfmOVCreator() { FormClose(); }
+TfmOVCreator::~TfmOVCreator() {
+    FormClose();
+    delete FClosedParts.data();
+    DesignedWindowHost().PreviewFile = nullptr;
+}
 
 void TfmOVCreator::SetupControls() {
     setFixedSize(658, 508);
@@ -172,17 +221,29 @@ void TfmOVCreator::closeEvent(QCloseEvent* event) {
 
 // The temporary installer options go; the pages and the project are freed
 // without their own close handling (music and samples end with them).
+//
+// The window may close while a modal window runs over it (the session ends
+// while a message box, the installer window or the slideshow shows): that
+// window is ended first, and the pages and the project, which the code that
+// opened it still uses when it returns, are freed once that code has
+// returned to the event loop below the modal window's.
 void TfmOVCreator::FormClose() {
     if (!FCreatorProject) return;
-    DeleteTemporaryInstallerOptions();
+    auto* parts = new TClosedParts(this);
     FCurrentPage = nullptr;
-    FreePage(fmGeneral);
-    FreePage(fmFileList);
-    FreePage(fmScrSetting);
-    FreePage(fmUserInterface);
-    FreePage(fmPreview);
-    FreePage(fmBuild);
-    FCreatorProject.reset();
+    TakePage(fmGeneral, *parts);
+    TakePage(fmFileList, *parts);
+    TakePage(fmScrSetting, *parts);
+    TakePage(fmUserInterface, *parts);
+    TakePage(fmPreview, *parts);
+    TakePage(fmBuild, *parts);
+    parts->Project = std::move(FCreatorProject);
+    if (EndModalWindows()) {
+        FClosedParts = parts;
+        parts->deleteLater();
+    } else {
+        delete parts;
+    }
 }
 
 // ---------------------------------------------------------------- navigation

@@ -15,6 +15,7 @@
 #include "CreatorServices.h"
 #include "uCreatorTools.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -124,6 +125,9 @@ private:
     TCreatorServices FServices;
     std::string FCreatorDir;
     std::unique_ptr<TOVCProject> FCreatorProject;
+    // The pages and project of a window closed over a modal window, until
+    // that window's caller has returned.
+    QPointer<QObject> FClosedParts;
     std::string FProjectFileName;
     QWidget* FCurrentPage = nullptr;
     int FCurrentPageNo = 1;

@@ -149,6 +149,7 @@ void TfmOVCreator::OpenProjectClick() {
 }
 
 bool TfmOVCreator::OpenProjectFile(const std::string& path) {
+    if (!FCreatorProject) return false;  // closed while the dialog was open
     TOVCProject read = *FCreatorProject;
     if (!ReadProjectFile(path, read)) return false;
     AddToRecentFiles(path);
@@ -174,6 +175,7 @@ void TfmOVCreator::SaveProjectAsClick() {
 }
 
 bool TfmOVCreator::SaveProjectFile(const std::string& path) {
+    if (!FCreatorProject) return false;  // closed while the dialog was open
     StorePages();
     try {
         FCreatorProject->SaveToFile(path);
@@ -203,6 +205,7 @@ void TfmOVCreator::RecentFileClick(const std::string& path) { OpenProjectFile(pa
 // ---------------------------------------------------------------- templates
 
 void TfmOVCreator::NewProjectFromTemplateClick(const std::string& templateFile) {
+    if (!FCreatorProject) return;
     TOVCProject read = *FCreatorProject;
     if (!ReadProjectFile(templateFile, read)) return;
     fmFileList->ClearList();
@@ -214,7 +217,7 @@ void TfmOVCreator::NewProjectFromTemplateClick(const std::string& templateFile) 
 
 void TfmOVCreator::SaveCurrentSettingsasaTemplate1Click() {
     std::string file;
-    if (!AskTemplateFile(this, file, FCreatorDir)) return;
+    if (!AskTemplateFile(this, file, FCreatorDir) || !FCreatorProject) return;
     StorePages();
     try {
         FCreatorProject->SaveToFile(file);

@@ -265,14 +265,11 @@ void TfmUserInterface::tmrShowSmallPreviewTimer() {
 
 // The chosen window as the built screensaver shows it, over the project as
 // the page stores it; its "play this picture" button plays with the
-// creator's slideshow.
+// creator's slideshow (the main window hands that to every designed window).
 void TfmUserInterface::Button2Click() {
     StoreToProject();
     std::string name;
     if (!CreatorProject || !SelectedWindow(name)) return;
-    DesignedWindowHost().PreviewFile = [play = FServices.PreviewFile](TOVCProject& project, const std::string& file) {
-        if (play) play(project, file);
-    };
     try {
         ShowConfigWindow(*DesignedForms, *CreatorProject, name);
     } catch (const std::exception& e) {

@@ -214,6 +214,31 @@ TEST_F(CreatorPreviewPageTest, SettingsShowsTheDesignedMainWindow) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The settings window's "play this picture" plays the current picture
+// through the creator's own preview, though the user-interface page never
+// showed its preview.
+TEST_F(CreatorPreviewPageTest, TheSettingsWindowPlaysThroughTheCreator) {
+    const std::string a = Jpeg("a.jpg"), b = Jpeg("b.jpg", Color32(220, 140, 40));
+    Open();
+    GoToPage(2);
+    ImageAnswers.push_back(QPaths({a, b}));
+    Click("MyButton21");
+    GoToPage(5);
+    bool shown = false;
+    WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
+        shown = true;
+        QWidget* play = w->FindControl("lblShowFull");
+        ASSERT_NE(play, nullptr);
+        QTest::mouseClick(play, Qt::LeftButton, {}, QPoint(5, 5));
+        w->close();
+    });
+    Click("Button2");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Previews, std::vector<std::string>{a});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Messages.Messages.empty());
+}
+
 // A file the reader rejects is said in plain words; no window opens.
 TEST_F(CreatorPreviewPageTest, ADamagedDesignedWindowFileIsReported) {
     OpenOnPage5();
