@@ -12,7 +12,8 @@
 //   calm:  one region over the lower half, vertical waves;
 //   heavy: four regions covering the picture, vertical and horizontal waves,
 //          perspective, distortion 10, reflection;
-//   heavy + snow (1000 flakes), heavy + rain (1000 drops).
+//   heavy + snow (1000 flakes), heavy + rain (1000 drops);
+//   lake:  one lake region with distortion 3 (the sample "sunsetlake" at 4K).
 #include "BenchScenes.h"
 #include "BenchTimes.h"
 #include "uAnimEngine.h"
@@ -84,6 +85,7 @@ void BM_FrameMemcpy(benchmark::State& state) {
 BENCHMARK(BM_FrameMemcpy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, calm, TScene::Calm)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, heavy, TScene::Heavy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, lake, TScene::Lake)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, heavy_snow, TScene::HeavySnow)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
