@@ -10,6 +10,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Whole degrees whose cosine is kept in a table.
@@ -22,6 +26,8 @@ constexpr int kBandsPerParticipant = 3;
 // Shifts up to this many rows get per-row tables of source rows and take
 // the copy without region tests; larger distortions take the tested path.
 constexpr int kMaxTableShift = 64;
+// Up to this many different shifts a row is gathered by blending.
+constexpr int kBlendShifts = 8;
 
 double CosDeg(double a) { return std::cos(a * std::numbers::pi / 180); }
 
@@ -33,6 +39,36 @@ int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)
 int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 
 int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
+
+// out[x] := rows[d][x + shifts[d]] with d = shift[x], for x0 <= x < x1;
+// every column shifted by every shift 0 .. most lies inside its source row.
+void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, int most, const TColor32* const* rows,
+                const int32_t* shifts, TColor32* out) {
+    int64_t x = x0;
+#if defined(__SSE2__)
+    // With few shifts, every source row is read in order, four pixels at a
+    // time, and the pixels of the right shift are kept: no reads that wait
+    // for the shift of their column.
+    if (most < kBlendShifts) {
+        const TColor32* from[kBlendShifts];
+        for (int d = 0; d <= most; ++d) from[d] = rows[d] + shifts[d];
+        for (; x + 4 <= x1; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shift + x));
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[0] + x));
+            for (int k = 1; k <= most; ++k) {
+                const __m128i take = _mm_cmpeq_epi32(d, _mm_set1_epi32(k));
+                const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k] + x));
+                pixels = _mm_or_si128(_mm_and_si128(take, other), _mm_andnot_si128(take, pixels));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
+        }
+    }
+#endif
+    for (; x < x1; ++x) {
+        const int32_t d = shift[x];
+        out[x] = rows[d][x + shifts[d]];
+    }
+}
 
 }  // namespace
 
@@ -491,11 +527,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     for (int k = 0; k < fastCount; ++k) {
         const TFastSpan& f = fast[order[k]];
         tested(x, std::min(f.X0, right));
-        const int32_t* shift = FDistortion[size_t(f.Region)].data();
-        for (int64_t c = f.X0; c < f.X1; ++c) {
-            const int32_t d = shift[c];
-            out[c] = f.Rows[d][c + f.Shift[d]];
-        }
+        GatherSpan(f.X0, f.X1, FDistortion[size_t(f.Region)].data(), FMaxShift[size_t(f.Region)], f.Rows, f.Shift, out);
         x = std::max(x, f.X1);
     }
     tested(x, right);
