@@ -27,7 +27,7 @@ constexpr int kBandsPerParticipant = 3;
 // the copy without region tests; larger distortions take the tested path.
 constexpr int kMaxTableShift = 64;
 // Up to this many different shifts a row is gathered by blending.
-constexpr int kBlendShifts = 8;
+constexpr int kBlendShifts = 6;
 
 double CosDeg(double a) { return std::cos(a * std::numbers::pi / 180); }
 
@@ -40,18 +40,17 @@ int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)
 
 int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
 
-// out[x] := rows[d][x + shifts[d]] with d = shift[x], for x0 <= x < x1;
-// every column shifted by every shift 0 .. most lies inside its source row.
-void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, int most, const TColor32* const* rows,
-                const int32_t* shifts, TColor32* out) {
+// out[x] := from[d][x] with d = shift[x], for x0 <= x < x1: from[d] is the
+// source row of shift d moved by its column offset, and every column of the
+// span lies inside the source row of every shift 0 .. most.
+void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, int most, const TColor32* const* from, TColor32* out) {
     int64_t x = x0;
 #if defined(__SSE2__)
     // With few shifts, every source row is read in order, four pixels at a
-    // time, and the pixels of the right shift are kept: no reads that wait
-    // for the shift of their column.
+    // time, and the pixels of the right shift are kept: no read waits for
+    // the shift of its column. With more, the extra reads cost more than
+    // they save.
     if (most < kBlendShifts) {
-        const TColor32* from[kBlendShifts];
-        for (int d = 0; d <= most; ++d) from[d] = rows[d] + shifts[d];
         for (; x + 4 <= x1; x += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shift + x));
             __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[0] + x));
@@ -64,10 +63,7 @@ void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, int most, const TC
         }
     }
 #endif
-    for (; x < x1; ++x) {
-        const int32_t d = shift[x];
-        out[x] = rows[d][x + shifts[d]];
-    }
+    for (; x < x1; ++x) out[x] = from[shift[x]][x];
 }
 
 }  // namespace
@@ -465,8 +461,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     struct TFastSpan {
         int64_t X0, X1;
         int Region;
-        const TColor32* Rows[kMaxTableShift + 1];
-        int32_t Shift[kMaxTableShift + 1];
+        const TColor32* From[kMaxTableShift + 1];  // per shift: its source row, moved by its offset
     };
     TFastSpan fast[4];
     int fastCount = 0;
@@ -488,8 +483,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
                 const TRun& from = span[size_t(src)];
                 lo = std::max<int64_t>(lo, std::max(here.X0, from.X0) - hs);
                 hi = std::min<int64_t>(hi, std::min(here.X1, from.X1) - hs);
-                f.Rows[d] = FSourceRows[size_t(src)];
-                f.Shift[d] = int32_t(hs);
+                f.From[d] = FSourceRows[size_t(src)] + hs;
             }
             if (lo >= hi) continue;
             f.X0 = lo;
@@ -527,7 +521,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     for (int k = 0; k < fastCount; ++k) {
         const TFastSpan& f = fast[order[k]];
         tested(x, std::min(f.X0, right));
-        GatherSpan(f.X0, f.X1, FDistortion[size_t(f.Region)].data(), FMaxShift[size_t(f.Region)], f.Rows, f.Shift, out);
+        GatherSpan(f.X0, f.X1, FDistortion[size_t(f.Region)].data(), FMaxShift[size_t(f.Region)], f.From, out);
         x = std::max(x, f.X1);
     }
     tested(x, right);
