@@ -26,6 +26,8 @@ constexpr int kBandsPerParticipant = 3;
 // Shifts up to this many rows get per-row tables of source rows and take
 // the copy without region tests; larger distortions take the tested path.
 constexpr int kMaxTableShift = 64;
+// Rows with more runs of a region than this take the tested path.
+constexpr int64_t kMaxTableRuns = 64;
 // Up to this many different shifts a row is gathered by blending.
 constexpr int kBlendShifts = 6;
 
@@ -437,11 +439,11 @@ void TAnimEngine::DisplaceTopRow(const TShiftedRegions& regions) {
 void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     // Output row dst >= 1 of the distorted regions. Column x of region r is
     // written by row y = dst + d only, d its shift, and only when row y holds
-    // r at x; of several regions whose tests pass the later row wins. Where a
-    // region holds one run in every row dst .. dst + the largest shift, and
-    // each shifted column lies in the runs of the row and of its source row,
-    // every test passes and no other region can write: there each pixel is
-    // taken from the source row of its shift without tests.
+    // r at x; of several regions whose tests pass the later row wins. Where
+    // every row dst .. dst + the largest shift holds a region at x, and for
+    // each shift the shifted column lies in the region in row dst and in the
+    // source row, every test passes and no other region can write: there
+    // each pixel is taken from the source row of its shift without tests.
     const int w = FWidth, h = FHeight;
     TColor32* out = FOutputRows[size_t(dst)];
     const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
@@ -458,44 +460,56 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     }
     if (activeCount == 0) return;
 
-    struct TFastSpan {
-        int64_t X0, X1;
-        int Region;
-        const TColor32* From[kMaxTableShift + 1];  // per shift: its source row, moved by its offset
+    // Per active region the source row of each shift, moved by its column
+    // offset; the spans copied without tests, in column order.
+    struct TTable {
+        const TColor32* From[kMaxTableShift + 1];
     };
-    TFastSpan fast[4];
-    int fastCount = 0;
+    struct TSpan {
+        int32_t X0, X1;
+        int Slot;
+    };
+    TTable tables[4];
+    thread_local std::vector<TSpan> spans;
+    thread_local std::vector<TRun> kept, next;
+    spans.clear();
+    const auto runsOf = [this](int r, int64_t y) {
+        return std::pair{FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)],
+                         FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1]};
+    };
+    // kept := the columns of kept whose column + shift lies in a run of [b, e).
+    const auto keep = [&](std::pair<const TRun*, const TRun*> runs, int64_t shift) {
+        next.clear();
+        const TRun* k = runs.first;
+        for (const TRun& c : kept) {
+            while (k < runs.second && k->X1 - shift <= c.X0) ++k;
+            for (const TRun* j = k; j < runs.second && j->X0 - shift < c.X1; ++j) {
+                const int64_t lo = std::max<int64_t>(c.X0, j->X0 - shift), hi = std::min<int64_t>(c.X1, j->X1 - shift);
+                if (lo < hi) next.push_back({int32_t(lo), int32_t(hi)});
+            }
+        }
+        kept.swap(next);
+    };
     if (regions.ShiftAll <= kMaxTableShift && int64_t(dst) + regions.ShiftAll <= h - 1) {
         for (int a = 0; a < activeCount; ++a) {
             const int i = active[a], r = regions.Index[i];
-            const std::vector<TRun>& span = FRowSpan[size_t(r)];
-            int64_t lo = 0, hi = w;
-            for (int64_t y = dst; y <= dst + regions.ShiftAll && lo < hi; ++y) {
-                lo = std::max<int64_t>(lo, span[size_t(y)].X0);
-                hi = std::min<int64_t>(hi, span[size_t(y)].X1);
-            }
-            TFastSpan& f = fast[fastCount];
-            const TRun& here = span[size_t(dst)];
-            for (int d = 0; d <= FMaxShift[size_t(r)] && lo < hi; ++d) {
+            const auto here = runsOf(r, dst);
+            if (here.second - here.first > kMaxTableRuns) continue;
+            kept.assign(here.first, here.second);
+            for (int64_t y = dst + 1; y <= dst + regions.ShiftAll && !kept.empty(); ++y) keep(runsOf(r, y), 0);
+            for (int d = 0; d <= FMaxShift[size_t(r)] && !kept.empty(); ++d) {
                 const TRowOffset& o = FOffsets[size_t(dst + d) * 4 + size_t(r)];
                 const int64_t v = regions.Vertical[i] ? o.V : 0, hs = regions.Horizontal[i] ? o.H : 0;
                 const int src = ClampInt(int64_t(dst) + v, 0, h - 1);
-                const TRun& from = span[size_t(src)];
-                lo = std::max<int64_t>(lo, std::max(here.X0, from.X0) - hs);
-                hi = std::min<int64_t>(hi, std::min(here.X1, from.X1) - hs);
-                f.From[d] = FSourceRows[size_t(src)] + hs;
+                keep(here, hs);
+                keep(runsOf(r, src), hs);
+                tables[a].From[d] = FSourceRows[size_t(src)] + hs;
             }
-            if (lo >= hi) continue;
-            f.X0 = lo;
-            f.X1 = hi;
-            f.Region = r;
-            ++fastCount;
+            for (const TRun& k : kept) spans.push_back({k.X0, k.X1, a});
         }
+        // Spans of different regions lie in different runs of row dst.
+        std::sort(spans.begin(), spans.end(), [](const TSpan& p, const TSpan& q) { return p.X0 < q.X0; });
     }
-    // The spans lie in different regions' runs of row dst: in column order.
-    int order[4] = {0, 1, 2, 3};
-    for (int k = 1; k < fastCount; ++k)
-        for (int j = k; j > 0 && fast[order[j]].X0 < fast[order[j - 1]].X0; --j) std::swap(order[j], order[j - 1]);
 
     // Columns x0 .. x1-1 with every test made.
     const auto tested = [&](int64_t x0, int64_t x1) {
@@ -518,11 +532,11 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
         }
     };
     int64_t x = left;
-    for (int k = 0; k < fastCount; ++k) {
-        const TFastSpan& f = fast[order[k]];
-        tested(x, std::min(f.X0, right));
-        GatherSpan(f.X0, f.X1, FDistortion[size_t(f.Region)].data(), FMaxShift[size_t(f.Region)], f.From, out);
-        x = std::max(x, f.X1);
+    for (const TSpan& f : spans) {
+        tested(x, std::min<int64_t>(f.X0, right));
+        const int r = regions.Index[active[f.Slot]];
+        GatherSpan(f.X0, f.X1, FDistortion[size_t(r)].data(), FMaxShift[size_t(r)], tables[f.Slot].From, out);
+        x = std::max<int64_t>(x, f.X1);
     }
     tested(x, right);
 }
