@@ -224,14 +224,7 @@ void TAnimEngine::BuildRuns() {
             any = true;
         }
     }
-    for (int r = 0; r < 4; ++r) {
-        FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
-        // A row held by one run is remembered whole; others get an empty span.
-        FRowSpan[size_t(r)].assign(size_t(h), TRun{0, 0});
-        for (int y = 0; y < h; ++y)
-            if (FRunStart[size_t(r)][size_t(y) + 1] - FRunStart[size_t(r)][size_t(y)] == 1)
-                FRowSpan[size_t(r)][size_t(y)] = FRuns[size_t(r)][size_t(FRunStart[size_t(r)][size_t(y)])];
-    }
+    for (int r = 0; r < 4; ++r) FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
 }
 
 TRect TAnimEngine::WaterRect() const {
@@ -297,8 +290,7 @@ bool TAnimEngine::FrameGeometryValid() const {
     if (FSourceRows.size() != size_t(FHeight) || FOutputRows.size() != size_t(FHeight)) return false;
     if (FOffsets.size() != size_t(FHeight) * 4) return false;
     for (int r = 0; r < 4; ++r)
-        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FRunStart[size_t(r)].size() != size_t(FHeight) + 1 ||
-            FRowSpan[size_t(r)].size() != size_t(FHeight))
+        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FRunStart[size_t(r)].size() != size_t(FHeight) + 1)
             return false;
     return true;
 }
@@ -453,7 +445,8 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     int64_t left = w, right = 0;  // the columns of the active regions
     for (int i = 0; i < regions.Count; ++i) {
         const int r = regions.Index[i];
-        if (int64_t(dst) + FMaxShift[size_t(r)] < FFirstRow[size_t(r)] || dst > FLastRow[size_t(r)]) continue;
+        // A written pixel lies in its region in the output row too.
+        if (dst < FFirstRow[size_t(r)] || dst > FLastRow[size_t(r)]) continue;
         active[activeCount++] = i;
         left = std::min<int64_t>(left, FRegionBounds[size_t(r)].Left);
         right = std::max<int64_t>(right, FRegionBounds[size_t(r)].Right);

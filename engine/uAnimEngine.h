@@ -186,7 +186,6 @@ private:
     std::array<std::vector<TRun>, 4> FRuns;
     std::array<std::vector<int32_t>, 4> FRunStart;  // FHeight + 1 offsets into FRuns[r]
     std::array<int32_t, 4> FMaxShift{};             // largest distortion shift per region
-    std::array<std::vector<TRun>, 4> FRowSpan;            // per row: its one run, else empty
     std::array<TRect, 4> FRegionBounds{};                 // around each region's pixels; empty: none
     TRect FChanged;                                       // of the last NextFrame
     bool FOutputReplaced = true;                          // since the last NextFrame
