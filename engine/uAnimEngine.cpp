@@ -524,14 +524,42 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
             if (best >= 0) out[x] = pixel;
         }
     };
-    int64_t x = left;
     for (const TSpan& f : spans) {
-        tested(x, std::min<int64_t>(f.X0, right));
         const int r = regions.Index[active[f.Slot]];
         GatherSpan(f.X0, f.X1, FDistortion[size_t(r)].data(), FMaxShift[size_t(r)], tables[f.Slot].From, out);
-        x = std::max<int64_t>(x, f.X1);
     }
-    tested(x, right);
+    // The other columns a region can write: those it holds in one of the
+    // rows that write into row dst.
+    thread_local std::vector<TRun> candidates;
+    candidates.clear();
+    for (int a = 0; a < activeCount; ++a) {
+        const int r = regions.Index[active[a]];
+        const int64_t yEnd = std::min<int64_t>(h - 1, int64_t(dst) + FMaxShift[size_t(r)]);
+        if (FRunStart[size_t(r)][size_t(yEnd) + 1] - FRunStart[size_t(r)][size_t(dst)] > kMaxTableRuns * 4) {
+            candidates.assign(1, TRun{int32_t(left), int32_t(right)});
+            break;
+        }
+        for (int64_t y = dst; y <= yEnd; ++y) {
+            const auto runs = runsOf(r, y);
+            candidates.insert(candidates.end(), runs.first, runs.second);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const TRun& p, const TRun& q) { return p.X0 < q.X0; });
+    size_t k = 0;  // the first span that may reach x
+    int64_t x = 0;
+    for (const TRun& c : candidates) {
+        x = std::max<int64_t>(x, c.X0);
+        while (x < c.X1) {
+            while (k < spans.size() && spans[k].X1 <= x) ++k;
+            if (k < spans.size() && spans[k].X0 <= x) {
+                x = spans[k].X1;
+                continue;
+            }
+            const int64_t e = k < spans.size() ? std::min<int64_t>(c.X1, spans[k].X0) : c.X1;
+            tested(x, e);
+            x = e;
+        }
+    }
 }
 
 void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
