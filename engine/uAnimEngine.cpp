@@ -428,7 +428,7 @@ void TAnimEngine::DisplaceTopRow(const TShiftedRegions& regions) {
         }
 }
 
-void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
+void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch) {
     // Output row dst >= 1 of the distorted regions. Column x of region r is
     // written by row y = dst + d only, d its shift, and only when row y holds
     // r at x; of several regions whose tests pass the later row wins. Where
@@ -458,19 +458,16 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     struct TTable {
         const TColor32* From[kMaxTableShift + 1];
     };
-    struct TSpan {
-        int32_t X0, X1;
-        int Slot;
-    };
     TTable tables[4];
-    thread_local std::vector<TSpan> spans;
-    thread_local std::vector<TRun> kept, next;
+    std::vector<TSpan>& spans = scratch.Spans;
+    std::vector<TRun>& kept = scratch.Kept;
+    std::vector<TRun>& next = scratch.Next;
     spans.clear();
     const auto runsOf = [this](int r, int64_t y) {
         return std::pair{FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)],
                          FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1]};
     };
-    // kept := the columns of kept whose column + shift lies in a run of [b, e).
+    // kept := the columns of kept whose column + shift lies in one of runs.
     const auto keep = [&](std::pair<const TRun*, const TRun*> runs, int64_t shift) {
         next.clear();
         const TRun* k = runs.first;
@@ -530,7 +527,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions) {
     }
     // The other columns a region can write: those it holds in one of the
     // rows that write into row dst.
-    thread_local std::vector<TRun> candidates;
+    std::vector<TRun>& candidates = scratch.Candidates;
     candidates.clear();
     for (int a = 0; a < activeCount; ++a) {
         const int r = regions.Index[active[a]];
@@ -591,13 +588,15 @@ void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
                 const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
                 CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
             }
-    if (shifted.Count > 0)
+    if (shifted.Count > 0) {
+        TRowScratch scratch;
         for (int y = b0; y < b1; ++y) {
             if (y == 0)
                 DisplaceTopRow(shifted);
             else
-                DisplaceShiftedRow(y, shifted);
+                DisplaceShiftedRow(y, shifted, scratch);
         }
+    }
     if (copyWeather) {
         const size_t rowBytes = size_t(FWidth) * sizeof(TColor32);
         for (int y = b0; y < b1; ++y) std::memcpy(FWeatherBitmap->ScanLine(y), FOutputRows[size_t(y)], rowBytes);

@@ -155,6 +155,17 @@ private:
         bool Vertical[4] = {}, Horizontal[4] = {};
         int64_t ShiftAll = 0;
     };
+    // Columns X0 .. X1-1 of an output row copied without tests, from the
+    // table of the Slot-th region written into the row.
+    struct TSpan {
+        int32_t X0, X1;
+        int Slot;
+    };
+    // Lists one band of output rows reuses from row to row.
+    struct TRowScratch {
+        std::vector<TSpan> Spans;
+        std::vector<TRun> Kept, Next, Candidates;
+    };
     // The wave offsets of one region in one row.
     struct TRowOffset {
         int32_t V, H;
@@ -171,7 +182,7 @@ private:
     void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
     // Output row 0, and one output row below it, of the distorted regions.
     void DisplaceTopRow(const TShiftedRegions& regions);
-    void DisplaceShiftedRow(int dst, const TShiftedRegions& regions);
+    void DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch);
     // Hands the frame's inputs to the running overlay and moves its particles.
     void MoveWeather(int32_t elapsed);
     // Draws the moved particles into rows rowFrom .. rowTo-1 of the weather bitmap.
