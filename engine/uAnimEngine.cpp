@@ -26,8 +26,6 @@ constexpr int kBandsPerParticipant = 3;
 // Shifts up to this many rows get per-row tables of source rows and take
 // the copy without region tests; larger distortions take the tested path.
 constexpr int kMaxTableShift = 64;
-// Rows with more runs of a region than this take the tested path.
-constexpr int64_t kMaxTableRuns = 64;
 // Up to this many different shifts a row is gathered by blending.
 constexpr int kBlendShifts = 6;
 
@@ -468,6 +466,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
                          FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1]};
     };
     // kept := the columns of kept whose column + shift lies in one of runs.
+    // More pieces than the lists hold leave the region to the tested path.
     const auto keep = [&](std::pair<const TRun*, const TRun*> runs, int64_t shift) {
         next.clear();
         const TRun* k = runs.first;
@@ -475,7 +474,12 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
             while (k < runs.second && k->X1 - shift <= c.X0) ++k;
             for (const TRun* j = k; j < runs.second && j->X0 - shift < c.X1; ++j) {
                 const int64_t lo = std::max<int64_t>(c.X0, j->X0 - shift), hi = std::min<int64_t>(c.X1, j->X1 - shift);
-                if (lo < hi) next.push_back({int32_t(lo), int32_t(hi)});
+                if (lo >= hi) continue;
+                if (next.size() == size_t(TRowScratch::kPieces)) {
+                    kept.clear();
+                    return;
+                }
+                next.push_back({int32_t(lo), int32_t(hi)});
             }
         }
         kept.swap(next);
@@ -484,7 +488,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
         for (int a = 0; a < activeCount; ++a) {
             const int i = active[a], r = regions.Index[i];
             const auto here = runsOf(r, dst);
-            if (here.second - here.first > kMaxTableRuns) continue;
+            if (here.second - here.first > TRowScratch::kPieces) continue;
             kept.assign(here.first, here.second);
             for (int64_t y = dst + 1; y <= dst + regions.ShiftAll && !kept.empty(); ++y) keep(runsOf(r, y), 0);
             for (int d = 0; d <= FMaxShift[size_t(r)] && !kept.empty(); ++d) {
@@ -532,7 +536,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
     for (int a = 0; a < activeCount; ++a) {
         const int r = regions.Index[active[a]];
         const int64_t yEnd = std::min<int64_t>(h - 1, int64_t(dst) + FMaxShift[size_t(r)]);
-        if (FRunStart[size_t(r)][size_t(yEnd) + 1] - FRunStart[size_t(r)][size_t(dst)] > kMaxTableRuns * 4) {
+        if (FRunStart[size_t(r)][size_t(yEnd) + 1] - FRunStart[size_t(r)][size_t(dst)] > TRowScratch::kPieces) {
             candidates.assign(1, TRun{int32_t(left), int32_t(right)});
             break;
         }
@@ -559,7 +563,7 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
     }
 }
 
-void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
+void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather, TRowScratch& scratch) {
     // Output rows b0 .. b1-1. Of two source rows that write the same pixel
     // the later one must win: a region without distortion writes only its
     // own row, so every other writer of that pixel is a later row of a
@@ -589,7 +593,6 @@ void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
                 CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
             }
     if (shifted.Count > 0) {
-        TRowScratch scratch;
         for (int y = b0; y < b1; ++y) {
             if (y == 0)
                 DisplaceTopRow(shifted);
@@ -624,14 +627,15 @@ bool TAnimEngine::Displace(int32_t elapsed) {
     if (pixels >= kParallelPixels && !FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
     if (pixels < kParallelPixels || FPool->Participants() == 1) {
         MoveWeather(elapsed);
-        DisplaceBand(0, FHeight, copyWeather);
+        DisplaceBand(0, FHeight, copyWeather, Scratch(0));
         return copyWeather;
     }
     const int bands =
         std::clamp(FHeight / kMinBandRows, 1, FPool->Participants() * kBandsPerParticipant);
+    Scratch(bands - 1);
     auto task = [this, bands, copyWeather](int i) {
         const int b0 = int(int64_t(FHeight) * i / bands), b1 = int(int64_t(FHeight) * (i + 1) / bands);
-        DisplaceBand(b0, b1, copyWeather);
+        DisplaceBand(b0, b1, copyWeather, FScratch[size_t(i)]);
     };
     // The caller moves the particles while the workers start on the water;
     // a band waits for them only when it is ready to draw them.
@@ -643,6 +647,18 @@ bool TAnimEngine::Displace(int32_t elapsed) {
     };
     FPool->Run(bands, task, move);
     return copyWeather;
+}
+
+TAnimEngine::TRowScratch& TAnimEngine::Scratch(int band) {
+    // Made once for each band, with room for every list a row can need.
+    while (FScratch.size() <= size_t(band)) {
+        TRowScratch& s = FScratch.emplace_back();
+        s.Spans.reserve(size_t(4 * TRowScratch::kPieces));
+        s.Kept.reserve(size_t(TRowScratch::kPieces));
+        s.Next.reserve(size_t(TRowScratch::kPieces));
+        s.Candidates.reserve(size_t(4 * TRowScratch::kPieces));
+    }
+    return FScratch[size_t(band)];
 }
 
 void TAnimEngine::NextFrame() {

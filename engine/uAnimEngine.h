@@ -161,8 +161,10 @@ private:
         int32_t X0, X1;
         int Slot;
     };
-    // Lists one band of output rows reuses from row to row.
+    // Lists one band of output rows reuses from row to row, made once with
+    // room for kPieces per region: a frame allocates nothing.
     struct TRowScratch {
+        static constexpr int kPieces = 256;
         std::vector<TSpan> Spans;
         std::vector<TRun> Kept, Next, Candidates;
     };
@@ -178,7 +180,9 @@ private:
     // Writes this frame's water pixels and moves the particles; true when it
     // also copied the frame into the weather bitmap and drew them there.
     bool Displace(int32_t elapsed);
-    void DisplaceBand(int b0, int b1, bool copyWeather);
+    void DisplaceBand(int b0, int b1, bool copyWeather, TRowScratch& scratch);
+    // The lists of band band, made the first time it is asked for.
+    TRowScratch& Scratch(int band);
     void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
     // Output row 0, and one output row below it, of the distorted regions.
     void DisplaceTopRow(const TShiftedRegions& regions);
@@ -200,6 +204,7 @@ private:
     std::array<TRect, 4> FRegionBounds{};                 // around each region's pixels; empty: none
     TRect FChanged;                                       // of the last NextFrame
     bool FOutputReplaced = true;                          // since the last NextFrame
+    std::vector<TRowScratch> FScratch;  // per band
     std::vector<TRowOffset> FOffsets;               // FHeight x 4
     std::array<double, 4> FAmp{}, FFreq{}, FAmpStep{}, FFreqStep{};
     std::vector<double> FCos;                   // cosine of whole degrees -kCosRange..kCosRange
