@@ -2,14 +2,18 @@
 //   calm:  one region over the lower half, vertical waves;
 //   heavy: four regions covering the picture, vertical and horizontal waves,
 //          perspective, distortion 10, reflection;
-//   heavy + snow (1000 flakes), heavy + rain (1000 drops).
+//   heavy + snow (1000 flakes), heavy + rain (1000 drops);
+//   lake:  a calm lake over the lower 45% with a ragged shore, both wave
+//          directions, perspective, reflection and distortion 3: the sample
+//          "sunsetlake" as it plays stretched to 3840 x 2160, where its
+//          distortion becomes real per-column shifts.
 #pragma once
 
 #include "uOVProject.h"
 
 #include <algorithm>
 
-enum class TBenchScene { Calm, Heavy, HeavySnow, HeavyRain };
+enum class TBenchScene { Calm, Heavy, HeavySnow, HeavyRain, Lake };
 
 inline void FillBenchRect(TBitmap32& b, int x0, int y0, int x1, int y1, uint32_t c) {
     for (int y = y0; y < y1; ++y) std::fill(b.ScanLine(y) + x0, b.ScanLine(y) + x1, c);
@@ -30,6 +34,22 @@ inline void FillBenchScene(TProject& p, TBenchScene scene, int w, int h) {
     wave.Direction = 1;
     wave.Vertical = 1;
     wave.Ripple = 360;
+    if (scene == TBenchScene::Lake) {
+        // The shore line wanders by a few rows from column to column.
+        const int top = h * 55 / 100;
+        for (int x = 0; x < w; ++x)
+            for (int y = top + int((uint32_t(x) * 2654435761u >> 28) % 6); y < h; ++y)
+                p.Mask.SetPixel(x, y, RegionColors[0]);
+        wave.Amplitude = 19;
+        wave.Frequency = 42;
+        wave.Speed = 6;
+        wave.Horizontal = 1;
+        wave.Perspective = 1;
+        wave.Distortion = 3;
+        wave.Reflection = 1;
+        p.WaveParams[0] = wave;
+        return;
+    }
     if (scene == TBenchScene::Calm) {
         FillBenchRect(p.Mask, 0, h / 2, w, h, RegionColors[0]);
         p.WaveParams[0] = wave;

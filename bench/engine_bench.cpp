@@ -12,17 +12,21 @@
 //   calm:  one region over the lower half, vertical waves;
 //   heavy: four regions covering the picture, vertical and horizontal waves,
 //          perspective, distortion 10, reflection;
-//   heavy + snow (1000 flakes), heavy + rain (1000 drops).
+//   heavy + snow (1000 flakes), heavy + rain (1000 drops);
+//   lake:  one lake region with distortion 3 (the sample "sunsetlake" at 4K);
+//   file:  the project file named by ORVANE_BENCH_PROJECT, stretched to 4K.
 #include "BenchScenes.h"
 #include "BenchTimes.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
+#include "uResizer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -69,6 +73,36 @@ void BM_Frame(benchmark::State& state, TScene scene) {
     state.counters["cpu_x_memcpy"] = cpu / frames / memcpySeconds;
 }
 
+// The project file named by ORVANE_BENCH_PROJECT (for instance the sample
+// "sunsetlake.ovp" made by make_samples), stretched to the frame size as the
+// screensavers show it.
+void BM_FrameFile(benchmark::State& state) {
+    const char* path = std::getenv("ORVANE_BENCH_PROJECT");
+    auto project = std::make_unique<TProject>();
+    if (!path || !project->LoadFromFile(path)) {
+        state.SkipWithError("set ORVANE_BENCH_PROJECT to a project file");
+        return;
+    }
+    ResizeProject(false, *project, int32_t(state.range(0)), int32_t(state.range(1)));
+    TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
+    engine.SetProject(*project);
+    engine.SetTimeBased(false);
+    engine.Start();
+    for (int i = 0; i < 3; ++i) engine.NextFrame();
+    const size_t pixels = size_t(state.range(0)) * size_t(state.range(1));
+    const double memcpyBefore = MedianMemcpySeconds(pixels, 15);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double c0 = ProcessCpuSeconds();
+        engine.NextFrame();
+        benchmark::DoNotOptimize(engine.GetOutput().Bits());
+        cpu += ProcessCpuSeconds() - c0;
+    }
+    const double memcpySeconds = MemcpyAround(memcpyBefore, MedianMemcpySeconds(pixels, 15));
+    state.counters["cpu_ms"] = cpu / double(state.iterations()) * 1000.0;
+    state.counters["cpu_x_memcpy"] = cpu / double(state.iterations()) / memcpySeconds;
+}
+
 void BM_FrameMemcpy(benchmark::State& state) {
     const size_t n = size_t(state.range(0)) * size_t(state.range(1));
     std::vector<uint32_t> a(n, 1), b(n);
@@ -84,6 +118,8 @@ void BM_FrameMemcpy(benchmark::State& state) {
 BENCHMARK(BM_FrameMemcpy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, calm, TScene::Calm)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, heavy, TScene::Heavy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameFile)->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, lake, TScene::Lake)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, heavy_snow, TScene::HeavySnow)
     ->Args({1920, 1080})
     ->Args({3840, 2160})

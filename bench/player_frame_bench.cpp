@@ -8,7 +8,8 @@
 // Scenes (see BenchScenes.h), at 1920 x 1080 and 3840 x 2160:
 //   calm:        one region over the lower half, no weather;
 //   heavy:       four regions covering the picture, no weather;
-//   heavy_snow:  the same with 1000 snow flakes.
+//   heavy_snow:  the same with 1000 snow flakes;
+//   lake:        one lake region with distortion 3, no weather.
 // Counters per frame:
 //   step_ms, paint_ms, frame_ms   wall time of the step, of the paint, of both;
 //   cpu_ms                        CPU time of all the process's threads
@@ -157,6 +158,11 @@ BENCHMARK_CAPTURE(BM_WholeFrame, calm, TBenchScene::Calm)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_WholeFrame, heavy, TBenchScene::Heavy)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_WholeFrame, lake, TBenchScene::Lake)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)

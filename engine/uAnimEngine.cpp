@@ -10,6 +10,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Whole degrees whose cosine is kept in a table.
@@ -19,9 +23,11 @@ constexpr int64_t kParallelPixels = 160 * 1024;
 // Output rows per band at least; more bands than workers balance the load.
 constexpr int kMinBandRows = 16;
 constexpr int kBandsPerParticipant = 3;
-// Distorted regions are walked in tiles of this many columns, so that the
-// rows a tile reads and writes stay in the nearest cache.
-constexpr int kTileWidth = 512;
+// Shifts up to this many rows get per-row tables of source rows and take
+// the copy without region tests; larger distortions take the tested path.
+constexpr int kMaxTableShift = 64;
+// Up to this many different shifts a row is gathered by blending.
+constexpr int kBlendShifts = 6;
 
 double CosDeg(double a) { return std::cos(a * std::numbers::pi / 180); }
 
@@ -33,6 +39,32 @@ int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)
 int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 
 int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
+
+// out[x] := from[d][x] with d = shift[x], for x0 <= x < x1: from[d] is the
+// source row of shift d moved by its column offset, and every column of the
+// span lies inside the source row of every shift 0 .. most.
+void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, int most, const TColor32* const* from, TColor32* out) {
+    int64_t x = x0;
+#if defined(__SSE2__)
+    // With few shifts, every source row is read in order, four pixels at a
+    // time, and the pixels of the right shift are kept: no read waits for
+    // the shift of its column. With more, the extra reads cost more than
+    // they save.
+    if (most < kBlendShifts) {
+        for (; x + 4 <= x1; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shift + x));
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[0] + x));
+            for (int k = 1; k <= most; ++k) {
+                const __m128i take = _mm_cmpeq_epi32(d, _mm_set1_epi32(k));
+                const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k] + x));
+                pixels = _mm_or_si128(_mm_and_si128(take, other), _mm_andnot_si128(take, pixels));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
+        }
+    }
+#endif
+    for (; x < x1; ++x) out[x] = from[shift[x]][x];
+}
 
 }  // namespace
 
@@ -190,14 +222,7 @@ void TAnimEngine::BuildRuns() {
             any = true;
         }
     }
-    for (int r = 0; r < 4; ++r) {
-        FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
-        // A row held by one run is remembered whole; others get an empty span.
-        FRowSpan[size_t(r)].assign(size_t(h), TRun{0, 0});
-        for (int y = 0; y < h; ++y)
-            if (FRunStart[size_t(r)][size_t(y) + 1] - FRunStart[size_t(r)][size_t(y)] == 1)
-                FRowSpan[size_t(r)][size_t(y)] = FRuns[size_t(r)][size_t(FRunStart[size_t(r)][size_t(y)])];
-    }
+    for (int r = 0; r < 4; ++r) FRunStart[size_t(r)][size_t(h)] = int32_t(FRuns[size_t(r)].size());
 }
 
 TRect TAnimEngine::WaterRect() const {
@@ -225,30 +250,6 @@ void TAnimEngine::BuildDistortion(int region, int32_t range) {
         most = std::max(most, v);
     }
     FMaxShift[size_t(region)] = most;
-    // Per column tile, the columns grouped by their shift, each group in
-    // column order.
-    std::vector<int32_t>& columns = FShiftColumns[size_t(region)];
-    std::vector<TShiftGroup>& groups = FShiftGroups[size_t(region)];
-    std::vector<int32_t>& tileStart = FTileGroupStart[size_t(region)];
-    columns.resize(d.size());
-    groups.clear();
-    const int tiles = (FWidth + kTileWidth - 1) / kTileWidth;
-    tileStart.assign(size_t(tiles) + 1, 0);
-    for (int t = 0; t < tiles; ++t) {
-        tileStart[size_t(t)] = int32_t(groups.size());
-        const int c0 = t * kTileWidth, c1 = std::min(FWidth, c0 + kTileWidth);
-        for (int x = c0; x < c1; ++x) columns[size_t(x)] = x;
-        std::stable_sort(columns.begin() + c0, columns.begin() + c1,
-                         [&d](int32_t a, int32_t b) { return d[size_t(a)] < d[size_t(b)]; });
-        for (int i = c0; i < c1;) {
-            int e = i + 1;
-            const int32_t shiftOf = d[size_t(columns[size_t(i)])];
-            while (e < c1 && d[size_t(columns[size_t(e)])] == shiftOf) ++e;
-            groups.push_back({shiftOf, i, e});
-            i = e;
-        }
-    }
-    tileStart[size_t(tiles)] = int32_t(groups.size());
 }
 
 void TAnimEngine::BuildReflection() {
@@ -286,11 +287,8 @@ bool TAnimEngine::FrameGeometryValid() const {
     if (FRegionMap.size() != size_t(FWidth) * size_t(FHeight)) return false;
     if (FSourceRows.size() != size_t(FHeight) || FOutputRows.size() != size_t(FHeight)) return false;
     if (FOffsets.size() != size_t(FHeight) * 4) return false;
-    const size_t tiles = (size_t(FWidth) + kTileWidth - 1) / kTileWidth;
     for (int r = 0; r < 4; ++r)
-        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FShiftColumns[size_t(r)].size() != size_t(FWidth) ||
-            FTileGroupStart[size_t(r)].size() != tiles + 1 || FRunStart[size_t(r)].size() != size_t(FHeight) + 1 ||
-            FRowSpan[size_t(r)].size() != size_t(FHeight))
+        if (FDistortion[size_t(r)].size() != size_t(FWidth) || FRunStart[size_t(r)].size() != size_t(FHeight) + 1)
             return false;
     return true;
 }
@@ -399,102 +397,190 @@ void TAnimEngine::CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool 
     if (hs > 0) fill(std::max<int64_t>(0, int64_t(w) - hs), w, w - 1);
 }
 
-void TAnimEngine::DisplaceTile(int tile, int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical,
-                               bool horizontal) {
+void TAnimEngine::DisplaceTopRow(const TShiftedRegions& regions) {
+    // Row 0 takes every row y whose shift d >= y lifts above the picture;
+    // the later row wins, and in one row the later region.
     const int w = FWidth, h = FHeight;
-    const int c0 = tile * kTileWidth, c1 = std::min(w, c0 + kTileWidth);
-    // The runs of the row that reach into the tile.
-    const TRun* runs = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
-    const TRun* runsEnd = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
-    runs = std::lower_bound(runs, runsEnd, c0, [](const TRun& k, int c) { return k.X1 <= c; });
-    if (runs == runsEnd || runs->X0 >= c1) return;
-    const bool wholeTile = runs->X0 <= c0 && runs->X1 >= c1;
-
-    const int16_t region = int16_t(r);
-    const int64_t v = vertical ? voff : 0;
-    const int64_t hs = horizontal ? hoff : 0;
-    const int32_t* columns = FShiftColumns[size_t(r)].data();
-    const TShiftGroup* g = FShiftGroups[size_t(r)].data() + FTileGroupStart[size_t(r)][size_t(tile)];
-    const TShiftGroup* gEnd = FShiftGroups[size_t(r)].data() + FTileGroupStart[size_t(r)][size_t(tile) + 1];
-    for (; g < gEnd; ++g) {
-        const int64_t t = int64_t(y) - g->Shift;
-        const int dst = t < 0 ? 0 : int(t);
-        if (dst < b0 || dst >= b1) continue;
-        const int src = ClampInt(t + v, 0, h - 1);
-        TColor32* out = FOutputRows[size_t(dst)];
-        const TColor32* in = FSourceRows[size_t(src)];
-        const TRun& spanDst = FRowSpan[size_t(r)][size_t(dst)];
-        const TRun& spanSrc = FRowSpan[size_t(r)][size_t(src)];
-        const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
-        const int16_t* mapSrc = FRegionMap.data() + size_t(src) * size_t(w);
-        // Where the target and the source row hold the region in one run
-        // each, both region tests pass for every column whose shifted column
-        // lies in both runs: those columns are copied without tests.
-        const int64_t shared0 = std::max(spanDst.X0, spanSrc.X0), shared1 = std::min(spanDst.X1, spanSrc.X1);
-        // Columns xa .. xb-1 of one run inside the tile, listed from c to e.
-        const auto copy = [&](const int32_t* c, const int32_t* e, int xa, int xb) {
-            const int64_t fa = std::max<int64_t>(xa, shared0 - hs), fb = std::min<int64_t>(xb, shared1 - hs);
-            const int32_t* m1 = e;
-            const int32_t* m2 = e;
-            if (c < e && fa <= *c && *(e - 1) < fb) {  // the usual case: all of them
-                m1 = c;
-            } else if (fa < fb) {
-                m1 = std::lower_bound(c, e, fa);
-                m2 = std::lower_bound(m1, e, fb);
-            }
-            const auto tested = [&](const int32_t* from, const int32_t* to) {
-                for (; from < to; ++from) {
-                    const int x = *from;
+    TColor32* out = FOutputRows[0];
+    const int16_t* mapTop = FRegionMap.data();
+    const int yEnd = int(std::min<int64_t>(h - 1, regions.ShiftAll));
+    for (int y = 0; y <= yEnd; ++y)
+        for (int i = 0; i < regions.Count; ++i) {
+            const int r = regions.Index[i];
+            if (y > FMaxShift[size_t(r)] || y < FFirstRow[size_t(r)] || y > FLastRow[size_t(r)]) continue;
+            const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
+            const int64_t v = regions.Vertical[i] ? o.V : 0, hs = regions.Horizontal[i] ? o.H : 0;
+            const int32_t* shift = FDistortion[size_t(r)].data();
+            const int16_t* mapY = FRegionMap.data() + size_t(y) * size_t(w);
+            const TRun* k = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
+            const TRun* kEnd = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
+            for (; k < kEnd; ++k)
+                for (int x = k->X0; x < k->X1; ++x) {
+                    const int64_t t = int64_t(y) - shift[x];
+                    if (t > 0 || mapY[x] != r) continue;
+                    const int src = ClampInt(t + v, 0, h - 1);
                     const int sx = ClampInt(int64_t(x) + hs, 0, w - 1);
-                    if (mapDst[sx] == region && mapSrc[sx] == region) out[x] = in[sx];
+                    if (mapTop[sx] == r && FRegionMap[size_t(src) * size_t(w) + size_t(sx)] == r)
+                        out[x] = FSourceRows[size_t(src)][sx];
                 }
-            };
-            tested(c, m1);
-            const TColor32* shifted = in + hs;
-            const int32_t* k = m1;
-            for (; k + 4 <= m2; k += 4) {
-                const int32_t x0 = k[0], x1 = k[1], x2 = k[2], x3 = k[3];
-                const TColor32 v0 = shifted[x0], v1 = shifted[x1], v2 = shifted[x2], v3 = shifted[x3];
-                out[x0] = v0;
-                out[x1] = v1;
-                out[x2] = v2;
-                out[x3] = v3;
-            }
-            for (; k < m2; ++k) out[*k] = shifted[*k];
-            tested(m2, e);
-        };
-        const int32_t* first = columns + g->Begin;
-        const int32_t* last = columns + g->End;
-        if (wholeTile) {
-            copy(first, last, c0, c1);
-            continue;
         }
-        for (const TRun* k = runs; k < runsEnd && k->X0 < c1 && first < last; ++k) {
-            const int xa = std::max(k->X0, c0), xb = std::min(k->X1, c1);
-            const int32_t* c = std::lower_bound(first, last, xa);
-            const int32_t* e = std::lower_bound(c, last, xb);
-            copy(c, e, xa, xb);
-            first = e;
+}
+
+void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch) {
+    // Output row dst >= 1 of the distorted regions. Column x of region r is
+    // written by row y = dst + d only, d its shift, and only when row y holds
+    // r at x; of several regions whose tests pass the later row wins. Where
+    // every row dst .. dst + the largest shift holds a region at x, and for
+    // each shift the shifted column lies in the region in row dst and in the
+    // source row, every test passes and no other region can write: there
+    // each pixel is taken from the source row of its shift without tests.
+    const int w = FWidth, h = FHeight;
+    TColor32* out = FOutputRows[size_t(dst)];
+    const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
+
+    int active[4];
+    int activeCount = 0;
+    int64_t left = w, right = 0;  // the columns of the active regions
+    for (int i = 0; i < regions.Count; ++i) {
+        const int r = regions.Index[i];
+        // A written pixel lies in its region in the output row too.
+        if (dst < FFirstRow[size_t(r)] || dst > FLastRow[size_t(r)]) continue;
+        active[activeCount++] = i;
+        left = std::min<int64_t>(left, FRegionBounds[size_t(r)].Left);
+        right = std::max<int64_t>(right, FRegionBounds[size_t(r)].Right);
+    }
+    if (activeCount == 0) return;
+
+    // Per active region the source row of each shift, moved by its column
+    // offset; the spans copied without tests, in column order.
+    struct TTable {
+        const TColor32* From[kMaxTableShift + 1];
+    };
+    TTable tables[4];
+    std::vector<TSpan>& spans = scratch.Spans;
+    std::vector<TRun>& kept = scratch.Kept;
+    std::vector<TRun>& next = scratch.Next;
+    spans.clear();
+    const auto runsOf = [this](int r, int64_t y) {
+        return std::pair{FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)],
+                         FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1]};
+    };
+    // kept := the columns of kept whose column + shift lies in one of runs.
+    // More pieces than the lists hold leave the region to the tested path.
+    const auto keep = [&](std::pair<const TRun*, const TRun*> runs, int64_t shift) {
+        next.clear();
+        const TRun* k = runs.first;
+        for (const TRun& c : kept) {
+            while (k < runs.second && k->X1 - shift <= c.X0) ++k;
+            for (const TRun* j = k; j < runs.second && j->X0 - shift < c.X1; ++j) {
+                const int64_t lo = std::max<int64_t>(c.X0, j->X0 - shift), hi = std::min<int64_t>(c.X1, j->X1 - shift);
+                if (lo >= hi) continue;
+                if (next.size() == size_t(TRowScratch::kPieces)) {
+                    kept.clear();
+                    return;
+                }
+                next.push_back({int32_t(lo), int32_t(hi)});
+            }
+        }
+        kept.swap(next);
+    };
+    if (regions.ShiftAll <= kMaxTableShift && int64_t(dst) + regions.ShiftAll <= h - 1) {
+        for (int a = 0; a < activeCount; ++a) {
+            const int i = active[a], r = regions.Index[i];
+            const auto here = runsOf(r, dst);
+            if (here.second - here.first > TRowScratch::kPieces) continue;
+            kept.assign(here.first, here.second);
+            for (int64_t y = dst + 1; y <= dst + regions.ShiftAll && !kept.empty(); ++y) keep(runsOf(r, y), 0);
+            for (int d = 0; d <= FMaxShift[size_t(r)] && !kept.empty(); ++d) {
+                const TRowOffset& o = FOffsets[size_t(dst + d) * 4 + size_t(r)];
+                const int64_t v = regions.Vertical[i] ? o.V : 0, hs = regions.Horizontal[i] ? o.H : 0;
+                const int src = ClampInt(int64_t(dst) + v, 0, h - 1);
+                keep(here, hs);
+                keep(runsOf(r, src), hs);
+                tables[a].From[d] = FSourceRows[size_t(src)] + hs;
+            }
+            for (const TRun& k : kept) spans.push_back({k.X0, k.X1, a});
+        }
+        // Spans of different regions lie in different runs of row dst.
+        std::sort(spans.begin(), spans.end(), [](const TSpan& p, const TSpan& q) { return p.X0 < q.X0; });
+    }
+
+    // Columns x0 .. x1-1 with every test made.
+    const auto tested = [&](int64_t x0, int64_t x1) {
+        for (int64_t x = x0; x < x1; ++x) {
+            int64_t best = -1;
+            TColor32 pixel = 0;
+            for (int a = 0; a < activeCount; ++a) {
+                const int i = active[a], r = regions.Index[i];
+                const int64_t y = int64_t(dst) + FDistortion[size_t(r)][size_t(x)];
+                if (y > h - 1 || y <= best || FRegionMap[size_t(y) * size_t(w) + size_t(x)] != r) continue;
+                const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
+                const int64_t v = regions.Vertical[i] ? o.V : 0, hs = regions.Horizontal[i] ? o.H : 0;
+                const int src = ClampInt(int64_t(dst) + v, 0, h - 1);
+                const int sx = ClampInt(x + hs, 0, w - 1);
+                if (mapDst[sx] != r || FRegionMap[size_t(src) * size_t(w) + size_t(sx)] != r) continue;
+                best = y;
+                pixel = FSourceRows[size_t(src)][sx];
+            }
+            if (best >= 0) out[x] = pixel;
+        }
+    };
+    for (const TSpan& f : spans) {
+        const int r = regions.Index[active[f.Slot]];
+        GatherSpan(f.X0, f.X1, FDistortion[size_t(r)].data(), FMaxShift[size_t(r)], tables[f.Slot].From, out);
+    }
+    // The other columns a region can write: those it holds in one of the
+    // rows that write into row dst.
+    std::vector<TRun>& candidates = scratch.Candidates;
+    candidates.clear();
+    for (int a = 0; a < activeCount; ++a) {
+        const int r = regions.Index[active[a]];
+        const int64_t yEnd = std::min<int64_t>(h - 1, int64_t(dst) + FMaxShift[size_t(r)]);
+        if (FRunStart[size_t(r)][size_t(yEnd) + 1] - FRunStart[size_t(r)][size_t(dst)] > TRowScratch::kPieces) {
+            candidates.assign(1, TRun{int32_t(left), int32_t(right)});
+            break;
+        }
+        for (int64_t y = dst; y <= yEnd; ++y) {
+            const auto runs = runsOf(r, y);
+            candidates.insert(candidates.end(), runs.first, runs.second);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const TRun& p, const TRun& q) { return p.X0 < q.X0; });
+    size_t k = 0;  // the first span that may reach x
+    int64_t x = 0;
+    for (const TRun& c : candidates) {
+        x = std::max<int64_t>(x, c.X0);
+        while (x < c.X1) {
+            while (k < spans.size() && spans[k].X1 <= x) ++k;
+            if (k < spans.size() && spans[k].X0 <= x) {
+                x = spans[k].X1;
+                continue;
+            }
+            const int64_t e = k < spans.size() ? std::min<int64_t>(c.X1, spans[k].X0) : c.X1;
+            tested(x, e);
+            x = e;
         }
     }
 }
 
-void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
-    // Output rows b0 .. b1-1 are written by source rows b0 .. b1-1 and, with
-    // distortion, by the rows up to the largest shift below them. Of two
-    // source rows that write the same pixel the later one must win:
-    // - a region without distortion writes only its own row, so every other
-    //   writer of that pixel is a later row of a distorted region; these
-    //   regions go first;
-    // - the distorted regions go tile by tile (a pixel keeps its column), and
-    //   inside a tile row by row in order.
-    int64_t shiftAll = 0;
+void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather, TRowScratch& scratch) {
+    // Output rows b0 .. b1-1. Of two source rows that write the same pixel
+    // the later one must win: a region without distortion writes only its
+    // own row, so every other writer of that pixel is a later row of a
+    // distorted region; these regions go first. The distorted regions then
+    // go output row by output row, each pixel taking its last writer.
+    TShiftedRegions shifted;
     bool vertical[4], horizontal[4], present[4];
     for (int r = 0; r < 4; ++r) {
         present[r] = FFirstRow[size_t(r)] <= FLastRow[size_t(r)];
-        if (present[r] && FMaxShift[size_t(r)] > 0) shiftAll = std::max<int64_t>(shiftAll, FMaxShift[size_t(r)]);
         vertical[r] = FParams[size_t(r)]->Vertical != 0;
         horizontal[r] = FParams[size_t(r)]->Horizontal != 0;
+        if (!present[r] || FMaxShift[size_t(r)] <= 0) continue;
+        shifted.ShiftAll = std::max<int64_t>(shifted.ShiftAll, FMaxShift[size_t(r)]);
+        shifted.Index[shifted.Count] = r;
+        shifted.Vertical[shifted.Count] = vertical[r];
+        shifted.Horizontal[shifted.Count] = horizontal[r];
+        ++shifted.Count;
     }
     const auto hasRuns = [this](int r, int y) {
         return y >= FFirstRow[size_t(r)] && y <= FLastRow[size_t(r)] &&
@@ -502,22 +588,17 @@ void TAnimEngine::DisplaceBand(int b0, int b1, bool copyWeather) {
     };
     for (int y = b0; y < b1; ++y)
         for (int r = 0; r < 4; ++r)
-            if (present[r] && FMaxShift[size_t(r)] == 0 && hasRuns(r, y)) {
+            if (present[r] && FMaxShift[size_t(r)] <= 0 && hasRuns(r, y)) {
                 const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
                 CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
             }
-    if (shiftAll > 0) {
-        const int yEnd = int(std::min<int64_t>(FHeight - 1, int64_t(b1) - 1 + shiftAll));
-        const int tiles = (FWidth + kTileWidth - 1) / kTileWidth;
-        for (int tile = 0; tile < tiles; ++tile)
-            for (int y = b0; y <= yEnd; ++y)
-                for (int r = 0; r < 4; ++r) {
-                    if (!present[r] || FMaxShift[size_t(r)] == 0 || int64_t(y) > int64_t(b1) - 1 + FMaxShift[size_t(r)] ||
-                        !hasRuns(r, y))
-                        continue;
-                    const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
-                    DisplaceTile(tile, y, r, b0, b1, o.V, o.H, vertical[r], horizontal[r]);
-                }
+    if (shifted.Count > 0) {
+        for (int y = b0; y < b1; ++y) {
+            if (y == 0)
+                DisplaceTopRow(shifted);
+            else
+                DisplaceShiftedRow(y, shifted, scratch);
+        }
     }
     if (copyWeather) {
         const size_t rowBytes = size_t(FWidth) * sizeof(TColor32);
@@ -546,20 +627,15 @@ bool TAnimEngine::Displace(int32_t elapsed) {
     if (pixels >= kParallelPixels && !FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
     if (pixels < kParallelPixels || FPool->Participants() == 1) {
         MoveWeather(elapsed);
-        DisplaceBand(0, FHeight, copyWeather);
+        DisplaceBand(0, FHeight, copyWeather, Scratch(0));
         return copyWeather;
     }
-    int64_t shiftAll = 0;
-    for (int r = 0; r < 4; ++r)
-        if (FFirstRow[size_t(r)] <= FLastRow[size_t(r)]) shiftAll = std::max<int64_t>(shiftAll, FMaxShift[size_t(r)]);
-    // Bands overlap by the largest shift in the rows they walk: keep them
-    // tall enough for that overlap to stay small.
-    const int64_t bandRows = std::max<int64_t>(kMinBandRows, 2 * std::min<int64_t>(shiftAll, FHeight));
     const int bands =
-        int(std::clamp<int64_t>(FHeight / bandRows, 1, int64_t(FPool->Participants()) * kBandsPerParticipant));
+        std::clamp(FHeight / kMinBandRows, 1, FPool->Participants() * kBandsPerParticipant);
+    Scratch(bands - 1);
     auto task = [this, bands, copyWeather](int i) {
         const int b0 = int(int64_t(FHeight) * i / bands), b1 = int(int64_t(FHeight) * (i + 1) / bands);
-        DisplaceBand(b0, b1, copyWeather);
+        DisplaceBand(b0, b1, copyWeather, FScratch[size_t(i)]);
     };
     // The caller moves the particles while the workers start on the water;
     // a band waits for them only when it is ready to draw them.
@@ -571,6 +647,18 @@ bool TAnimEngine::Displace(int32_t elapsed) {
     };
     FPool->Run(bands, task, move);
     return copyWeather;
+}
+
+TAnimEngine::TRowScratch& TAnimEngine::Scratch(int band) {
+    // Made once for each band, with room for every list a row can need.
+    while (FScratch.size() <= size_t(band)) {
+        TRowScratch& s = FScratch.emplace_back();
+        s.Spans.reserve(size_t(4 * TRowScratch::kPieces));
+        s.Kept.reserve(size_t(TRowScratch::kPieces));
+        s.Next.reserve(size_t(TRowScratch::kPieces));
+        s.Candidates.reserve(size_t(4 * TRowScratch::kPieces));
+    }
+    return FScratch[size_t(band)];
 }
 
 void TAnimEngine::NextFrame() {

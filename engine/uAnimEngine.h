@@ -147,10 +147,26 @@ private:
     struct TRun {
         int32_t X0, X1;
     };
-    // The columns of one tile of a region that share one distortion shift:
-    // FShiftColumns[r][Begin .. End-1], in column order.
-    struct TShiftGroup {
-        int32_t Shift, Begin, End;
+    // The regions with distortion in the picture, in region order, and the
+    // largest shift among them.
+    struct TShiftedRegions {
+        int Count = 0;
+        int Index[4] = {};
+        bool Vertical[4] = {}, Horizontal[4] = {};
+        int64_t ShiftAll = 0;
+    };
+    // Columns X0 .. X1-1 of an output row copied without tests, from the
+    // table of the Slot-th region written into the row.
+    struct TSpan {
+        int32_t X0, X1;
+        int Slot;
+    };
+    // Lists one band of output rows reuses from row to row, made once with
+    // room for kPieces per region: a frame allocates nothing.
+    struct TRowScratch {
+        static constexpr int kPieces = 256;
+        std::vector<TSpan> Spans;
+        std::vector<TRun> Kept, Next, Candidates;
     };
     // The wave offsets of one region in one row.
     struct TRowOffset {
@@ -164,11 +180,13 @@ private:
     // Writes this frame's water pixels and moves the particles; true when it
     // also copied the frame into the weather bitmap and drew them there.
     bool Displace(int32_t elapsed);
-    void DisplaceBand(int b0, int b1, bool copyWeather);
+    void DisplaceBand(int b0, int b1, bool copyWeather, TRowScratch& scratch);
+    // The lists of band band, made the first time it is asked for.
+    TRowScratch& Scratch(int band);
     void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
-    // Source row y of distorted region r, in the columns of one tile, into
-    // output rows b0 .. b1-1.
-    void DisplaceTile(int tile, int y, int r, int b0, int b1, int32_t voff, int32_t hoff, bool vertical, bool horizontal);
+    // Output row 0, and one output row below it, of the distorted regions.
+    void DisplaceTopRow(const TShiftedRegions& regions);
+    void DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch);
     // Hands the frame's inputs to the running overlay and moves its particles.
     void MoveWeather(int32_t elapsed);
     // Draws the moved particles into rows rowFrom .. rowTo-1 of the weather bitmap.
@@ -183,13 +201,10 @@ private:
     std::array<std::vector<TRun>, 4> FRuns;
     std::array<std::vector<int32_t>, 4> FRunStart;  // FHeight + 1 offsets into FRuns[r]
     std::array<int32_t, 4> FMaxShift{};             // largest distortion shift per region
-    std::array<std::vector<int32_t>, 4> FShiftColumns;
-    std::array<std::vector<TShiftGroup>, 4> FShiftGroups;
-    std::array<std::vector<int32_t>, 4> FTileGroupStart;  // tiles + 1 offsets into FShiftGroups[r]
-    std::array<std::vector<TRun>, 4> FRowSpan;            // per row: its one run, else empty
     std::array<TRect, 4> FRegionBounds{};                 // around each region's pixels; empty: none
     TRect FChanged;                                       // of the last NextFrame
     bool FOutputReplaced = true;                          // since the last NextFrame
+    std::vector<TRowScratch> FScratch;  // per band
     std::vector<TRowOffset> FOffsets;               // FHeight x 4
     std::array<double, 4> FAmp{}, FFreq{}, FAmpStep{}, FFreqStep{};
     std::vector<double> FCos;                   // cosine of whole degrees -kCosRange..kCosRange

@@ -88,7 +88,28 @@ void RandomWeather(TRandom& rnd, TProject& p) {
     w.Opacity = rnd.Random(11);
 }
 
-std::unique_ptr<TProject> RandomProject(TRandom& rnd, int w, int h) {
+// Lakes: wide bands with a ragged shore and boxes side by side, so that
+// most rows hold a region in one run, with few distortion shifts (the
+// rows copied without per-pixel tests) and now and then an island.
+void LakeMask(TRandom& rnd, TBitmap32& mask) {
+    const int w = mask.Width(), h = mask.Height();
+    for (int k = 1 + rnd.Random(4); k > 0; --k) {
+        const uint32_t colour = RegionColors[size_t(rnd.Random(4))];
+        if (rnd.Random(2)) {
+            const int top = rnd.Random(h), bottom = rnd.Random(3) ? h : top + rnd.Random(h - top + 1);
+            for (int x = 0; x < w; ++x) PaintRect(mask, x, top + rnd.Random(4), x + 1, bottom, colour);
+        } else {
+            const int x0 = rnd.Random(w), y0 = rnd.Random(h);
+            PaintRect(mask, x0, y0, x0 + 1 + rnd.Random(w), y0 + 1 + rnd.Random(h), colour);
+        }
+    }
+    if (rnd.Random(2)) {
+        const int cx = rnd.Random(w), cy = rnd.Random(h);
+        for (int k = rnd.Random(40); k > 0; --k) mask.SetPixel(std::min(w - 1, cx + rnd.Random(9)), std::min(h - 1, cy + rnd.Random(5)), 0);
+    }
+}
+
+std::unique_ptr<TProject> RandomProject(TRandom& rnd, int w, int h, bool lakes = false) {
     auto p = std::make_unique<TProject>();
     p->Picture.SetSize(w, h);
     for (int y = 0; y < h; ++y)
@@ -96,8 +117,13 @@ std::unique_ptr<TProject> RandomProject(TRandom& rnd, int w, int h) {
     // Now and then a mask of another size than the picture.
     const int mw = rnd.Random(6) == 0 ? w + rnd.Random(9) - 4 : w, mh = rnd.Random(6) == 0 ? h + rnd.Random(9) - 4 : h;
     p->Mask.SetSize(std::max(mw, 0), std::max(mh, 0));
-    if (!p->Mask.Empty()) RandomMask(rnd, p->Mask);
+    if (!p->Mask.Empty()) lakes ? LakeMask(rnd, p->Mask) : RandomMask(rnd, p->Mask);
     RandomWaves(rnd, *p, h);
+    if (lakes)
+        for (TWaveParam& wave : p->WaveParams) {
+            wave.Distortion = rnd.Random(4) == 0 ? 0 : 2 + rnd.Random(9);
+            if (rnd.Random(3)) wave.Amplitude = rnd.Random(40);
+        }
     RandomWeather(rnd, *p);
     p->Speed = rnd.Random(5) == 0 ? 10 + rnd.Random(490) : 100;
     return p;
@@ -108,9 +134,9 @@ bool SameBitmap(const TBitmap32& a, const TBitmap32& b) {
 }
 
 // Steps both engines side by side and compares everything a caller can see.
-void RunSideBySide(uint64_t seed, int w, int h, int frames) {
+void RunSideBySide(uint64_t seed, int w, int h, int frames, bool lakes = false) {
     TRandom rnd(seed);
-    auto project = RandomProject(rnd, w, h);
+    auto project = RandomProject(rnd, w, h, lakes);
     const bool weather = rnd.Random(3) != 0;
     const bool timeBased = rnd.Random(3) != 0;
     TAnimEngine engine(SteppingClock(seed), [seed] { return seed * 31 + 7; });
@@ -159,6 +185,19 @@ TEST(AnimEngineDiff, LargeRandomProjectsMatchTheReferenceOnTheWorkerThreads) {
     for (const auto& s : sizes)
         for (int k = 0; k < 4; ++k) {
             RunSideBySide(++seed, s[0], s[1], 8);
+            if (HasFatalFailure()) return;
+        }
+}
+
+TEST(AnimEngineDiff, LargeLakesWithFewDistortionShiftsMatchTheReference) {
+    // Rows of one run and small shifts: the copy without per-pixel tests,
+    // next to the tested columns at the shore, the picture's edges and
+    // between regions.
+    const int sizes[][2] = {{1283, 411}, {2001, 300}, {700, 650}, {1600, 240}, {53, 3000}};
+    uint64_t seed = 5000;
+    for (const auto& s : sizes)
+        for (int k = 0; k < 8; ++k) {
+            RunSideBySide(++seed, s[0], s[1], 6, true);
             if (HasFatalFailure()) return;
         }
 }
