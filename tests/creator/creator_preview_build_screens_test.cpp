@@ -18,26 +18,7 @@ using namespace creatortest;
 
 namespace {
 
-class CreatorPreviewBuildScreensTest : public CreatorWindowTest {
-protected:
-    static void Save(const QImage& image, const std::string& name) {
-        const std::string dir = BinaryDir() + "/screenshots";
-        fs::create_directories(dir);
-        image.save(QString::fromStdString(dir + "/" + name + ".png"));
-    }
-    QImage Shot(const std::string& name) {
-        ProcessPendingEvents();
-        const QImage image = Window->grab().toImage();
-        Save(image, name);
-        return image;
-    }
-    static int Colours(const QImage& image) {
-        std::set<QRgb> seen;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
-        return int(seen.size());
-    }
-};
+using CreatorPreviewBuildScreensTest = CreatorWindowTest;
 
 TEST_F(CreatorPreviewBuildScreensTest, PreviewAndBuildPagesAndTheMock) {
     // The icon the creator ships, where the build made it.

@@ -25,22 +25,6 @@ protected:
         WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
         return path;
     }
-    // The whole window as drawn, saved under name.
-    QImage Shot(const std::string& name) {
-        ProcessPendingEvents();
-        const QImage image = Window->grab().toImage();
-        const std::string dir = BinaryDir() + "/screenshots";
-        fs::create_directories(dir);
-        image.save(QString::fromStdString(dir + "/" + name + ".png"));
-        return image;
-    }
-    // Many colours: the page is drawn, not a blank.
-    static int Colours(const QImage& image) {
-        std::set<QRgb> seen;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
-        return int(seen.size());
-    }
 };
 
 TEST_F(CreatorScreensTest, PagesOneToThree) {

@@ -7,6 +7,7 @@
 #include "uAnimEngine.h"
 #include "uCommonConst.h"
 #include "uOVProject.h"
+#include "WaterScene.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,12 @@ constexpr int kPicW = 400, kPicH = 300;
 constexpr TRect kWater{100, 150, 300, 260};
 
 void FillScene(TProject& p) {
-    p.Picture.SetSize(kPicW, kPicH);
-    for (int y = 0; y < kPicH; ++y)
-        for (int x = 0; x < kPicW; ++x)
-            p.Picture.SetPixel(x, y,
-                               Color32(uint8_t(x * 3), uint8_t(y * 5), uint8_t(((x / 8 + y / 8) % 2) * 180 + 40)));
+    PaintTexturedPicture(p.Picture, kPicW, kPicH);
     p.Mask.SetSize(kPicW, kPicH);
     p.Mask.Clear(0);
     for (int y = kWater.Top; y < kWater.Bottom; ++y)
         for (int x = kWater.Left; x < kWater.Right; ++x) p.Mask.SetPixel(x, y, RegionColors[0]);
-    TWaveParam& wave = p.WaveParams[0];
-    wave.Amplitude = 6;
-    wave.Frequency = 8;
-    wave.Speed = 60;
-    wave.Horizontal = 1;
-    wave.Vertical = 1;
-    wave.Ripple = 360;
+    SetMovingWaves(p.WaveParams[0]);
     p.Loaded = true;
 }
 
