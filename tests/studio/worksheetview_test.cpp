@@ -160,6 +160,31 @@ TEST(Compose, CentresThePictureWithGreyMarginsAndLaysTheMaskOver) {
     }
 }
 
+// v shows pic and mask in a client area of w x h at zoom, scrolled to sx, sy.
+void ShowComposed(TWorksheetView& v, const TBitmap32& pic, const TBitmap32& mask, int w, int h, int zoom, int sx,
+                  int sy) {
+    v.SetPicture(pic);
+    v.SetMask(&mask);
+    v.SetClientSize(w, h);
+    v.SetZoomPercent(zoom);
+    v.UpdateLayout();
+    v.ScrollTo(sx, sy);
+}
+
+// Every pixel of the view's back buffer is the composed picture pixel its
+// window point maps to at zoom, grey outside the picture.
+void ExpectRowRule(const TWorksheetView& v, const TBitmap32& pic, const TBitmap32& mask, int zoom) {
+    const TBitmap32& back = v.BackBuffer();
+    for (int y = 0; y < v.ViewHeight(); ++y)
+        for (int x = 0; x < v.ViewWidth(); ++x) {
+            const int u = x - v.OffsetX(), w = y - v.OffsetY();
+            const int px = v.ScrollX() + u * 100 / zoom, py = v.ScrollY() + w * 100 / zoom;
+            const bool inside = u >= 0 && w >= 0 && px < pic.Width() && py < pic.Height();
+            const TColor32 want = inside ? Composed(pic.Pixel(px, py), mask.Pixel(px, py), false) : kGrey;
+            ASSERT_EQ(back.Pixel(x, y), want) << "zoom " << zoom << " at " << x << "," << y;
+        }
+}
+
 TEST(Compose, ZoomedViewsRepeatOrDropWholeRowsAndColumns) {
     const TBitmap32 pic = Picture(64, 48);
     TBitmap32 mask(64, 48);
@@ -167,21 +192,8 @@ TEST(Compose, ZoomedViewsRepeatOrDropWholeRowsAndColumns) {
         for (int x = 0; x < 64; ++x) mask.SetPixel(x, y, (x + y) % 3 ? 0 : RegionColors[size_t((x * y) % 4)]);
     for (const int zoom : {25, 50, 75, 100, 200, 300, 400}) {
         TWorksheetView v;
-        v.SetPicture(pic);
-        v.SetMask(&mask);
-        v.SetClientSize(70, 50);
-        v.SetZoomPercent(zoom);
-        v.UpdateLayout();
-        v.ScrollTo(zoom > 100 ? 5 : 0, zoom > 100 ? 3 : 0);
-        const TBitmap32& back = v.BackBuffer();
-        for (int y = 0; y < v.ViewHeight(); ++y)
-            for (int x = 0; x < v.ViewWidth(); ++x) {
-                const int u = x - v.OffsetX(), w = y - v.OffsetY();
-                const int px = v.ScrollX() + u * 100 / zoom, py = v.ScrollY() + w * 100 / zoom;
-                const bool inside = u >= 0 && w >= 0 && px < 64 && py < 48;
-                const TColor32 want = inside ? Composed(pic.Pixel(px, py), mask.Pixel(px, py), false) : kGrey;
-                ASSERT_EQ(back.Pixel(x, y), want) << "zoom " << zoom << " at " << x << "," << y;
-            }
+        ShowComposed(v, pic, mask, 70, 50, zoom, zoom > 100 ? 5 : 0, zoom > 100 ? 3 : 0);
+        ExpectRowRule(v, pic, mask, zoom);
     }
     // At 400 % each picture pixel is a 4 x 4 block from the picture's corner.
     TWorksheetView v;
@@ -207,21 +219,8 @@ TEST(Compose, LargeRedrawsInBandsMatchTheRowRule) {
         for (int x = 0; x < pw; ++x) mask.SetPixel(x, y, (x / 3 + y / 5) % 4 ? 0 : RegionColors[size_t((x + y) % 4)]);
     for (const int zoom : {25, 100, 300}) {
         TWorksheetView v;
-        v.SetPicture(pic);
-        v.SetMask(&mask);
-        v.SetClientSize(1021, 613);
-        v.SetZoomPercent(zoom);
-        v.UpdateLayout();
-        v.ScrollTo(zoom > 100 ? 17 : 0, zoom > 100 ? 11 : 0);
-        const TBitmap32& back = v.BackBuffer();
-        for (int y = 0; y < v.ViewHeight(); ++y)
-            for (int x = 0; x < v.ViewWidth(); ++x) {
-                const int u = x - v.OffsetX(), w = y - v.OffsetY();
-                const int px = v.ScrollX() + u * 100 / zoom, py = v.ScrollY() + w * 100 / zoom;
-                const bool inside = u >= 0 && w >= 0 && px < pw && py < ph;
-                const TColor32 want = inside ? Composed(pic.Pixel(px, py), mask.Pixel(px, py), false) : kGrey;
-                ASSERT_EQ(back.Pixel(x, y), want) << "zoom " << zoom << " at " << x << "," << y;
-            }
+        ShowComposed(v, pic, mask, 1021, 613, zoom, zoom > 100 ? 17 : 0, zoom > 100 ? 11 : 0);
+        ExpectRowRule(v, pic, mask, zoom);
     }
 }
 
