@@ -32,7 +32,7 @@ void TTransitionRun::DrawStep(int32_t progress) {
     if (FDrawNew) FDrawNew(FNew);
     const int w = FWork.Width(), h = FWork.Height();
     const TProgressSize size = TransitionProgressSize(w, h, progress);
-    DrawTransition(FEffect, FWork, *FNewPicture, w, h, size.Width, size.Height, progress, FState);
+    DrawTransition(FEffect, FWork, *FNewPicture, w, h, size.Width, size.Height, progress, FState, &FOld);
     if (FShow) FShow(FWork, FStep, progress);
 }
 
