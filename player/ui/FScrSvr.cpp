@@ -111,11 +111,7 @@ TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
       FFrameLoop(new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this)),
       FTransition(
           FServices.Clock, kFrameIntervalMs, FScreen, *FFrameLoop,
-          [this](const std::function<bool()>& step) {
-              if (FClosed) return false;
-              TCloseGuard::TWork work(FWork);
-              return step();
-          },
+          [this](const std::function<bool()>& step) { return FWork.RunAsWork(step); },
           [this](bool completed, const std::string& error) { TransitionEnded(completed, error); }),
       FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
     setObjectName("fmScrSvr");

@@ -84,6 +84,14 @@ protected:
 
     std::string Path(const std::string& name) const { return Dir / name; }
     void AddFile(const std::string& name) { Project.FileList.Add(Path(name), true); }
+    // A red and a green still, changing with a transition.
+    void TwoStillsWithATransition() {
+        WriteStill(Path("a.bmp"), 40, 30, Color32(200, 0, 0));
+        WriteStill(Path("b.bmp"), 40, 30, Color32(0, 200, 0));
+        AddFile("a.bmp");
+        AddFile("b.bmp");
+        Project.Setting.Transition = true;
+    }
 
     TOVScrSvrServices Services() {
         TOVScrSvrServices s;
@@ -118,15 +126,7 @@ protected:
     }
     // Waits for the end of the transition; the clock goes on meanwhile, as
     // the window waits for its pace between steps.
-    void RunTransition() {
-        ASSERT_TRUE(WaitUntil(
-            [this] {
-                if (!Window->Busy()) return true;
-                ++Now;
-                return false;
-            },
-            20000));
-    }
+    void RunTransition() { ASSERT_TRUE(WaitUntilOnClock([this] { return !Window->Busy(); }, Now)); }
 
     // Runs entry (RunSlideShow and the like) while act drives the window
     // from inside its own event loop; the window is closed with a key
@@ -298,11 +298,7 @@ TEST_F(SlideShowTest, PointerMovesCloseAfterFiveIgnoredAndOneThatRecords) {
 }
 
 TEST_F(SlideShowTest, ACloseDuringATransitionWaitsForItsStep) {
-    WriteStill(Path("a.bmp"), 40, 30, Color32(200, 0, 0));
-    WriteStill(Path("b.bmp"), 40, 30, Color32(0, 200, 0));
-    AddFile("a.bmp");
-    AddFile("b.bmp");
-    Project.Setting.Transition = true;
+    TwoStillsWithATransition();
     TOVfmScrSvr& w = Open();
     Step();
     Step(2000);
@@ -534,11 +530,7 @@ TEST_F(SlideShowTest, PicturesChangeEveryDurationWithATransition) {
 }
 
 TEST_F(SlideShowTest, AQuickTransitionShowsAStepAtMostEveryFrameAndFitsItsTime) {
-    WriteStill(Path("a.bmp"), 40, 30, Color32(200, 0, 0));
-    WriteStill(Path("b.bmp"), 40, 30, Color32(0, 200, 0));
-    AddFile("a.bmp");
-    AddFile("b.bmp");
-    Project.Setting.Transition = true;
+    TwoStillsWithATransition();
     Project.Setting.TransitionTime = 330;
     // Steps far quicker than the window's frame pace.
     FirstStepMs = 0;

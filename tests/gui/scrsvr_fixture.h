@@ -185,15 +185,7 @@ protected:
     }
     // Waits for the end of the transition; the clock goes on meanwhile, as
     // the window waits for its pace between steps.
-    void RunTransition() {
-        ASSERT_TRUE(WaitFor(
-            [this] {
-                if (!Window->Busy()) return true;
-                ++Now;
-                return false;
-            },
-            20000));
-    }
+    void RunTransition() { ASSERT_TRUE(WaitUntilOnClock([this] { return !Window->Busy(); }, Now)); }
 
     bool Shown(const std::string& text) const {
         for (const auto& m : Messages)
