@@ -15,6 +15,10 @@
 //   heavy + snow (1000 flakes), heavy + rain (1000 drops);
 //   lake:  one lake region with distortion 3 (the sample "sunsetlake" at 4K);
 //   file:  the project file named by ORVANE_BENCH_PROJECT, stretched to 4K.
+//
+// The engine spreads each frame over as many threads as its work asks for;
+// ORVANE_BENCH_PARTICIPANTS=n fixes the number (1: the caller alone), for
+// comparing the CPU a frame costs on one thread and on several.
 #include "BenchScenes.h"
 #include "BenchTimes.h"
 #include "uAnimEngine.h"
@@ -39,6 +43,13 @@ namespace {
 
 using TScene = TBenchScene;
 
+// The engine's frame pass as ORVANE_BENCH_PARTICIPANTS asks.
+void SetBenchPass(TAnimEngine& engine) {
+    TAnimEngine::TFramePass pass;
+    if (const char* n = std::getenv("ORVANE_BENCH_PARTICIPANTS")) pass.Participants = std::max(0, std::atoi(n));
+    engine.SetFramePass(pass);
+}
+
 std::unique_ptr<TProject> MakeProject(TScene scene, int w, int h) {
     auto p = std::make_unique<TProject>();
     FillBenchScene(*p, scene, w, h);
@@ -49,6 +60,7 @@ void BM_Frame(benchmark::State& state, TScene scene) {
     const int w = int(state.range(0)), h = int(state.range(1));
     auto project = MakeProject(scene, w, h);
     TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
+    SetBenchPass(engine);
     engine.SetProject(*project);
     engine.SetTimeBased(false);
     engine.Start();
@@ -85,6 +97,7 @@ void BM_FrameFile(benchmark::State& state) {
     }
     ResizeProject(false, *project, int32_t(state.range(0)), int32_t(state.range(1)));
     TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
+    SetBenchPass(engine);
     engine.SetProject(*project);
     engine.SetTimeBased(false);
     engine.Start();

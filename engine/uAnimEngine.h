@@ -108,16 +108,14 @@ public:
     // How a frame is spread and written; the tests and benchmarks set it
     // to hold every way to the same result. Participants fixes the threads
     // a frame runs on (0: as many as the last frame's work asks for, at
-    // most kMaxParticipants). Frames of at least StreamPixels pixels are
-    // written past the caches: they do not fit there beside the picture
-    // they are made from, and the screen reads them from memory anyway. Each
-    // of their rows is made in a row buffer of its band and written out
-    // whole, so that the old row is read only where the new one may keep
-    // some of it.
+    // most kMaxParticipants). The weather bitmap of a frame of at least
+    // StreamPixels pixels is written past the caches: it is only written
+    // here, does not fit there beside the picture and the water frame, and
+    // the screen reads it from memory anyway.
     static constexpr int kMaxParticipants = 4;
     struct TFramePass {
         int Participants = 0;
-        int64_t StreamPixels = int64_t(2560) * 1440;
+        int64_t StreamPixels = int64_t(1) << 20;
     };
     void SetFramePass(const TFramePass& pass) { FPass = pass; }
     // The threads the next frame runs on.
@@ -197,10 +195,6 @@ private:
         int ActiveCount = 0;
         const TColor32* From[4][kMaxTableShift + 1] = {};
         std::vector<TRun> Kept, Next;
-        // The columns any region may write in the row, and the row made
-        // there before it is written out (frames written past the caches).
-        std::vector<TRun> Touched;
-        std::vector<TColor32> Row;
         double Seconds = 0;  // the time the band took in the last frame
     };
     // The wave offsets of one region in one row.
@@ -218,8 +212,8 @@ private:
     // The distorted regions of the picture as the frame finds them.
     TShiftedRegions ShiftedRegions() const;
     // Output rows b0 .. b1-1 and, with copyWeather, the same rows of the
-    // weather bitmap with the particles over them; stream: the rows are
-    // written past the caches.
+    // weather bitmap with the particles over them; stream: the weather rows
+    // are written past the caches.
     void DisplaceBand(int b0, int b1, const TShiftedRegions& shifted, bool copyWeather, bool stream,
                       TRowScratch& scratch);
     // kept := the columns of kept whose column + shift lies in one of the
@@ -241,10 +235,6 @@ private:
     // (false when none of them writes it), then written into out.
     bool PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch);
     void WriteShiftedRow(int dst, const TShiftedRegions& regions, const TRowScratch& scratch, TColor32* out);
-    // scratch.Touched for row y: top (row 0 of distorted regions), planned
-    // (PlanShiftedRow's candidates) and the regions without distortion that
-    // write the row.
-    void ListTouched(int y, bool top, bool planned, const bool* unshifted, TRowScratch& scratch) const;
     // Hands the frame's inputs to the running overlay and moves its particles.
     void MoveWeather(int32_t elapsed);
     // Draws the moved particles into rows rowFrom .. rowTo-1 of the weather bitmap.

@@ -27,12 +27,12 @@ constexpr int64_t kParallelPixels = 160 * 1024;
 // that its result does not depend on how many workers share them.
 constexpr int kMinBandRows = 16;
 constexpr int kMaxBands = 48;
-// A frame's work (the time its bands take on one processor) given to each
-// participant: the next frame takes about this long on as few threads as
-// that allows, at most kMaxParticipants; more would gain little, the
-// frame's memory traffic being shared, and cost processor time waiting on
-// it.
-constexpr double kWorkPerParticipant = 1.2e-3;
+// The time a frame should take per pixel, about a tenth of what showing it
+// costs the screen: the frame's work (the time its bands took on one
+// processor) is spread over as few threads as keep it there, at most
+// kMaxParticipants. More would gain little, the frame's memory traffic being
+// shared, and cost processor time waiting on it.
+constexpr double kSecondsPerPixel = 0.3e-9;
 // Shifts up to this many rows have a bit each in a column's shift bits
 // (bit d for shift d), so that a span can be blended by source row.
 constexpr int kMaxBitShift = 31;
@@ -433,37 +433,6 @@ void TAnimEngine::WriteShiftedRow(int dst, const TShiftedRegions& regions, const
     }
 }
 
-void TAnimEngine::ListTouched(int y, bool top, bool planned, const bool* unshifted, TRowScratch& scratch) const {
-    // The columns any region may write in row y, as sorted runs that do not
-    // touch each other. A region with more runs than the lists hold counts
-    // with every column between its first and last.
-    std::vector<TRun>& touched = scratch.Touched;
-    touched.clear();
-    if (top) {
-        touched.push_back({0, FWidth});
-        return;
-    }
-    if (planned) touched.assign(scratch.Candidates.begin(), scratch.Candidates.end());
-    for (int r = 0; r < 4; ++r) {
-        if (!unshifted[r]) continue;
-        const TRun* a = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
-        const TRun* e = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
-        if (e - a > TRowScratch::kPieces)
-            touched.push_back({FRegionBounds[size_t(r)].Left, FRegionBounds[size_t(r)].Right});
-        else
-            touched.insert(touched.end(), a, e);
-    }
-    std::sort(touched.begin(), touched.end(), [](const TRun& p, const TRun& q) { return p.X0 < q.X0; });
-    size_t n = 0;
-    for (const TRun& t : touched) {
-        if (n > 0 && t.X0 <= touched[n - 1].X1)
-            touched[n - 1].X1 = std::max(touched[n - 1].X1, t.X1);
-        else
-            touched[n++] = t;
-    }
-    touched.resize(n);
-}
-
 void TAnimEngine::DisplaceBand(int b0, int b1, const TShiftedRegions& shifted, bool copyWeather, bool stream,
                                TRowScratch& scratch) {
     // Output rows b0 .. b1-1, one after another. Of two source rows that
@@ -481,70 +450,23 @@ void TAnimEngine::DisplaceBand(int b0, int b1, const TShiftedRegions& shifted, b
     const size_t w = size_t(FWidth);
     for (int y = b0; y < b1; ++y) {
         TColor32* const row = FOutputRows[size_t(y)];
-        TColor32* const weather = copyWeather ? FWeatherBitmap->ScanLine(y) : nullptr;
-        bool unshifted[4], anyUnshifted = false;
-        for (int r = 0; r < 4; ++r) {
-            unshifted[r] = present[r] && FMaxShift[size_t(r)] <= 0 && y >= FFirstRow[size_t(r)] &&
-                           y <= FLastRow[size_t(r)] &&
-                           FRunStart[size_t(r)][size_t(y)] != FRunStart[size_t(r)][size_t(y) + 1];
-            anyUnshifted = anyUnshifted || unshifted[r];
-        }
-        const bool top = shifted.Count > 0 && y == 0;
-        const bool planned = shifted.Count > 0 && y > 0 && PlanShiftedRow(y, shifted, scratch);
-        if (!planned) scratch.Spans.clear();
-        if (!top && !planned && !anyUnshifted) {
-            // No water writes this row: the weather gets it as it is.
-            if (weather) stream ? StreamPixels(weather, row, w) : void(std::memcpy(weather, row, w * sizeof(TColor32)));
-            continue;
-        }
-        // Streamed, the row is made in the band's row buffer: the columns
-        // that may be written start as they are, except those of the spans,
-        // which are all written.
-        TColor32* out = row;
-        if (stream) {
-            ListTouched(y, top, planned, unshifted, scratch);
-            out = scratch.Row.data();
-            const std::vector<TSpan>& spans = scratch.Spans;
-            size_t k = 0;
-            for (const TRun& t : scratch.Touched) {
-                int64_t x = t.X0;
-                while (x < t.X1) {
-                    while (k < spans.size() && spans[k].X1 <= x) ++k;
-                    if (k < spans.size() && spans[k].X0 <= x) {
-                        x = spans[k].X1;
-                        continue;
-                    }
-                    const int64_t e = k < spans.size() ? std::min<int64_t>(t.X1, spans[k].X0) : t.X1;
-                    std::memcpy(out + x, row + x, size_t(e - x) * sizeof(TColor32));
-                    x = e;
-                }
-            }
-        }
         for (int r = 0; r < 4; ++r)
-            if (unshifted[r]) {
+            if (present[r] && FMaxShift[size_t(r)] <= 0 && y >= FFirstRow[size_t(r)] && y <= FLastRow[size_t(r)] &&
+                FRunStart[size_t(r)][size_t(y)] != FRunStart[size_t(r)][size_t(y) + 1]) {
                 const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
-                CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r], out);
+                CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r], row);
             }
-        if (top)
-            DisplaceTopRow(shifted, out);
-        else if (planned)
-            WriteShiftedRow(y, shifted, scratch, out);
-        if (!stream) {
-            if (weather) std::memcpy(weather, row, w * sizeof(TColor32));
-            continue;
-        }
-        // The touched columns go to the output; the weather row takes them
-        // from the row buffer and the others from the output.
-        int64_t x = 0;
-        for (const TRun& t : scratch.Touched) {
-            StreamPixels(row + t.X0, out + t.X0, size_t(t.X1 - t.X0));
-            if (weather) {
-                StreamPixels(weather + x, row + x, size_t(t.X0 - x));
-                StreamPixels(weather + t.X0, out + t.X0, size_t(t.X1 - t.X0));
-            }
-            x = t.X1;
-        }
-        if (weather) StreamPixels(weather + x, row + x, w - size_t(x));
+        if (shifted.Count > 0 && y == 0)
+            DisplaceTopRow(shifted, row);
+        else if (shifted.Count > 0 && PlanShiftedRow(y, shifted, scratch))
+            WriteShiftedRow(y, shifted, scratch, row);
+        // The weather takes the row while it is in the cache.
+        if (!copyWeather) continue;
+        TColor32* const weather = FWeatherBitmap->ScanLine(y);
+        if (stream)
+            StreamPixels(weather, row, w);
+        else
+            std::memcpy(weather, row, w * sizeof(TColor32));
     }
     if (stream) WriteFence();
     if (copyWeather) {
@@ -600,7 +522,7 @@ bool TAnimEngine::Displace(int32_t elapsed) {
     FPool->Run(bands, task, move, Participants());
     double work = 0;
     for (int i = 0; i < bands; ++i) work += FScratch[size_t(i)].Seconds;
-    FParticipants = std::clamp(int(std::ceil(work / kWorkPerParticipant)), 1, FPool->Participants());
+    FParticipants = std::clamp(int(std::ceil(work / (double(pixels) * kSecondsPerPixel))), 1, FPool->Participants());
     return copyWeather;
 }
 
@@ -612,8 +534,5 @@ void TAnimEngine::PrepareScratch(int bands) {
         s.Kept.reserve(size_t(TRowScratch::kPieces));
         s.Next.reserve(size_t(TRowScratch::kPieces));
         s.Candidates.reserve(size_t(4 * TRowScratch::kPieces));
-        s.Touched.reserve(size_t(8 * TRowScratch::kPieces));
     }
-    for (TRowScratch& s : FScratch)
-        if (s.Row.size() < size_t(FWidth)) s.Row.resize(size_t(FWidth));
 }
