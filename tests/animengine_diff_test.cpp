@@ -216,11 +216,12 @@ TEST(AnimEngineDiff, LargeLakesWithFewDistortionShiftsMatchTheReference) {
 }
 
 TEST(AnimEngineDiff, EveryWayOfSpreadingAndWritingAFrameMatchesTheReference) {
-    // One thread or a few sharing the bands; rows written in place or made
-    // in a row buffer and written past the caches (forced here on frames
-    // below the size that does it); with snow or rain folded into the same
-    // pass, whose rows the particles are drawn over band by band.
-    // {participants, frame size from which rows are written past the caches}.
+    // One thread or a few sharing the bands; snow or rain folded into the
+    // same pass, each weather row copied from its output row as it is made,
+    // written past the caches or not (forced here on frames below the size
+    // that does it), and the particles drawn over the rows band by band.
+    // {participants, frame size from which weather rows are written past
+    // the caches}.
     const TRunWay ways[] = {
         {{1, 0}, true},
         {{2, 0}, true},
