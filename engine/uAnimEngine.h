@@ -177,24 +177,12 @@ private:
         int32_t X0, X1;
         int Slot;
     };
-    // Shifts up to this many rows get per-row tables of source rows and take
-    // the copy without region tests; larger distortions take the tested path.
-    static constexpr int kMaxTableShift = 64;
     // What one band of output rows reuses from row to row, made once with
     // room for kPieces runs per region: a frame allocates nothing.
     struct TRowScratch {
         static constexpr int kPieces = 256;
-        // The plan of the distorted regions for the row: the spans copied
-        // without tests, in column order; the columns they may write
-        // otherwise (sorted by their start); the regions that write the row
-        // (their places in TShiftedRegions) with the source row of each of
-        // their shifts, moved by its column offset.
         std::vector<TSpan> Spans;
-        std::vector<TRun> Candidates;
-        int Active[4] = {};
-        int ActiveCount = 0;
-        const TColor32* From[4][kMaxTableShift + 1] = {};
-        std::vector<TRun> Kept, Next;
+        std::vector<TRun> Kept, Next, Candidates;
         double Seconds = 0;  // the time the band took in the last frame
     };
     // The wave offsets of one region in one row.
@@ -226,15 +214,10 @@ private:
     void BuildCoreRuns(int64_t shiftAll);
     // The lists of bands bands, each made the first time it is needed.
     void PrepareScratch(int bands);
-    // The water of a region without distortion in row y, written into out
-    // (the row as it is made).
-    void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal, TColor32* out);
-    // Output row 0 of the distorted regions.
-    void DisplaceTopRow(const TShiftedRegions& regions, TColor32* out);
-    // Output row dst >= 1 of the distorted regions: planned into scratch
-    // (false when none of them writes it), then written into out.
-    bool PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch);
-    void WriteShiftedRow(int dst, const TShiftedRegions& regions, const TRowScratch& scratch, TColor32* out);
+    void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
+    // Output row 0, and one output row below it, of the distorted regions.
+    void DisplaceTopRow(const TShiftedRegions& regions);
+    void DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch);
     // Hands the frame's inputs to the running overlay and moves its particles.
     void MoveWeather(int32_t elapsed);
     // Draws the moved particles into rows rowFrom .. rowTo-1 of the weather bitmap.

@@ -27,17 +27,21 @@ constexpr int64_t kParallelPixels = 160 * 1024;
 // that its result does not depend on how many workers share them.
 constexpr int kMinBandRows = 16;
 constexpr int kMaxBands = 48;
-// The time a frame should take per pixel, about a tenth of what showing it
-// costs the screen: the frame's work (the time its bands took on one
+// The time a frame should take per pixel, a little over half of what one
+// copy of the frame takes: the frame's work (the time its bands took on one
 // processor) is spread over as few threads as keep it there, at most
 // kMaxParticipants. More would gain little, the frame's memory traffic being
 // shared, and cost processor time waiting on it.
 constexpr double kSecondsPerPixel = 0.3e-9;
+// Shifts up to this many rows get per-row tables of source rows and take
+// the copy without region tests; larger distortions take the tested path.
+constexpr int kMaxTableShift = 64;
 // Shifts up to this many rows have a bit each in a column's shift bits
 // (bit d for shift d), so that a span can be blended by source row.
 constexpr int kMaxBitShift = 31;
 // Up to this many different source rows a span is gathered by blending.
 constexpr int kBlendSources = 6;
+
 int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
 
 #if defined(ORVANE_WIDE_BLEND)
@@ -139,13 +143,14 @@ void WriteFence() {
 
 }  // namespace
 
-void TAnimEngine::CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal, TColor32* out) {
+void TAnimEngine::CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal) {
     const int w = FWidth, h = FHeight;
     const int s = ClampInt(int64_t(y) + voff, 0, h - 1);
     const TRun* ya = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)];
     const TRun* ye = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1];
     const TRun* sa = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(s)];
     const TRun* se = FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(s) + 1];
+    TColor32* out = FOutputRows[size_t(y)];
     const TColor32* src = FSourceRows[size_t(s)];
     if (!horizontal || hoff == 0) {
         // Written where the column is in the region in both the row and its
@@ -200,10 +205,11 @@ void TAnimEngine::CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool 
     if (hs > 0) fill(std::max<int64_t>(0, int64_t(w) - hs), w, w - 1);
 }
 
-void TAnimEngine::DisplaceTopRow(const TShiftedRegions& regions, TColor32* out) {
+void TAnimEngine::DisplaceTopRow(const TShiftedRegions& regions) {
     // Row 0 takes every row y whose shift d >= y lifts above the picture;
     // the later row wins, and in one row the later region.
     const int w = FWidth, h = FHeight;
+    TColor32* out = FOutputRows[0];
     const int16_t* mapTop = FRegionMap.data();
     const int yEnd = int(std::min<int64_t>(h - 1, regions.ShiftAll));
     for (int y = 0; y <= yEnd; ++y)
@@ -288,7 +294,7 @@ TAnimEngine::TShiftedRegions TAnimEngine::ShiftedRegions() const {
     return shifted;
 }
 
-bool TAnimEngine::PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch) {
+void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TRowScratch& scratch) {
     // Output row dst >= 1 of the distorted regions. Column x of region r is
     // written by row y = dst + d only, d its shift, and only when row y holds
     // r at x; of several regions whose tests pass the later row wins. Where
@@ -297,13 +303,11 @@ bool TAnimEngine::PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowSc
     // source row, every test passes and no other region can write: there
     // each pixel is taken from the source row of its shift without tests.
     const int w = FWidth, h = FHeight;
-    std::vector<TSpan>& spans = scratch.Spans;
-    std::vector<TRun>& candidates = scratch.Candidates;
-    spans.clear();
-    candidates.clear();
-    int* active = scratch.Active;
-    int& activeCount = scratch.ActiveCount;
-    activeCount = 0;
+    TColor32* out = FOutputRows[size_t(dst)];
+    const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
+
+    int active[4];
+    int activeCount = 0;
     int64_t left = w, right = 0;  // the columns of the active regions
     for (int i = 0; i < regions.Count; ++i) {
         const int r = regions.Index[i];
@@ -313,15 +317,21 @@ bool TAnimEngine::PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowSc
         left = std::min<int64_t>(left, FRegionBounds[size_t(r)].Left);
         right = std::max<int64_t>(right, FRegionBounds[size_t(r)].Right);
     }
-    if (activeCount == 0) return false;
+    if (activeCount == 0) return;
 
     // Per active region the source row of each shift, moved by its column
     // offset; the spans copied without tests, in column order: the columns
     // the region holds in every row that writes row dst, kept where for each
     // shift the shifted column lies in the region in row dst and in the
     // source row. Shifts with the same offsets need one test.
+    struct TTable {
+        const TColor32* From[kMaxTableShift + 1];
+    };
+    TTable tables[4];
+    std::vector<TSpan>& spans = scratch.Spans;
     std::vector<TRun>& kept = scratch.Kept;
     std::vector<TRun>& next = scratch.Next;
+    spans.clear();
     const auto runsOf = [this](int r, int64_t y) {
         return std::pair{FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y)],
                          FRuns[size_t(r)].data() + FRunStart[size_t(r)][size_t(y) + 1]};
@@ -338,7 +348,7 @@ bool TAnimEngine::PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowSc
                 const TRowOffset& o = FOffsets[size_t(dst + d) * 4 + size_t(r)];
                 const int64_t v = regions.Vertical[i] ? o.V : 0, hs = regions.Horizontal[i] ? o.H : 0;
                 const int src = ClampInt(int64_t(dst) + v, 0, h - 1);
-                scratch.From[a][d] = FSourceRows[size_t(src)] + hs;
+                tables[a].From[d] = FSourceRows[size_t(src)] + hs;
                 bool again = false;
                 for (int k = 0; k < testedCount && !again; ++k) again = tested[k][0] == src && tested[k][1] == hs;
                 if (again) continue;
@@ -354,30 +364,6 @@ bool TAnimEngine::PlanShiftedRow(int dst, const TShiftedRegions& regions, TRowSc
         std::sort(spans.begin(), spans.end(), [](const TSpan& p, const TSpan& q) { return p.X0 < q.X0; });
     }
 
-    // The other columns a region can write: those it holds in one of the
-    // rows that write into row dst.
-    for (int a = 0; a < activeCount; ++a) {
-        const int r = regions.Index[active[a]];
-        const int64_t yEnd = std::min<int64_t>(h - 1, int64_t(dst) + FMaxShift[size_t(r)]);
-        if (FRunStart[size_t(r)][size_t(yEnd) + 1] - FRunStart[size_t(r)][size_t(dst)] > TRowScratch::kPieces) {
-            candidates.assign(1, TRun{int32_t(left), int32_t(right)});
-            break;
-        }
-        for (int64_t y = dst; y <= yEnd; ++y) {
-            const auto runs = runsOf(r, y);
-            candidates.insert(candidates.end(), runs.first, runs.second);
-        }
-    }
-    std::sort(candidates.begin(), candidates.end(), [](const TRun& p, const TRun& q) { return p.X0 < q.X0; });
-    return true;
-}
-
-void TAnimEngine::WriteShiftedRow(int dst, const TShiftedRegions& regions, const TRowScratch& scratch, TColor32* out) {
-    const int w = FWidth, h = FHeight;
-    const int16_t* mapDst = FRegionMap.data() + size_t(dst) * size_t(w);
-    const int* active = scratch.Active;
-    const int activeCount = scratch.ActiveCount;
-    const std::vector<TSpan>& spans = scratch.Spans;
     // Columns x0 .. x1-1 with every test made.
     struct TTested {
         int R;
@@ -413,12 +399,29 @@ void TAnimEngine::WriteShiftedRow(int dst, const TShiftedRegions& regions, const
     for (const TSpan& f : spans) {
         const int r = regions.Index[active[f.Slot]];
         const uint32_t* bits = FMaxShift[size_t(r)] <= kMaxBitShift ? FShiftBits[size_t(r)].data() : nullptr;
-        GatherSpan(f.X0, f.X1, FDistortion[size_t(r)].data(), bits, FMaxShift[size_t(r)], scratch.From[f.Slot], FWideBlend,
+        GatherSpan(f.X0, f.X1, FDistortion[size_t(r)].data(), bits, FMaxShift[size_t(r)], tables[f.Slot].From, FWideBlend,
                    out);
     }
+    // The other columns a region can write: those it holds in one of the
+    // rows that write into row dst.
+    std::vector<TRun>& candidates = scratch.Candidates;
+    candidates.clear();
+    for (int a = 0; a < activeCount; ++a) {
+        const int r = regions.Index[active[a]];
+        const int64_t yEnd = std::min<int64_t>(h - 1, int64_t(dst) + FMaxShift[size_t(r)]);
+        if (FRunStart[size_t(r)][size_t(yEnd) + 1] - FRunStart[size_t(r)][size_t(dst)] > TRowScratch::kPieces) {
+            candidates.assign(1, TRun{int32_t(left), int32_t(right)});
+            break;
+        }
+        for (int64_t y = dst; y <= yEnd; ++y) {
+            const auto runs = runsOf(r, y);
+            candidates.insert(candidates.end(), runs.first, runs.second);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const TRun& p, const TRun& q) { return p.X0 < q.X0; });
     size_t k = 0;  // the first span that may reach x
     int64_t x = 0;
-    for (const TRun& c : scratch.Candidates) {
+    for (const TRun& c : candidates) {
         x = std::max<int64_t>(x, c.X0);
         while (x < c.X1) {
             while (k < spans.size() && spans[k].X1 <= x) ++k;
@@ -449,24 +452,23 @@ void TAnimEngine::DisplaceBand(int b0, int b1, const TShiftedRegions& shifted, b
     }
     const size_t w = size_t(FWidth);
     for (int y = b0; y < b1; ++y) {
-        TColor32* const row = FOutputRows[size_t(y)];
         for (int r = 0; r < 4; ++r)
             if (present[r] && FMaxShift[size_t(r)] <= 0 && y >= FFirstRow[size_t(r)] && y <= FLastRow[size_t(r)] &&
                 FRunStart[size_t(r)][size_t(y)] != FRunStart[size_t(r)][size_t(y) + 1]) {
                 const TRowOffset& o = FOffsets[size_t(y) * 4 + size_t(r)];
-                CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r], row);
+                CopyRegionRuns(y, r, vertical[r] ? o.V : 0, o.H, horizontal[r]);
             }
         if (shifted.Count > 0 && y == 0)
-            DisplaceTopRow(shifted, row);
-        else if (shifted.Count > 0 && PlanShiftedRow(y, shifted, scratch))
-            WriteShiftedRow(y, shifted, scratch, row);
+            DisplaceTopRow(shifted);
+        else if (shifted.Count > 0)
+            DisplaceShiftedRow(y, shifted, scratch);
         // The weather takes the row while it is in the cache.
         if (!copyWeather) continue;
         TColor32* const weather = FWeatherBitmap->ScanLine(y);
         if (stream)
-            StreamPixels(weather, row, w);
+            StreamPixels(weather, FOutputRows[size_t(y)], w);
         else
-            std::memcpy(weather, row, w * sizeof(TColor32));
+            std::memcpy(weather, FOutputRows[size_t(y)], w * sizeof(TColor32));
     }
     if (stream) WriteFence();
     if (copyWeather) {
