@@ -39,8 +39,10 @@ constexpr int kMaxTableShift = 64;
 // Shifts up to this many rows have a bit each in a column's shift bits
 // (bit d for shift d), so that a span can be blended by source row.
 constexpr int kMaxBitShift = 31;
-// Up to this many different source rows a span is gathered by blending.
+// Up to this many different source rows a span is gathered by blending,
+// four pixels at a time or, where the processor can, eight.
 constexpr int kBlendSources = 6;
+constexpr int kWideBlendSources = 12;
 
 int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
 
@@ -50,7 +52,7 @@ int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, 
 __attribute__((target("avx2"))) int64_t BlendSpanWide(int64_t x, int64_t x1, const uint32_t* bits,
                                                       const TColor32* const* source, const uint32_t* members,
                                                       int sources, TColor32* out) {
-    __m256i member[kBlendSources];
+    __m256i member[kWideBlendSources];
     for (int g = 1; g < sources; ++g) member[g] = _mm256_set1_epi32(int32_t(members[g]));
     const __m256i zero = _mm256_setzero_si256();
     for (; x + 8 <= x1; x += 8) {
@@ -69,21 +71,22 @@ __attribute__((target("avx2"))) int64_t BlendSpanWide(int64_t x, int64_t x1, con
 
 // out[x] := from[d][x] with d = shift[x], for x0 <= x < x1: from[d] is the
 // source row of shift d moved by its column offset, and every column of the
-// span lies inside the source row of every shift 0 .. most. bits[x] is
-// 1 << shift[x] (null when most > kMaxBitShift); wide: the processor has
-// the eight-pixel blend.
-void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, const uint32_t* bits, int most, const TColor32* const* from,
-                bool wide, TColor32* out) {
+// span lies inside the source row of every shift 0 .. shiftMost. bits[x]
+// is 1 << shift[x] (null when shiftMost > kMaxBitShift); wide: the
+// processor has the eight-pixel blend.
+void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, const uint32_t* bits, int shiftMost,
+                const TColor32* const* from, bool wide, TColor32* out) {
     // Neighbouring rows often have the same wave offsets, so that several
     // shifts read the same source: the span takes one read per source.
-    const TColor32* source[kBlendSources];
-    uint32_t members[kBlendSources] = {};
+    const int most = wide ? kWideBlendSources : kBlendSources;  // sources blended at most
+    const TColor32* source[kWideBlendSources];
+    uint32_t members[kWideBlendSources] = {};
     int sources = 0;
-    for (int d = 0; d <= most && sources <= kBlendSources; ++d) {
+    for (int d = 0; d <= shiftMost && sources <= most; ++d) {
         int g = 0;
         while (g < sources && source[g] != from[d]) ++g;
-        if (g == kBlendSources) {
-            sources = kBlendSources + 1;  // too many to blend
+        if (g == most) {
+            sources = most + 1;  // too many to blend
             break;
         }
         if (g == sources) source[sources++] = from[d];
@@ -98,23 +101,25 @@ void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, const uint32_t* bi
     // from the source its shift belongs to: no read waits for the shift of
     // its column. With more sources the extra reads cost more than they
     // save.
-    if (bits && sources <= kBlendSources) {
+    if (bits && sources <= most) {
 #if defined(ORVANE_WIDE_BLEND)
         if (wide) x = BlendSpanWide(x, x1, bits, source, members, sources, out);
 #endif
 #if defined(__SSE2__)
-        __m128i member[kBlendSources];
-        for (int g = 1; g < sources; ++g) member[g] = _mm_set1_epi32(int32_t(members[g]));
-        const __m128i zero = _mm_setzero_si128();
-        for (; x + 4 <= x1; x += 4) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x));
-            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[0] + x));
-            for (int g = 1; g < sources; ++g) {
-                const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(b, member[g]), zero);
-                const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[g] + x));
-                pixels = _mm_or_si128(_mm_and_si128(keep, pixels), _mm_andnot_si128(keep, pixel));
+        if (sources <= kBlendSources) {
+            __m128i member[kBlendSources];
+            for (int g = 1; g < sources; ++g) member[g] = _mm_set1_epi32(int32_t(members[g]));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 4 <= x1; x += 4) {
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x));
+                __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[0] + x));
+                for (int g = 1; g < sources; ++g) {
+                    const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(b, member[g]), zero);
+                    const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[g] + x));
+                    pixels = _mm_or_si128(_mm_and_si128(keep, pixels), _mm_andnot_si128(keep, pixel));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
         }
 #endif
     }
@@ -323,7 +328,8 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
     // offset; the spans copied without tests, in column order: the columns
     // the region holds in every row that writes row dst, kept where for each
     // shift the shifted column lies in the region in row dst and in the
-    // source row. Shifts with the same offsets need one test.
+    // source row. A shift with the offsets of the one before needs no test
+    // of its own.
     struct TTable {
         const TColor32* From[kMaxTableShift + 1];
     };
@@ -342,18 +348,15 @@ void TAnimEngine::DisplaceShiftedRow(int dst, const TShiftedRegions& regions, TR
             const auto here = runsOf(r, dst);
             kept.assign(FCoreRuns[size_t(r)].data() + FCoreStart[size_t(r)][size_t(dst)],
                         FCoreRuns[size_t(r)].data() + FCoreStart[size_t(r)][size_t(dst) + 1]);
-            int64_t tested[kMaxTableShift + 1][2];
-            int testedCount = 0;
+            int64_t lastSrc = -1, lastShift = 0;
             for (int d = 0; d <= FMaxShift[size_t(r)] && !kept.empty(); ++d) {
                 const TRowOffset& o = FOffsets[size_t(dst + d) * 4 + size_t(r)];
                 const int64_t v = regions.Vertical[i] ? o.V : 0, hs = regions.Horizontal[i] ? o.H : 0;
                 const int src = ClampInt(int64_t(dst) + v, 0, h - 1);
                 tables[a].From[d] = FSourceRows[size_t(src)] + hs;
-                bool again = false;
-                for (int k = 0; k < testedCount && !again; ++k) again = tested[k][0] == src && tested[k][1] == hs;
-                if (again) continue;
-                tested[testedCount][0] = src;
-                tested[testedCount++][1] = hs;
+                if (src == lastSrc && hs == lastShift) continue;  // kept already fits these offsets
+                lastSrc = src;
+                lastShift = hs;
                 KeepShifted(kept, next, here.first, here.second, hs);
                 const auto from = runsOf(r, src);
                 KeepShifted(kept, next, from.first, from.second, hs);
