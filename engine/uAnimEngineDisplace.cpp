@@ -268,7 +268,9 @@ void TAnimEngine::BuildCoreRuns(int64_t shiftAll) {
         std::vector<int32_t>& start = FCoreStart[size_t(r)];
         core.clear();
         start.assign(size_t(h) + 1, 0);
-        const bool shifted = FFirstRow[size_t(r)] <= FLastRow[size_t(r)] && FMaxShift[size_t(r)] > 0;
+        // Larger distortions take the tested path only.
+        const bool shifted =
+            FFirstRow[size_t(r)] <= FLastRow[size_t(r)] && FMaxShift[size_t(r)] > 0 && shiftAll <= kMaxTableShift;
         for (int y = 0; y < h; ++y) {
             start[size_t(y)] = int32_t(core.size());
             if (!shifted || int64_t(y) + shiftAll > h - 1) continue;
