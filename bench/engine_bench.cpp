@@ -6,7 +6,9 @@
 // same size (medians when run with --benchmark_repetitions) and checks the
 // goal of at most 2.0. Beside the wall time each scene reports the CPU time
 // of all the process's threads per frame ("cpu_ms", the engine's workers
-// included) and that time in memcpys ("cpu_x_memcpy").
+// included) and that time in memcpys ("cpu_x_memcpy"), summed up at the end
+// with the goal of at most 3.0 for heavy + snow at 3840 x 2160, and the
+// machine's load.
 //
 // Scenes, at 1920 x 1080 and 3840 x 2160:
 //   calm:  one region over the lower half, vertical waves;
@@ -158,7 +160,11 @@ public:
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             std::string name = run.run_name.str();
             // Plain runs of a repeated benchmark are kept only until the median comes.
-            if (median || !FMedian.count(name)) FTimes[name] = run.GetAdjustedRealTime();
+            if (median || !FMedian.count(name)) {
+                FTimes[name] = run.GetAdjustedRealTime();
+                const auto cpu = run.counters.find("cpu_x_memcpy");
+                if (cpu != run.counters.end()) FCpu[name] = cpu->second.value;
+            }
             if (median) FMedian[name] = true;
         }
     }
@@ -179,8 +185,26 @@ public:
         return met;
     }
 
+    // The CPU of all threads per frame / memcpy of the same frame, with the
+    // goal of the scene of water and snow at 3840 x 2160; returns false when
+    // it is missed.
+    bool PrintCpuSummary(const std::string& scene, double goal) const {
+        bool met = true;
+        std::printf("\nCPU of all threads per frame / memcpy of the same frame (goal for %s: at most %.1f)\n",
+                    scene.c_str(), goal);
+        for (const auto& [name, ratio] : FCpu) {
+            if (name.rfind("BM_Frame/", 0) != 0) continue;
+            const bool goalHere = name == "BM_Frame/" + scene;
+            met = met && (!goalHere || ratio <= goal);
+            std::printf("  %-32s %8.3f  %s\n", name.c_str() + 9, ratio,
+                        !goalHere ? "" : ratio <= goal ? "ok" : "MISSED");
+        }
+        return met;
+    }
+
 private:
     std::map<std::string, double> FTimes;
+    std::map<std::string, double> FCpu;  // cpu_x_memcpy
     std::map<std::string, bool> FMedian;
 };
 
@@ -192,6 +216,14 @@ int main(int argc, char** argv) {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary(2.0);
+    reporter.PrintCpuSummary("heavy_snow/3840/2160", 3.0);
+    // The figures are only as good as the machine was quiet.
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double one = 0, five = 0, fifteen = 0;
+        if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) == 3)
+            std::printf("\nload average: %.2f %.2f %.2f on %ld processors\n", one, five, fifteen, sysconf(_SC_NPROCESSORS_ONLN));
+        std::fclose(f);
+    }
     benchmark::Shutdown();
     return 0;
 }
