@@ -16,7 +16,6 @@
 #if defined(__x86_64__) || defined(__i386__)
 // Eight pixels at a time where the processor can (chosen at run time).
 #define ORVANE_WIDE_BLEND 1
-#include <immintrin.h>
 #endif
 
 namespace {
@@ -46,26 +45,38 @@ constexpr int kWideBlendSources = 12;
 
 int ClampInt(int64_t v, int lo, int hi) { return int(std::clamp<int64_t>(v, lo, hi)); }
 
+// The blend of GatherSpan, Bytes / 4 pixels at a time with the vector
+// instructions of the function it is made part of; returns the first column
+// it left.
+template <int Bytes>
+[[gnu::always_inline]] inline int64_t BlendSpan(int64_t x, int64_t x1, const uint32_t* bits,
+                                                const TColor32* const* source, const uint32_t* members, int sources,
+                                                TColor32* out) {
+    typedef uint32_t TLanes __attribute__((vector_size(Bytes)));
+    constexpr int kLanes = Bytes / 4;
+    TLanes member[kWideBlendSources];
+    for (int g = 1; g < sources; ++g) member[g] = TLanes{} + members[g];
+    for (; x + kLanes <= x1; x += kLanes) {
+        TLanes b, pixels;
+        __builtin_memcpy(&b, bits + x, Bytes);
+        __builtin_memcpy(&pixels, source[0] + x, Bytes);
+        for (int g = 1; g < sources; ++g) {
+            TLanes pixel;
+            __builtin_memcpy(&pixel, source[g] + x, Bytes);
+            const TLanes keep = TLanes((b & member[g]) == 0);
+            pixels = (keep & pixels) | (~keep & pixel);
+        }
+        __builtin_memcpy(out + x, &pixels, Bytes);
+    }
+    return x;
+}
+
 #if defined(ORVANE_WIDE_BLEND)
-// The blend of GatherSpan eight pixels at a time, on processors that have
-// the instructions for it; returns the first column it left.
+// Eight pixels at a time, on processors that have the instructions for it.
 __attribute__((target("avx2"))) int64_t BlendSpanWide(int64_t x, int64_t x1, const uint32_t* bits,
                                                       const TColor32* const* source, const uint32_t* members,
                                                       int sources, TColor32* out) {
-    __m256i member[kWideBlendSources];
-    for (int g = 1; g < sources; ++g) member[g] = _mm256_set1_epi32(int32_t(members[g]));
-    const __m256i zero = _mm256_setzero_si256();
-    for (; x + 8 <= x1; x += 8) {
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + x));
-        __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source[0] + x));
-        for (int g = 1; g < sources; ++g) {
-            const __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(b, member[g]), zero);
-            const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source[g] + x));
-            pixels = _mm256_blendv_epi8(pixel, pixels, keep);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
-    }
-    return x;
+    return BlendSpan<32>(x, x1, bits, source, members, sources, out);
 }
 #endif
 
@@ -105,23 +116,7 @@ void GatherSpan(int64_t x0, int64_t x1, const int32_t* shift, const uint32_t* bi
 #if defined(ORVANE_WIDE_BLEND)
         if (wide) x = BlendSpanWide(x, x1, bits, source, members, sources, out);
 #endif
-#if defined(__SSE2__)
-        if (sources <= kBlendSources) {
-            __m128i member[kBlendSources];
-            for (int g = 1; g < sources; ++g) member[g] = _mm_set1_epi32(int32_t(members[g]));
-            const __m128i zero = _mm_setzero_si128();
-            for (; x + 4 <= x1; x += 4) {
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x));
-                __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[0] + x));
-                for (int g = 1; g < sources; ++g) {
-                    const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(b, member[g]), zero);
-                    const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[g] + x));
-                    pixels = _mm_or_si128(_mm_and_si128(keep, pixels), _mm_andnot_si128(keep, pixel));
-                }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
-            }
-        }
-#endif
+        if (sources <= kBlendSources) x = BlendSpan<16>(x, x1, bits, source, members, sources, out);
     }
     for (; x < x1; ++x) out[x] = from[shift[x]][x];
 }
