@@ -214,9 +214,20 @@ void TfmOVCreator::FormShow() {
     FCurrentPageNo = 1;
 }
 
+// Unsaved changes are offered to be saved first; Cancel, or a save that
+// wrote nothing, keeps the window open.
 void TfmOVCreator::closeEvent(QCloseEvent* event) {
+    if (!FEndingSession && !SaveChangesFirst()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TfmOVCreator::EndSession() {
+    FEndingSession = true;
+    close();
 }
 
 // The temporary installer options go; the pages and the project are freed

@@ -211,7 +211,7 @@ TEST_F(CreatorBuildPageTest, ClosingTheCreatorWhileTheResultShows) {
     bool shown = false;
     WhenModal<TfmBuildDone>([&](TfmBuildDone*) {
         shown = true;
-        Window->close();
+        Window->EndSession();
     });
     Click("BitBtn2");
     ProcessPendingEvents();

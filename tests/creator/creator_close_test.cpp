@@ -68,7 +68,7 @@ protected:
         });
         WhenModal<T>([this, &shown, &guard](T*) {
             shown = true;
-            Window->close();
+            Window->EndSession();
             guard.start(2000);
         });
         open();

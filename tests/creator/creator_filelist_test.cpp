@@ -199,6 +199,7 @@ TEST_F(FileListPageTest, ThumbnailsViewFollowsTheListAndANewProject) {
     EXPECT_EQ(Window->FileList()->CurrentRow(), 3);
     EXPECT_TRUE(ColorNear(PreviewColour(), Rgb(Color32(250, 250, 0)), 12));
 
+    Messages.Answers.push_back(QMessageBox::No);  // the pictures need not be saved
     Menu("NewProject");
     EXPECT_EQ(thumbs->ItemCount(), 0);
     Window->FileList()->repaint();  // an empty grid draws
