@@ -191,8 +191,10 @@ void TfmOVCreator::showEvent(QShowEvent* event) {
     }
 }
 
-// The project, the pages, a new project on page 1, the menus.
+// The project, the pages, a new project on page 1, the menus. What an
+// earlier run handed to outside programs goes now.
 void TfmOVCreator::FormShow() {
+    RemoveHandedOverFiles(FCreatorDir);
     FCreatorProject = std::make_unique<TOVCProject>();
     fmFileList = new TfmFileList(FServices, ui->pnlWork);
     fmFileList->SetCreatorProject(FCreatorProject.get());

@@ -10,9 +10,10 @@
 
 namespace {
 
-// The program's own temporary folder holds only this run's files (the
-// installer options of an unsaved project, the installer script): it goes
-// with everything in it when the program ends.
+// The program's own temporary folder holds only this run's own files (the
+// installer options of an unsaved project, a build's records): it goes with
+// everything in it when the program ends. What outside programs are given
+// lies in the creator's folder instead.
 struct TTempFolderCleanup {
     ~TTempFolderCleanup() { RemoveAppTempDirWithContent(); }
 };

@@ -34,3 +34,25 @@ void DeleteTemporaryInstallerOptions() {
 std::string InstallerOptionsFileOf(const std::string& projectFile) {
     return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");
 }
+
+std::string DesignerProjectFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "~OUI.ovc";
+}
+
+std::string InstallerScriptFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "OVinstaller.txt";
+}
+
+std::string InstallerLicenceFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "OVCEULA.rtf";
+}
+
+std::string InstallerReadmeFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "OVCReadme.rtf";
+}
+
+void RemoveHandedOverFiles(const std::string& creatorDir) {
+    for (const std::string& file : {DesignerProjectFile(creatorDir), InstallerScriptFile(creatorDir),
+                                    InstallerLicenceFile(creatorDir), InstallerReadmeFile(creatorDir)})
+        DeleteFile(file);
+}

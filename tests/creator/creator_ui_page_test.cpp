@@ -242,13 +242,14 @@ TEST_F(UIPageTest, EditPassesFileProjectAndWindowAndTheFileIsReadAgainWhenTheDes
     const std::vector<std::string> args = DesignerArguments();
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[0], CreatorDir() + "GUI/Shapes.oui");
-    EXPECT_EQ(fs::path(args[1]).filename(), "~OUI.ovc");
+    EXPECT_EQ(args[1], CreatorDir() + "~OUI.ovc");
     EXPECT_EQ(args[2], "Square");
     TOVCProject handed;
     ASSERT_TRUE(handed.LoadFromFile(args[1]));
     EXPECT_EQ(handed.Setting.ProductName, "Sea Dreams");
 
     LetDesignerEnd();
+    EXPECT_FALSE(fs::exists(args[1]));  // the designer is done with it
     EXPECT_TRUE(P<QPushButton>("BitBtn1")->isEnabled());
     EXPECT_TRUE(P<QPushButton>("BitBtn2")->isEnabled());
     EXPECT_EQ(FileField().toStdString(), CreatorDir() + "GUI/Shapes.oui");
@@ -304,8 +305,9 @@ TEST_F(UIPageTest, WithoutADesignerEditAndNewSaySoAndStartNothing) {
     }
 }
 
-// Closing the creator while the designer runs leaves the designer running;
-// its end later touches nothing of the freed page.
+// Closing the creator while the designer runs leaves the designer running
+// with the project it was given; its end later touches nothing of the freed
+// page. The next start of the creator removes that project.
 TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsIsSafe) {
     SetDesigner(Designer(Path("files/none.oui")));
     Open();
@@ -315,10 +317,14 @@ TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsIsSafe) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Path("designer.sh.args")); }, 10000));
     Window->close();
     Window.reset();
+    const std::string handed = DesignerArguments().at(1);
+    EXPECT_TRUE(fs::exists(handed));
     WriteWholeFile(Path("designer.sh.go"), "");
     QTest::qWait(300);
     ProcessPendingEvents();
-    SUCCEED();
+    EXPECT_TRUE(fs::exists(handed));
+    Open();
+    EXPECT_FALSE(fs::exists(handed));
 }
 
 TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {
