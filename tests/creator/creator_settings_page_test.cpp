@@ -189,6 +189,10 @@ TEST_F(SettingsPageTest, SelectedEffectsKeepTheirFirstPlaceAndAnEmptyListKeepsTh
     Leave();
     EXPECT_EQ(Setting().TransitionEffects, "x,170,0,2");
     EXPECT_EQ(SelectedEffectNumbers("5, 4 ,5"), (std::vector<int>{5, 4}));
+    // Blanks separate entries too.
+    Setting().TransitionEffects = "3 1";
+    Enter();
+    EXPECT_EQ(Selected(), (QStringList{Name(3), Name(1)}));
 }
 
 TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
