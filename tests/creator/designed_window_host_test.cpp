@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <cstdlib>
@@ -219,6 +220,26 @@ TEST_F(THostTest, ShowsTheWindowWithPlaceholdersTagsAndThePictures) {
         const QImage shown = Drawn(*w.FindControl("prv"));
         EXPECT_TRUE(ColorNear(shown.pixelColor(60, 45), Rgb(kColours[1])));
     });
+}
+
+// "MaximizeOnShow" fills the screen for a window of fixed size and for one
+// without a border too.
+TEST_F(THostTest, MaximizeOnShowFillsTheScreenWhateverTheBorder) {
+    TOVForms forms;
+    forms.LoadFromText(Oui({{"object Fixed: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n"
+                             "  MaximizeOnShow = True\nend\n",
+                             "0"},
+                            {"object Bare: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n  NoFrame = True\n"
+                             "  MaximizeOnShow = True\nend\n",
+                             "0"}}));
+    for (const char* name : {"Fixed", "Bare"}) {
+        Show(forms, name, [&](TfmOVCOnfigWindow& w) {
+            const QSize screen = w.screen()->availableGeometry().size();
+            EXPECT_TRUE(WaitUntil([&] { return w.frameGeometry().size() == screen; }))
+                << name << ": " << w.frameGeometry().width() << " x " << w.frameGeometry().height();
+            EXPECT_TRUE(w.isMaximized()) << name;
+        });
+    }
 }
 
 TEST_F(THostTest, NextAndPreviousStayInsideThePictures) {
