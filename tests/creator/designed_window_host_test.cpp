@@ -238,6 +238,9 @@ TEST_F(THostTest, MaximizeOnShowFillsTheScreenWhateverTheBorder) {
             EXPECT_TRUE(WaitUntil([&] { return w.frameGeometry().size() == screen; }))
                 << name << ": " << w.frameGeometry().width() << " x " << w.frameGeometry().height();
             EXPECT_TRUE(w.isMaximized()) << name;
+            // No fixed size holds it back (a window manager keeps to it).
+            EXPECT_GE(w.maximumWidth(), screen.width()) << name;
+            EXPECT_GE(w.maximumHeight(), screen.height()) << name;
         });
     }
 }
