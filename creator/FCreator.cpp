@@ -31,6 +31,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -165,6 +166,7 @@ void TfmOVCreator::SetupControls() {
         name->installEventFilter(this);
     }
     ui->shpHighlight->raise();
+    FitNavigationNames();
 
     FillBackground(ui->pnlWork, Qt::white);
     // Clicks on the pages stay there: only the window's own surface moves it.
@@ -181,6 +183,25 @@ void TfmOVCreator::SetupControls() {
     connect(ui->btnHelp, &QToolButton::clicked, this, [this] { btnHelpClick(); });
     connect(ui->btnHome, &QToolButton::clicked, this, [this] { btnHomeClick(); });
     connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
+
+// The page names keep inside the highlight's frame, bold as the current
+// one is: where the desktop's font is wider than the one the column was
+// laid out for, all six get a smaller size.
+void TfmOVCreator::FitNavigationNames() {
+    constexpr int kInnerMargin = 3;  // the frame's line and a little air
+    const int right = ui->shpHighlight->geometry().right() - kInnerMargin;
+    QFont font = FNameLabels.front()->font();
+    const auto widest = [this](QFont bold) {
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        int width = 0;
+        for (const QLabel* name : FNameLabels) width = std::max(width, metrics.horizontalAdvance(name->text()));
+        return width;
+    };
+    while (FNameLabels.front()->x() + widest(font) > right && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    for (QLabel* name : FNameLabels) name->setFont(font);
 }
 
 void TfmOVCreator::showEvent(QShowEvent* event) {

@@ -92,6 +92,7 @@ protected:
 private:
     // Life and navigation (FCreator.cpp).
     void SetupControls();
+    void FitNavigationNames();
     void FormShow();
     void FormClose();
     void ShowPage(QWidget* page);

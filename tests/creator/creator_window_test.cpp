@@ -52,6 +52,23 @@ TEST_F(CreatorWindowTest, StartsOnTheFirstPageOfANewProjectAndStepsThroughSix) {
     EXPECT_TRUE(Messages.Messages.empty());
 }
 
+// The current page's name, bold, stays inside the highlight's frame.
+TEST_F(CreatorWindowTest, TheBoldPageNameStaysInsideItsFrame) {
+    Open();
+    const QWidget* frame = W<QWidget>("shpHighlight");
+    for (int page = 1; page <= TfmOVCreator::kPageCount; ++page) {
+        GoToPage(page);
+        QLabel* name = nullptr;
+        for (QLabel* label : Window->findChildren<QLabel*>())
+            if (label->property("Tag").toInt() == page && label->font().bold()) name = label;
+        ASSERT_NE(name, nullptr) << page;
+        EXPECT_EQ(frame->y(), W<QWidget>(("lbl" + std::to_string(page)).c_str())->y());
+        const int textRight = name->x() + QFontMetrics(name->font()).horizontalAdvance(name->text());
+        EXPECT_LT(textRight, frame->geometry().right() - 1) << name->text().toStdString();
+        EXPECT_GT(name->font().pointSizeF(), 5.9);
+    }
+}
+
 TEST_F(CreatorWindowTest, HoveringANumberUnderlinesItsName) {
     Open();
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
