@@ -21,6 +21,10 @@ std::string DefaultIconFile(const std::string& creatorDir) {
     return IncludeTrailingPathDelimiter(creatorDir) + "images/Default.ico";
 }
 
+std::string DesktopIconFile(const std::string& creatorDir) {
+    return IncludeTrailingPathDelimiter(creatorDir) + "images/OVCreatorPro.png";
+}
+
 std::string TemporaryInstallerOptionsFile() { return GetAppTempDir() + "OVCreator.ws1"; }
 
 void DeleteTemporaryInstallerOptions() {

@@ -14,6 +14,8 @@ std::string DefaultUIFile(const std::string& creatorDir);
 std::string HelpFilePath(const std::string& creatorDir);
 // "images/Default.ico": the icon of a screensaver built without one.
 std::string DefaultIconFile(const std::string& creatorDir);
+// "images/OVCreatorPro.png": the creator's icon on the desktop.
+std::string DesktopIconFile(const std::string& creatorDir);
 
 // "OVCreator.ws1" in the program's temporary folder: the installer options
 // while the project has no file of its own.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Registers the installed player with the user's desktop: a desktop entry
-# for OVScr and the file type of project packages (".ovi"), so that opening
-# a package in a file manager starts OVScr with its path.
+# Registers the installed programs with the user's desktop: a desktop entry
+# for the player OVScr and the file type of project packages (".ovi"), so
+# that opening a package in a file manager starts OVScr with its path; a
+# desktop entry for the creator OVCreatorPro, with its icon. A program that
+# is not installed is left out.
 #
 # Usage: scripts/install-desktop.sh PROGRAM_FILES_FOLDER
 # Writes into $XDG_DATA_HOME (else ~/.local/share): applications/ and
@@ -14,19 +16,19 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
   exit 2
 fi
 PF=$(cd "$1" && pwd)
-PLAYER_DIR="$PF/Velmora/Orvane"
-PLAYER="$PLAYER_DIR/OVScr"
-if [ ! -x "$PLAYER" ]; then
-  echo "install-desktop: $PLAYER is not installed; nothing registered" >&2
-  exit 0
-fi
-DATA="$PLAYER_DIR/desktop"
-[ -f "$DATA/orvane-ovscr.desktop" ] || DATA="$(cd "$(dirname "$0")/.." && pwd)/player/desktop"
+SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
 
-case "$PLAYER" in
-  *$'\n'* | *$'\r'*) echo "install-desktop: the program path holds a line break" >&2; exit 1 ;;
-esac
-
+# A path as the value of a desktop entry's key: a line break cannot be one.
+check_path() {
+  case "$1" in
+    *$'\n'* | *$'\r'*) echo "install-desktop: the path \"$1\" holds a line break" >&2; exit 1 ;;
+  esac
+}
+# The value's own escaping: every backslash doubled.
+escape_value() {
+  local s=$1
+  printf '%s' "${s//\\/\\\\}"
+}
 # The program path as one quoted argument of the Exec key: inside the quotes
 # '"', '`', '$' and '\' take a backslash, '%' is doubled, and the value's own
 # escaping then doubles every backslash.
@@ -37,8 +39,7 @@ quote_exec() {
   s=${s//\`/\\\`}
   s=${s//\$/\\\$}
   s=${s//%/%%}
-  s=${s//\\/\\\\}
-  printf '"%s"' "$s"
+  printf '"%s"' "$(escape_value "$s")"
 }
 
 XDG_DATA=${XDG_DATA_HOME:-$HOME/.local/share}
@@ -55,9 +56,34 @@ install_text() {
   mv -f "$tmp" "$target"
 }
 
-entry=$(<"$DATA/orvane-ovscr.desktop")
-install_text "$APPS/orvane-ovscr.desktop" "${entry//@OVSCR@/$(quote_exec "$PLAYER")}"
-install_text "$MIME/packages/orvane-package.xml" "$(<"$DATA/orvane-package.xml")"
+# The player, and the file type of its packages.
+PLAYER_DIR="$PF/Velmora/Orvane"
+PLAYER="$PLAYER_DIR/OVScr"
+if [ -x "$PLAYER" ]; then
+  check_path "$PLAYER"
+  DATA="$PLAYER_DIR/desktop"
+  [ -f "$DATA/orvane-ovscr.desktop" ] || DATA="$SOURCE/player/desktop"
+  entry=$(<"$DATA/orvane-ovscr.desktop")
+  install_text "$APPS/orvane-ovscr.desktop" "${entry//@OVSCR@/$(quote_exec "$PLAYER")}"
+  install_text "$MIME/packages/orvane-package.xml" "$(<"$DATA/orvane-package.xml")"
+else
+  echo "install-desktop: $PLAYER is not installed; not registered" >&2
+fi
+
+# The creator, with its icon.
+CREATOR_DIR="$PF/Velmora/OVCreatorPro"
+CREATOR="$CREATOR_DIR/OVCreatorPro"
+if [ -x "$CREATOR" ]; then
+  check_path "$CREATOR"
+  DATA="$CREATOR_DIR/desktop"
+  [ -f "$DATA/orvane-ovcreatorpro.desktop" ] || DATA="$SOURCE/creator/desktop"
+  entry=$(<"$DATA/orvane-ovcreatorpro.desktop")
+  entry=${entry//@OVCREATORPRO@/$(quote_exec "$CREATOR")}
+  entry=${entry//@ICON@/$(escape_value "$CREATOR_DIR/images/OVCreatorPro.png")}
+  install_text "$APPS/orvane-ovcreatorpro.desktop" "$entry"
+else
+  echo "install-desktop: $CREATOR is not installed; not registered" >&2
+fi
 
 if command -v update-mime-database >/dev/null 2>&1; then
   update-mime-database "$MIME" >/dev/null 2>&1 || true
