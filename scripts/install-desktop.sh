@@ -18,11 +18,21 @@ fi
 PF=$(cd "$1" && pwd)
 SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
 
-# A path as the value of a desktop entry's key: a line break cannot be one.
-check_path() {
+# True when the program is installed; a path with a line break cannot be
+# the value of a desktop entry's key.
+installed() {
   case "$1" in
     *$'\n'* | *$'\r'*) echo "install-desktop: the path \"$1\" holds a line break" >&2; exit 1 ;;
   esac
+  [ -x "$1" ] && return 0
+  echo "install-desktop: $1 is not installed; not registered" >&2
+  return 1
+}
+# The text of a program's file for the desktop: from the "desktop" folder
+# beside the installed program, else from the source tree's.
+desktop_file() {
+  local installed=$1 source=$2 name=$3
+  if [ -f "$installed/desktop/$name" ]; then cat "$installed/desktop/$name"; else cat "$SOURCE/$source/desktop/$name"; fi
 }
 # The value's own escaping: every backslash doubled.
 escape_value() {
@@ -59,30 +69,20 @@ install_text() {
 # The player, and the file type of its packages.
 PLAYER_DIR="$PF/Velmora/Orvane"
 PLAYER="$PLAYER_DIR/OVScr"
-if [ -x "$PLAYER" ]; then
-  check_path "$PLAYER"
-  DATA="$PLAYER_DIR/desktop"
-  [ -f "$DATA/orvane-ovscr.desktop" ] || DATA="$SOURCE/player/desktop"
-  entry=$(<"$DATA/orvane-ovscr.desktop")
+if installed "$PLAYER"; then
+  entry=$(desktop_file "$PLAYER_DIR" player orvane-ovscr.desktop)
   install_text "$APPS/orvane-ovscr.desktop" "${entry//@OVSCR@/$(quote_exec "$PLAYER")}"
-  install_text "$MIME/packages/orvane-package.xml" "$(<"$DATA/orvane-package.xml")"
-else
-  echo "install-desktop: $PLAYER is not installed; not registered" >&2
+  install_text "$MIME/packages/orvane-package.xml" "$(desktop_file "$PLAYER_DIR" player orvane-package.xml)"
 fi
 
 # The creator, with its icon.
 CREATOR_DIR="$PF/Velmora/OVCreatorPro"
 CREATOR="$CREATOR_DIR/OVCreatorPro"
-if [ -x "$CREATOR" ]; then
-  check_path "$CREATOR"
-  DATA="$CREATOR_DIR/desktop"
-  [ -f "$DATA/orvane-ovcreatorpro.desktop" ] || DATA="$SOURCE/creator/desktop"
-  entry=$(<"$DATA/orvane-ovcreatorpro.desktop")
+if installed "$CREATOR"; then
+  entry=$(desktop_file "$CREATOR_DIR" creator orvane-ovcreatorpro.desktop)
   entry=${entry//@OVCREATORPRO@/$(quote_exec "$CREATOR")}
-  entry=${entry//@ICON@/$(escape_value "$CREATOR_DIR/images/OVCreatorPro.png")}
-  install_text "$APPS/orvane-ovcreatorpro.desktop" "$entry"
-else
-  echo "install-desktop: $CREATOR is not installed; not registered" >&2
+  install_text "$APPS/orvane-ovcreatorpro.desktop" \
+    "${entry//@ICON@/$(escape_value "$CREATOR_DIR/images/OVCreatorPro.png")}"
 fi
 
 if command -v update-mime-database >/dev/null 2>&1; then

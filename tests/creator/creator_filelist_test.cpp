@@ -27,6 +27,15 @@ protected:
         return !pixmap.isNull();
     }
     QColor PreviewColour() const { return W<QLabel>("ImgThumb")->pixmap().toImage().pixelColor(40, 30); }
+    // A creator project of files, saved; then missing is deleted. Its path.
+    std::string SavedShow(const std::vector<std::string>& files, const std::string& missing) {
+        TOVCProject project;
+        for (const std::string& f : files) project.FileList.Add(f, true);
+        const std::string file = Path("show.ovc");
+        project.SaveToFile(file);
+        fs::remove(missing);
+        return file;
+    }
 };
 
 TEST_F(FileListPageTest, AddingTwoPicturesAndAProjectListsThemInOrder) {
@@ -129,11 +138,7 @@ TEST_F(FileListPageTest, OpeningKeepsUnreadablePicturesAndDropsMissingOnes) {
     const std::string a = Jpeg("a.jpg"), gone = Jpeg("gone.jpg"), b = Bmp("b.bmp");
     const std::string broken = Path("files/broken.gif");
     WriteWholeFile(broken, "GIF89a");
-    TOVCProject project;
-    for (const std::string& f : {a, gone, broken, b}) project.FileList.Add(f, true);
-    const std::string file = Path("show.ovc");
-    project.SaveToFile(file);
-    fs::remove(gone);
+    const std::string file = SavedShow({a, gone, broken, b}, gone);
     Open();
     OpenAnswers.push_back(QString::fromStdString(file));
     Menu("OpenProject");
@@ -156,11 +161,7 @@ TEST_F(FileListPageTest, OpeningKeepsUnreadablePicturesAndDropsMissingOnes) {
 TEST_F(FileListPageTest, ThumbnailsOfAnOpenedProjectRemoveOnlyThePictureClicked) {
     const std::string red = Jpeg("red.jpg", Color32(220, 30, 30)), gone = Jpeg("gone.jpg");
     const std::string green = Bmp("green.bmp", Color32(30, 200, 60)), blue = Jpeg("blue.jpg", Color32(30, 30, 220));
-    TOVCProject project;
-    for (const std::string& f : {red, gone, green, blue}) project.FileList.Add(f, true);
-    const std::string file = Path("show.ovc");
-    project.SaveToFile(file);
-    fs::remove(gone);
+    const std::string file = SavedShow({red, gone, green, blue}, gone);
     OpenOnPage2();
     Click("btnThumb");
     OpenAnswers.push_back(QString::fromStdString(file));

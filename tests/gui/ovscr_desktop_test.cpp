@@ -69,21 +69,24 @@ int RunScript(const TTempDir& dir, const fs::path& pf) {
     return script.exitCode();
 }
 
-// An executable stand-in for an installed program.
-void InstallProgram(const fs::path& program) {
+// Installs an executable stand-in for a program at relative, in a
+// program-files folder whose name holds what a desktop entry must quote,
+// and runs the script; the program's path.
+fs::path InstallAndRegister(const TTempDir& dir, const fs::path& relative) {
+    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
+    const fs::path program = pf / relative;
     fs::create_directories(program.parent_path());
     WriteWholeFile(program.string(), "#!/bin/sh\n");
     fs::permissions(program, fs::perms::owner_all);
+    EXPECT_EQ(RunScript(dir, pf), 0);
+    return program;
 }
 
 }  // namespace
 
 TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
     TTempDir dir;
-    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-    const fs::path player = pf / "Velmora" / "Orvane" / "OVScr";
-    InstallProgram(player);
-    ASSERT_EQ(RunScript(dir, pf), 0);
+    const fs::path player = InstallAndRegister(dir, "Velmora/Orvane/OVScr");
 
     const std::string entry = dir / "xdg/applications/orvane-ovscr.desktop";
     const std::string exec = ExecLine(entry);
@@ -110,10 +113,7 @@ TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledPlayer) {
 // installed.
 TEST(OVScrDesktop, EntryStartsTheInstalledCreatorWithItsIcon) {
     TTempDir dir;
-    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-    const fs::path creator = pf / "Velmora" / "OVCreatorPro" / "OVCreatorPro";
-    InstallProgram(creator);
-    ASSERT_EQ(RunScript(dir, pf), 0);
+    const fs::path creator = InstallAndRegister(dir, "Velmora/OVCreatorPro/OVCreatorPro");
 
     const std::string entry = dir / "xdg/applications/orvane-ovcreatorpro.desktop";
     EXPECT_EQ(KeyValue(entry, "Name"), "Orvane Screensaver Creator");
