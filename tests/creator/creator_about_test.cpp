@@ -46,13 +46,12 @@ TEST(CreatorAbout, ShowsTheVersionAndCloses) {
 
 TEST(CreatorAbout, EntryShowsItModally) {
     EnsureApplication();
-    bool shown = false;
-    WhenModal<TfmAbout>([&shown](TfmAbout* about) {
-        shown = about->findChild<QLabel*>("Label3")->text().startsWith("Version ");
+    const TAwaitedDialog about = WhenModal<TfmAbout>([](TfmAbout* about) {
+        EXPECT_TRUE(about->findChild<QLabel*>("Label3")->text().startsWith("Version "));
         QTest::keyClick(about->findChild<QPushButton*>("BitBtn1"), Qt::Key_Space);
     });
     ShowCreatorAbout(nullptr);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(about.Shown());
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ protected:
     // Clicks "Build Screensaver" and reads the result window, closed by OK.
     TResult Build() {
         TResult r;
-        WhenModal<TfmBuildDone>([&](TfmBuildDone* done) {
-            r.Shown = true;
+        const TAwaitedDialog done = WhenModal<TfmBuildDone>([&](TfmBuildDone* done) {
             r.Text = done->lblInfo()->text();
             r.Warnings = done->btnWarnings()->isVisible();
             r.CommandsDisabled = !W<QPushButton>("BitBtn2")->isEnabled() && !W<QPushButton>("BitBtn1")->isEnabled() &&
@@ -82,6 +81,7 @@ protected:
         });
         Click("BitBtn2");
         ProcessPendingEvents();
+        r.Shown = done.Shown();
         return r;
     }
     // The project's file list and settings as text.
@@ -208,14 +208,10 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
 TEST_F(CreatorBuildPageTest, ClosingTheCreatorWhileTheResultShows) {
     OpenOnPage6();
     Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
-    bool shown = false;
-    WhenModal<TfmBuildDone>([&](TfmBuildDone*) {
-        shown = true;
-        Window->close();
-    });
+    const TAwaitedDialog done = WhenModal<TfmBuildDone>([&](TfmBuildDone*) { Window->close(); });
     Click("BitBtn2");
     ProcessPendingEvents();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(done.Shown());
     EXPECT_EQ(Window->Page(6), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -351,14 +347,14 @@ protected:
     };
     TBuilder OpenBuilder() {
         TBuilder r;
-        WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
-            r.Shown = true;
+        const TAwaitedDialog builder = WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
             r.SaverFile = b->SaverFile();
             r.SetupFile = b->SetupFile();
             r.Options = b->Options();
             b->reject();
         });
         Click("BitBtn1");
+        r.Shown = builder.Shown();
         return r;
     }
 };

@@ -55,7 +55,6 @@ protected:
     template <class T>
     void CloseOver(const std::function<void()>& open) {
         for (int page = 1; page <= TfmOVCreator::kPageCount; ++page) Pages.emplace_back(Window->Page(page));
-        bool shown = false;
         // Should the modal window outlive the creator, the test fails and
         // ends it, so that it does not play on for ever.
         QTimer guard;
@@ -66,15 +65,14 @@ protected:
                 left->close();
             }
         });
-        WhenModal<T>([this, &shown, &guard](T*) {
-            shown = true;
+        const TAwaitedDialog modal = WhenModal<T>([this, &guard](T*) {
             Window->close();
             guard.start(2000);
         });
         open();
         guard.stop();
         ProcessPendingEvents();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(modal.Shown());
     }
     // The window is closed, no modal window is left, every page is freed.
     void ExpectClosed() {

@@ -50,14 +50,12 @@ protected:
     // shows; closes it afterwards when the steps left it open. False when no
     // mock showed.
     bool WithMock(const std::function<void(TfmDPPreview&)>& steps) {
-        bool shown = false;
-        WhenModal<TfmDPPreview>([&](TfmDPPreview* mock) {
-            shown = true;
+        const TAwaitedDialog mock = WhenModal<TfmDPPreview>([&](TfmDPPreview* mock) {
             steps(*mock);
             if (mock->isVisible()) mock->reject();
         });
         Click("Button1");
-        return shown;
+        return mock.Shown();
     }
 
     static constexpr TColor32 kInside = Color32(220, 40, 30);
@@ -144,14 +142,10 @@ TEST_F(CreatorPreviewPageTest, OnlyTheOkAndCancelAreasCloseTheMock) {
 TEST_F(CreatorPreviewPageTest, ClosingTheCreatorWhileTheMockShows) {
     OpenOnPage5();
     Setting().PreviewFile = Jpeg("preview.jpg");
-    bool shown = false;
-    WhenModal<TfmDPPreview>([&](TfmDPPreview*) {
-        shown = true;
-        Window->close();
-    });
+    const TAwaitedDialog mock = WhenModal<TfmDPPreview>([&](TfmDPPreview*) { Window->close(); });
     Click("Button1");
     ProcessPendingEvents();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(mock.Shown());
     EXPECT_EQ(Window->Page(5), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -224,16 +218,14 @@ TEST_F(CreatorPreviewPageTest, TheSettingsWindowPlaysThroughTheCreator) {
     ImageAnswers.push_back(QPaths({a, b}));
     Click("MyButton21");
     GoToPage(5);
-    bool shown = false;
-    WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
-        shown = true;
+    const TAwaitedDialog config = WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
         QWidget* play = w->FindControl("lblShowFull");
         ASSERT_NE(play, nullptr);
         QTest::mouseClick(play, Qt::LeftButton, {}, QPoint(5, 5));
         w->close();
     });
     Click("Button2");
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(config.Shown());
     EXPECT_EQ(Previews, std::vector<std::string>{a});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(Messages.Messages.empty());

@@ -198,9 +198,7 @@ TEST_F(UIPageTest, PreviewShowsTheWindowWhosePlayButtonUsesTheCreatorsSlideshow)
     Click("MyButton21");
     GoToPage(4);
     ASSERT_TRUE(PreviewDrawn("MainWindow"));
-    bool shown = false;
-    WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
-        shown = true;
+    const TAwaitedDialog config = WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
         EXPECT_EQ(w->windowTitle(), "Sea Dreams - Settings");
         QWidget* play = w->FindControl("lblShowFull");
         ASSERT_NE(play, nullptr);
@@ -208,7 +206,7 @@ TEST_F(UIPageTest, PreviewShowsTheWindowWhosePlayButtonUsesTheCreatorsSlideshow)
         w->close();
     });
     PClick("BitBtn3");
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(config.Shown());
     EXPECT_EQ(Previews, std::vector<std::string>{a});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Texts.front();

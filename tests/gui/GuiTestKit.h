@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,18 +139,27 @@ private:
     std::vector<TPending> FPending;
 };
 
+// What WhenModal returns: whether the awaited dialog has shown up (its action
+// ran), for a test that must know before it goes on.
+class TAwaitedDialog {
+public:
+    bool Shown() const { return *FShown; }
+    std::shared_ptr<bool> FShown = std::make_shared<bool>(false);
+};
+
 // Runs action on the modal dialog of class T once it is shown (from inside
 // its exec loop). When none shows up within timeoutMs the test fails and
 // every modal dialog is closed, so the test never hangs; when the test ends
 // first, it fails then.
 template <class T>
-void WhenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
+TAwaitedDialog WhenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
+    TAwaitedDialog awaited;
     auto* timer = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
     TAwaitedDialogs::Instance().Add(timer, T::staticMetaObject.className());
     QObject::connect(timer, &QTimer::destroyed, [clock] { delete clock; });
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs, shown = awaited.FShown] {
         auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
         const bool found = dlg && dlg->isVisible();
         if (!found && clock->elapsed() < timeoutMs) return;
@@ -157,6 +167,7 @@ void WhenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
         timer->deleteLater();
         TAwaitedDialogs::Instance().Remove(timer);
         if (found) {
+            *shown = true;
             action(dlg);
         } else {
             ADD_FAILURE() << "an awaited modal dialog (" << T::staticMetaObject.className() << ") never appeared";
@@ -164,4 +175,5 @@ void WhenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
         }
     });
     timer->start(10);
+    return awaited;
 }

@@ -91,7 +91,7 @@ protected:
 
 // What the full-screen window showed and did while the test drove it.
 struct TFullScreenSeen {
-    bool Shown = false;
+    TAwaitedDialog Window;
     bool Stretch = false, Proportional = false;
     bool AutoPreviewPaused = false;
     int FilesWhileOpen = 0;
@@ -111,8 +111,7 @@ int PlayerWindows() {
 // Once the player's window is up: records what it shows, presses keys (which
 // do not close it in the studio's mode) and clicks it closed.
 void DriveFullScreen(TFullScreenSeen& seen, TfmStudio& studio) {
-    WhenModal<TfmScrSvr>([&seen, &studio](TfmScrSvr* s) {
-        seen.Shown = true;
+    seen.Window = WhenModal<TfmScrSvr>([&seen, &studio](TfmScrSvr* s) {
         seen.Stretch = s->StretchOn();
         seen.Proportional = s->ProportionalOn();
         seen.AutoPreviewPaused = !studio.AutoPreviewRunning() && !studio.Worksheet()->PreviewMode();
@@ -267,7 +266,7 @@ TEST_F(StudioPreviewTest, FullScreenPausesAndResumesTheAutoPreview) {
     DriveFullScreen(seen, w);
     Key(Qt::Key_F5, Qt::NoModifier);  // returns when the window has closed
 
-    EXPECT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Window.Shown());
     EXPECT_TRUE(seen.Stretch);
     EXPECT_TRUE(seen.Proportional);
     EXPECT_TRUE(seen.AutoPreviewPaused);
@@ -318,7 +317,7 @@ TEST_F(StudioPreviewTest, EntriesAndTheirModes) {
         TFullScreenSeen seen;
         DriveFullScreen(seen, w);
         c.Run();
-        ASSERT_TRUE(seen.Shown);
+        ASSERT_TRUE(seen.Window.Shown());
         EXPECT_EQ(seen.Stretch, c.Stretch);
         EXPECT_EQ(seen.Proportional, c.Proportional);
         EXPECT_TRUE(seen.ClosedByClick);
@@ -336,7 +335,7 @@ TEST_F(StudioPreviewTest, SampleLinkPlaysTheSampleFullScreen) {
     TFullScreenSeen seen;
     DriveFullScreen(seen, w);
     QTest::mouseClick(w.pnlWelcome->Label26, Qt::LeftButton);
-    EXPECT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Window.Shown());
     EXPECT_TRUE(seen.Stretch);
     EXPECT_FALSE(seen.Proportional);
     EXPECT_TRUE(seen.ClosedByClick);

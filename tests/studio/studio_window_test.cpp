@@ -206,13 +206,10 @@ TEST_F(StudioTest, SampleLinks) {
     EXPECT_FALSE(w.ProjectShown());
 
     WriteStudioProject(FilesDir + "snowymountainlake.ovp", "Snowy Mountain Lake");
-    bool played = false;  // then full screen, until a click
-    WhenModal<TfmScrSvr>([&played](TfmScrSvr* s) {
-        played = true;
-        QTest::mouseClick(s, Qt::LeftButton);
-    });
+    // then full screen, until a click
+    const TAwaitedDialog played = WhenModal<TfmScrSvr>([](TfmScrSvr* s) { QTest::mouseClick(s, Qt::LeftButton); });
     QTest::mouseClick(w.pnlWelcome->Label33, Qt::LeftButton);
-    EXPECT_TRUE(played);
+    EXPECT_TRUE(played.Shown());
     ASSERT_TRUE(w.ProjectShown());
     EXPECT_EQ(w.CurrentProject().Title, "Snowy Mountain Lake");
     EXPECT_FALSE(w.IsModified());
