@@ -39,9 +39,6 @@ TEST(CreatorAbout, ShowsTheVersionAndCloses) {
     QTest::mouseClick(about.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
-
-    if (const char* folder = std::getenv("ORVANE_SCREENSHOTS"))
-        image.save(QString::fromUtf8(folder) + "/about.png");
 }
 
 TEST(CreatorAbout, EntryShowsItModally) {
