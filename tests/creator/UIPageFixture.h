@@ -13,6 +13,9 @@
 #include <QAbstractItemView>
 #include <QToolButton>
 
+#include <signal.h>
+#include <sys/types.h>
+
 QT_BEGIN_NAMESPACE
 // Lists of names read in test failures.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(", ").toStdString(); }
@@ -83,12 +86,13 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(row)).center());
     }
-    // The stand-in designer: records its arguments one a line, waits until
-    // it is let go, then copies replacement over the file it was given
-    // (when there is one) and ends.
+    // The stand-in designer: records its process id and then its arguments
+    // one a line, waits until it is let go, then copies replacement over the
+    // file it was given (when there is one) and ends.
     std::string Designer(const std::string& replacement = std::string()) {
         const std::string script = Path("designer.sh");
-        std::string text = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\"\nmv \"$0.part\" \"$0.args\"\n"
+        std::string text = "#!/bin/sh\necho $$ > \"$0.pid\"\n"
+                           "printf '%s\\n' \"$@\" > \"$0.part\"\nmv \"$0.part\" \"$0.args\"\n"
                            "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n";
         if (!replacement.empty()) text += "cp '" + replacement + "' \"$1\"\n";
         WriteWholeFile(script, text);
@@ -98,6 +102,8 @@ protected:
     void SetDesigner(const std::string& command) {
         WriteWholeFile(CreatorDir() + "OVCreatorPro.ini", "[Tools]\r\nDesigner=" + command + "\r\n");
     }
+    // The running designer's process id, once it has recorded its arguments.
+    pid_t DesignerProcess() const { return pid_t(std::stol(ReadWholeFile(Path("designer.sh.pid")))); }
     std::vector<std::string> DesignerArguments() const {
         std::vector<std::string> args;
         std::string text = ReadWholeFile(Path("designer.sh.args"));

@@ -197,19 +197,27 @@ TEST_F(UIPageTest, WithoutADesignerEditAndNewSaySoAndStartNothing) {
 
 // Closing the creator while the designer runs leaves the designer running;
 // its end later touches nothing of the freed page.
-TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsIsSafe) {
-    SetDesigner(Designer(Path("files/none.oui")));
+TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsLeavesItToFinish) {
+    // What the designer saves is damaged: a page that read it would say so.
+    const std::string saved = Path("files/saved.oui");
+    WriteWholeFile(saved, "1\r\n2\r\nobject MainWindow: TForm\r\n");
+    SetDesigner(Designer(saved));
     Open();
     GoToPage(4);
     PClick("BitBtn2");
     ASSERT_TRUE(Page()->DesignerRunning());
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Path("designer.sh.args")); }, 10000));
+    const pid_t designer = DesignerProcess();
     Window->close();
     Window.reset();
+    EXPECT_EQ(kill(designer, 0), 0) << "the designer ended with the creator";
+
     WriteWholeFile(Path("designer.sh.go"), "");
-    QTest::qWait(300);
+    // Gone from the process table once it has ended and its end was taken.
+    ASSERT_TRUE(WaitUntil([&] { return kill(designer, 0) != 0; }, 10000));
     ProcessPendingEvents();
-    SUCCEED();
+    EXPECT_TRUE(ReadWholeFile(CreatorDir() + "GUI/CoolBlue.oui") == ReadWholeFile(saved)) << "the designer saved nothing";
+    EXPECT_TRUE(Messages.Messages.empty());
 }
 
 TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {
