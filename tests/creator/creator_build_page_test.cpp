@@ -184,7 +184,7 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_TRUE(r.CommandsDisabled);
     EXPECT_EQ(r.At, Window->Build()->mapToGlobal(QPoint(63, 134)));
     EXPECT_EQ(ranDuringSteps, 0);
-    EXPECT_GE(paints.Paints, BuildSaverStepCount(2));
+    EXPECT_GE(paints.Paints, 14);  // a paint for each of 12 fixed steps and one per entry
     EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
     EXPECT_TRUE(W<QToolButton>("SpeedButton1")->isEnabled());
     EXPECT_FALSE(fs::exists(TfmBuild::TempProjectFile()));

@@ -211,7 +211,7 @@ TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
     ASSERT_EQ(Selected().size(), kTransitionCount);
     EXPECT_EQ(Selected().front(), Name(1));
     Leave();
-    EXPECT_EQ(Setting().TransitionEffects, AllTransitionNumbers());
+    EXPECT_EQ(Setting().TransitionEffects, AllEffectNumbers());
 }
 
 // Two quick clicks on different effects play only the second; a sample
