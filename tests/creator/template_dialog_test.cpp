@@ -3,6 +3,7 @@
 // a "Templates" folder of a temporary creator folder.
 #include "TemplateDialogFixture.h"
 
+#include "KeepToPermissions.h"
 #include "FileUtil.h"
 #include "TestSupport.h"
 
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -199,12 +202,12 @@ TEST_F(TemplateDialogTest, AFailedRenameOrDeleteIsSaid) {
     EXPECT_EQ(ReadWholeFile(TemplatesPath("Beach.ovt")), "beach");
 
     chmod(TemplatesPath().c_str(), 0555);
-    if (access(TemplatesPath().c_str(), W_OK) == 0) {  // running as root: permissions do not hold
-        chmod(TemplatesPath().c_str(), 0755);
-        GTEST_SKIP() << "the folder stays writable";
+    {
+        TKeepToPermissions user;
+        EXPECT_NE(faccessat(AT_FDCWD, TemplatesPath().c_str(), W_OK, AT_EACCESS), 0) << "the folder stays writable";
+        Select("Beach");
+        Click("btnRemove");
     }
-    Select("Beach");
-    Click("btnRemove");
     chmod(TemplatesPath().c_str(), 0755);
     ASSERT_EQ(Messages.Messages.size(), 2u);
     EXPECT_NE(Messages.Texts[1].find("could not be deleted"), std::string::npos);
