@@ -226,8 +226,10 @@ TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
         {
             TModalWatch watch;
             command.Run();
-            QTest::qWait(50);
-            EXPECT_EQ(watch.Seen, command.OpensDialog || command.Plays ? 1 : 0);
+            const int modal = command.OpensDialog || command.Plays ? 1 : 0;
+            WaitUntil([&] { return watch.Seen >= modal; });
+            ProcessPendingEvents();
+            EXPECT_EQ(watch.Seen, modal);
         }
         EXPECT_EQ(w.CurrentProject().Title, command.OpensDialog ? "Lake" : "Other");
         W.reset();

@@ -10,6 +10,7 @@
 #include "FAbout.h"
 #include "FScrSvr.h"
 #include "Folders.h"
+#include "Tick.h"
 #include "uAnimEngine.h"
 #include "uWelcomePanel.h"
 #include "uLinkLabel.h"
@@ -78,6 +79,19 @@ protected:
     // The water's window rectangle at the worksheet's zoom and scroll.
     QRect WaterRect() const { return QRect(At(0, kPicH / 2), At(kPicW, kPicH) - QPoint(1, 1)); }
 
+    // True once the running preview has stepped the engine.
+    bool Stepped() const {
+        const auto phases = W->AnimEngine().Phases();
+        return WaitUntil([&] { return W->AnimEngine().Phases() != phases; });
+    }
+    // For a check that nothing moves: the event loop runs while the clock
+    // moves on by a few frames (32 ms each), so that a running preview, which
+    // steps with the clock, would have stepped.
+    static void LetFramesPass(int frames) {
+        const uint64_t until = GetTickCount64() + uint64_t(32 * frames);
+        WaitUntil([&] { return GetTickCount64() >= until; }, 32 * frames + 1000);
+    }
+
     void ExpectAutoPreview(bool on) {
         QToolButton* button = ToolButton(W->tbAuto);
         ASSERT_NE(button, nullptr);
@@ -125,7 +139,7 @@ void DriveFullScreen(TFullScreenSeen& seen, TfmStudio& studio) {
                    !std::equal(now.Bits(), now.Bits() + now.ByteCount() / sizeof(TColor32), first.Bits());
         });
         for (int key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return}) QTest::keyClick(s, Qt::Key(key));
-        QTest::qWait(50);
+        ProcessPendingEvents();  // a deferred close would run here
         seen.KeysKeptItOpen = !s->IsClosed() && s->isVisible();
         // The studio's preview commands do not run again meanwhile.
         const bool autoView = studio.tbAuto->isChecked();
@@ -167,7 +181,8 @@ TEST_F(StudioPreviewTest, OneStateForButtonAndMenuItem) {
         SCOPED_TRACE(std::string(step.Input) + " at step " + std::to_string(++i));
         step.Run();  // returns while the preview runs on
         ExpectAutoPreview(step.On);
-        QTest::qWait(30);
+        if (step.On) EXPECT_TRUE(Stepped());
+        ProcessPendingEvents();
         ExpectAutoPreview(step.On);
     }
 }
@@ -180,17 +195,19 @@ TEST_F(StudioPreviewTest, WorksheetMovesInsideTheWaterOnly) {
     const QImage still = Grab();
 
     Key(Qt::Key_F9, Qt::NoModifier);
-    QTest::qWait(100);
+    ASSERT_TRUE(Stepped());
     const QImage a = Grab();
-    QTest::qWait(150);
-    const QImage b = Grab();
-    EXPECT_TRUE(DifferInside(a, b, water));
+    QImage b;
+    EXPECT_TRUE(WaitUntil([&] {
+        b = Grab();
+        return DifferInside(a, b, water);
+    }));
     EXPECT_TRUE(SameOutside(a, b, water));
     EXPECT_TRUE(SameOutside(still, a, water));  // above the water: the picture, without its mask
 
     Key(Qt::Key_F9, Qt::NoModifier);
     const QImage c = Grab();
-    QTest::qWait(150);
+    LetFramesPass(5);
     const QImage d = Grab();
     EXPECT_EQ(c, d);
     EXPECT_EQ(c, still);  // picture and mask again
@@ -210,12 +227,12 @@ TEST_F(StudioPreviewTest, RestartTakesTheWeatherAndStopEndsIt) {
     EXPECT_TRUE(w.AnimEngine().WeatherOn());
     EXPECT_NE(w.AnimEngine().Snow(), nullptr);
     ExpectAutoPreview(true);
-    QTest::qWait(50);
+    EXPECT_TRUE(Stepped());
 
     Key(Qt::Key_F9, Qt::NoModifier);
     ExpectAutoPreview(false);
     const auto phases = w.AnimEngine().Phases();
-    QTest::qWait(100);
+    LetFramesPass(3);
     EXPECT_EQ(w.AnimEngine().Phases(), phases);
 }
 
@@ -227,9 +244,8 @@ TEST_F(StudioPreviewTest, NoStepUnderAModalWindow) {
     ASSERT_TRUE(w.AutoPreviewRunning());
     bool stood = false;
     WhenModal<TfmAbout>([&](TfmAbout* about) {
-        QTest::qWait(60);  // a pass may have been due as the box opened
         const auto phases = w.AnimEngine().Phases();
-        QTest::qWait(150);
+        LetFramesPass(5);
         stood = w.AnimEngine().Phases() == phases;
         about->reject();
     });
