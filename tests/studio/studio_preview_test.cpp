@@ -256,6 +256,39 @@ TEST_F(StudioPreviewTest, NoStepUnderAModalWindow) {
     ExpectAutoPreview(true);
 }
 
+// Undo and Redo while the preview runs: the engine takes the restored mask,
+// so a stroke painted in the sky stops moving when it is undone and moves
+// again when it is redone; the preview runs on.
+TEST_F(StudioPreviewTest, UndoAndRedoWhileItRunsMoveTheRestoredWater) {
+    TfmStudio& w = StartWithPond();  // water in the lower half only
+    Key(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_TRUE(w.AutoPreviewRunning());
+    const TBitmap32& picture = w.CurrentProject().Picture;
+    // Row 20 of the engine's frame as in the picture, from column 40 to 160.
+    const auto skyStill = [&] {
+        const TBitmap32& frame = w.AnimEngine().GetOutput();
+        for (int x = 40; x < 160; ++x)
+            if (frame.Pixel(x, 20) != picture.Pixel(x, 20)) return false;
+        return true;
+    };
+    ASSERT_TRUE(Stepped());
+    EXPECT_TRUE(skyStill());
+
+    Key(Qt::Key_1);
+    Key(Qt::Key_Q);
+    Drag(Qt::LeftButton, {20, 20}, {180, 20});  // region 1 across the sky
+    EXPECT_TRUE(WaitUntil([&] { return !skyStill(); }));
+
+    Key(Qt::Key_Z);
+    ExpectAutoPreview(true);
+    ASSERT_TRUE(Stepped());
+    EXPECT_TRUE(skyStill());
+
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ExpectAutoPreview(true);
+    EXPECT_TRUE(WaitUntil([&] { return !skyStill(); }));
+}
+
 // Commands that replace or close the project stop the preview first.
 TEST_F(StudioPreviewTest, ClosingTheProjectStopsIt) {
     TfmStudio& w = StartWithPond();
