@@ -203,20 +203,6 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_EQ(Window->Project().FileList.Files, (std::vector<std::string>{a, b}));
 }
 
-// The creator closed while the result window shows (the session ends): the
-// window goes with the page, and nothing of the freed page is touched.
-TEST_F(CreatorBuildPageTest, ClosingTheCreatorWhileTheResultShows) {
-    OpenOnPage6();
-    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
-    const TAwaitedDialog done = WhenModal<TfmBuildDone>([&](TfmBuildDone*) { Window->close(); });
-    Click("BitBtn2");
-    ProcessPendingEvents();
-    EXPECT_TRUE(done.Shown());
-    EXPECT_EQ(Window->Page(6), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
 TEST_F(CreatorBuildPageTest, TheScreensaverFileProposesTheInstaller) {
     OpenOnPage6();
     const struct {

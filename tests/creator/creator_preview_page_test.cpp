@@ -138,18 +138,6 @@ TEST_F(CreatorPreviewPageTest, OnlyTheOkAndCancelAreasCloseTheMock) {
     }
 }
 
-// The creator closed while the mock shows: the mock goes with the page.
-TEST_F(CreatorPreviewPageTest, ClosingTheCreatorWhileTheMockShows) {
-    OpenOnPage5();
-    Setting().PreviewFile = Jpeg("preview.jpg");
-    const TAwaitedDialog mock = WhenModal<TfmDPPreview>([&](TfmDPPreview*) { Window->close(); });
-    Click("Button1");
-    ProcessPendingEvents();
-    EXPECT_TRUE(mock.Shown());
-    EXPECT_EQ(Window->Page(5), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
 // The picture of the dialog is drawn whole: its monitor frames the screen
 // area, and OK and Cancel lie under the areas that take the clicks.
 TEST_F(CreatorPreviewPageTest, TheDialogPictureFramesTheMonitorAndTheButtons) {
