@@ -22,14 +22,6 @@ using namespace creatortest;
 
 namespace {
 
-const QString kNoGui =
-    QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!");
-
-QString GuiNotFound(const std::string& name) {
-    return QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
-        .arg(QString::fromStdString(name));
-}
-
 // Counts the paints of the progress bars of build progress windows.
 class TProgressPaints : public QObject {
 public:
@@ -92,37 +84,20 @@ protected:
     const std::string kTemplate = "#!/bin/sh\n# stands in for the screensaver program\nexit 0\n";
 };
 
-// Each check stops the build before any window opens or any file is made.
-TEST_F(CreatorBuildPageTest, ChecksBeforeABuild) {
+// Without a file name the build stops before any window opens or any file
+// is made (the designed-window file's checks: creator_gui_file_check_test).
+TEST_F(CreatorBuildPageTest, ABuildWithoutAFileNameStops) {
     OpenOnPage6();
     WriteTemplate();
-    const std::string target = Path("Sea.scr");
-    const struct {
-        QString FileName;
-        std::string UIFile;
-        QString Message;
-        TDlgKind Kind;
-    } cases[] = {
-        {"", CreatorDir() + "GUI/CoolBlue.oui", "You have not specified the file name", TDlgKind::Information},
-        {QString::fromStdString(target), "", kNoGui, TDlgKind::Confirmation},
-        {QString::fromStdString(target), "Missing.oui", GuiNotFound("Missing.oui"), TDlgKind::Confirmation},
-        {QString::fromStdString(target), Path("files/Missing.oui"), GuiNotFound(Path("files/Missing.oui")),
-         TDlgKind::Confirmation},
-    };
-    for (const auto& c : cases) {
-        Type("txtFileName", c.FileName);
-        UIFile() = c.UIFile;
-        Messages.Messages.clear();
-        Click("BitBtn2");
-        ProcessPendingEvents();
-        ASSERT_EQ(Messages.Messages.size(), 1u) << c.Message.toStdString();
-        EXPECT_EQ(Messages.Last(), c.Message);
-        EXPECT_EQ(Messages.LastKind(), c.Kind);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(Window->findChild<TfmBuildProgress*>(), nullptr);
-        EXPECT_FALSE(fs::exists(target));
-        EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
-    }
+    Type("txtFileName", "");
+    Click("BitBtn2");
+    ProcessPendingEvents();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Last(), "You have not specified the file name");
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Information);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Window->findChild<TfmBuildProgress*>(), nullptr);
+    EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
 }
 
 // Without "OVCreatorPro.dat" the result window says so in two lines; a

@@ -17,14 +17,6 @@ namespace {
 const QString kNoPreview =
     QStringLiteral("You have not specified the preview image.\r\nPlease go to Settings page to configure it.");
 const QString kInvalidPreview = QStringLiteral("Invalid preview file.\r\nPlease configure it in Settings page.");
-const QString kNoGui =
-    QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!");
-
-QString GuiNotFound(const std::string& name) {
-    return QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
-        .arg(QString::fromStdString(name));
-}
-
 class CreatorPreviewPageTest : public CreatorWindowTest {
 protected:
     void OpenOnPage5() {
@@ -154,32 +146,6 @@ TEST_F(CreatorPreviewPageTest, TheDialogPictureFramesTheMonitorAndTheButtons) {
         EXPECT_FALSE(Near(picture.pixelColor(button.left() + 4, button.top()), QColor(239, 235, 222), 2));
     }
     EXPECT_TRUE(ColorNear(picture.pixelColor(4, 404), QColor(239, 235, 222), 0));
-}
-
-TEST_F(CreatorPreviewPageTest, SettingsAndRunRefuseWithoutTheDesignedWindowFile) {
-    OpenOnPage5();
-    WriteWholeFile(Path("files/Damaged.oui"), "");
-    // The name is tested as it stands: "CoolBlue.oui" without a folder is
-    // not looked for in the creator's "GUI" folder.
-    const struct {
-        std::string UIFile;
-        QString Message;
-    } cases[] = {{"", kNoGui}, {Path("files/Missing.oui"), GuiNotFound(Path("files/Missing.oui"))},
-                 {"CoolBlue.oui", GuiNotFound("CoolBlue.oui")}};
-    for (const char* button : {"Button2", "Button3"}) {
-        for (const auto& c : cases) {
-            UIFile() = c.UIFile;
-            Messages.Messages.clear();
-            Click(button);
-            ProcessPendingEvents();
-            ASSERT_EQ(Messages.Messages.size(), 1u) << button << " " << c.UIFile;
-            EXPECT_EQ(Messages.Last(), c.Message);
-            EXPECT_EQ(Messages.LastKind(), TDlgKind::Confirmation);
-            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        }
-    }
-    // The slideshow refuses though it would not use the file.
-    EXPECT_TRUE(SlideShows.empty());
 }
 
 TEST_F(CreatorPreviewPageTest, SettingsShowsTheDesignedMainWindow) {
