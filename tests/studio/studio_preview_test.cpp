@@ -16,6 +16,7 @@
 #include "uLinkLabel.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -377,20 +378,40 @@ TEST_F(StudioPreviewTest, EntriesAndTheirModes) {
     EXPECT_FALSE(w.Stretch1->isChecked());
 }
 
-// A sample link opens its project, then plays it full screen.
-TEST_F(StudioPreviewTest, SampleLinkPlaysTheSampleFullScreen) {
-    WriteWaterProject(FilesDir + "waterfallpond.ovp", "Waterfall Pond");
+// Each sample link opens its project from the common "files" folder, then
+// plays it full screen, stretched, until a click; the sample stays out of the
+// recent list and nothing of the preview is left.
+TEST_F(StudioPreviewTest, EachSampleLinkPlaysItsSampleFullScreen) {
     TfmStudio& w = Start();
-    TFullScreenSeen seen;
-    DriveFullScreen(seen, w);
-    QTest::mouseClick(w.pnlWelcome->Label26, Qt::LeftButton);
-    EXPECT_TRUE(seen.Window.Shown());
-    EXPECT_TRUE(seen.Stretch);
-    EXPECT_FALSE(seen.Proportional);
-    EXPECT_TRUE(seen.ClosedByClick);
-    EXPECT_EQ(w.CurrentProject().Title, "Waterfall Pond");
-    ExpectAutoPreview(false);
-    EXPECT_EQ(PreviewFiles(), 0);
+    const struct {
+        QLabel* Link;
+        const char* File;
+        const char* Title;
+    } links[] = {
+        {w.pnlWelcome->Label25, "cascadingwaterfall.ovp", "Cascading Waterfall"},
+        {w.pnlWelcome->Label26, "waterfallpond.ovp", "Waterfall Pond"},
+        {w.pnlWelcome->Label32, "sunsetlake.ovp", "Sunset Lake"},
+        {w.pnlWelcome->Label33, "snowymountainlake.ovp", "Snowy Lake"},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.File);
+        WriteWaterProject(FilesDir + l.File, l.Title);
+        TFullScreenSeen seen;
+        DriveFullScreen(seen, w);
+        QTest::mouseClick(l.Link, Qt::LeftButton);
+        EXPECT_TRUE(seen.Window.Shown());
+        EXPECT_TRUE(seen.Stretch);
+        EXPECT_FALSE(seen.Proportional);
+        EXPECT_TRUE(seen.ClosedByClick);
+        ASSERT_TRUE(w.ProjectShown());
+        EXPECT_EQ(w.CurrentProject().FileName, FilesDir + l.File);
+        EXPECT_EQ(w.CurrentProject().Title, l.Title);
+        EXPECT_FALSE(w.IsModified());
+        EXPECT_EQ(RecentText(), "");
+        ExpectAutoPreview(false);
+        EXPECT_EQ(PreviewFiles(), 0);
+        w.Close1->trigger();  // the welcome panel again
+    }
 }
 
 // A project that cannot be written for the preview: the message says why,
