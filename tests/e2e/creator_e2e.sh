@@ -43,8 +43,6 @@ pid=
 fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-# Waits for a visible window whose caption matches; prints its id.
-window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 # Waits for a visible window of the creator other than those given; prints
 # its id (a window without a caption, such as the build's result).
 other_window() {
@@ -121,18 +119,10 @@ ended "$pid" || { kill -KILL "$pid"; fail "the creator did not end on request"; 
 pid=
 [ ! -e "$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/Warnings.txt" ] ||
     fail "the build warned: $(cat "$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/Warnings.txt")"
-python3 - "$WORK/out/Sea.scr" <<'PY' || fail "Sea.scr does not carry the three files"
-import struct, sys
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$WORK/out/Sea.scr" <<'PY' || fail "Sea.scr does not carry the three files"
+import sys
+from saver_records import records
 data = open(sys.argv[1], "rb").read()
-marker = bytes(c + 1 for c in b"{OVRESROURCE}")
-def records(blob):
-    at = blob.index(marker) + len(marker)
-    count, = struct.unpack_from("<i", blob, at); at += 4
-    out = []
-    for _ in range(count):
-        size, = struct.unpack_from("<i", blob, at); at += 4
-        out.append(blob[at:at + size]); at += size
-    return out
 recs = records(data)
 assert len(recs) == 4, "%d records" % len(recs)
 names = recs[1].decode().split("\r\n")[:-1]

@@ -8,6 +8,8 @@ ended() {
     done
     return 1
 }
+# Waits for a visible window whose caption matches; prints its id.
+window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 # The caption a window manager shows (the window's _NET_WM_NAME).
 caption_of() {
     xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'

@@ -76,20 +76,11 @@ echo "build: $out"
 [ "$out" = "File Sea.scr succesfully created with 0 warnings." ] || fail "the build reported \"$out\""
 [ ! -e "$CREATOR/Warnings.txt" ] || fail "Warnings.txt was written: $(cat "$CREATOR/Warnings.txt")"
 [ -x "$SCR" ] || fail "Sea.scr cannot be run"
-python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
-import struct, sys
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
+import sys
+from saver_records import records
 data = open(sys.argv[1], "rb").read()
 work = sys.argv[2].encode()
-marker = bytes(c + 1 for c in b"{OVRESROURCE}")
-def records(blob):
-    at = blob.index(marker) + len(marker)
-    count, = struct.unpack_from("<i", blob, at); at += 4
-    out = []
-    for _ in range(count):
-        size, = struct.unpack_from("<i", blob, at); at += 4
-        out.append(blob[at:at + size]); at += size
-    assert at == len(blob), "bytes after the last record"
-    return out
 recs = records(data)
 assert len(recs) == 4, "%d records" % len(recs)
 names = recs[1].decode().split("\r\n")
