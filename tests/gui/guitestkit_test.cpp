@@ -21,11 +21,13 @@ TEST(WhenModal, RunsTheActionOnTheDialogThatShows) {
     QDialog dialog;
     dialog.setObjectName("awaited");
     QString seen;
-    WhenModal<QDialog>([&seen](QDialog* d) {
+    const TAwaitedDialog awaited = WhenModal<QDialog>([&seen](QDialog* d) {
         seen = d->objectName();
         d->accept();
     });
+    EXPECT_FALSE(awaited.Shown());
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(awaited.Shown());
     EXPECT_EQ(seen, "awaited");
     EXPECT_TRUE(TAwaitedDialogs::Instance().Empty());
 }
@@ -33,13 +35,15 @@ TEST(WhenModal, RunsTheActionOnTheDialogThatShows) {
 TEST(WhenModal, FailsWhenNoDialogComesInTime) {
     EnsureApplication();
     bool ran = false;
+    TAwaitedDialog awaited;
     EXPECT_NONFATAL_FAILURE(
         {
-            WhenModal<QDialog>([&ran](QDialog*) { ran = true; }, 50);
+            awaited = WhenModal<QDialog>([&ran](QDialog*) { ran = true; }, 50);
             WaitUntil([] { return TAwaitedDialogs::Instance().Empty(); });
         },
         "never appeared");
     EXPECT_FALSE(ran);
+    EXPECT_FALSE(awaited.Shown());
 }
 
 // A test that awaits a dialog and ends before the dialog's time is up fails at
