@@ -1,91 +1,141 @@
 #!/usr/bin/env bash
-# End-to-end run of the creator on a virtual display, driven as a user
-# drives it:
-#  - the main window is captioned "Orvane Screensaver Creator - [New Project]"
-#    exactly;
-#  - once a screensaver name is typed, "Close" asks first, in a message box
-#    captioned "Orvane Screensaver Creator Professional" exactly: Cancel keeps
-#    the window and what was typed, No closes it and the program ends with
-#    status 0.
+# End-to-end run of the installed creator on a virtual display, driven with
+# xdotool as a user drives it.
 #
-#   creator_e2e.sh OVCREATORPRO COOLBLUE.oui
+#   creator_e2e.sh SOURCE_DIR BUILD_DIR
 #
+# scripts/install.sh installs the suite into a temporary program-files
+# folder. The installed "OVCreatorPro" starts with a new project; on the
+# Images List page its "Add" button opens the real file dialog, in which two
+# pictures and a sample project are chosen; File > "Save Project As.." with
+# the name "Sea" saves "Sea.ovc"; on the Build page the browse button's save
+# dialog takes "Sea" as "Sea.scr", and "Build Screensaver" builds it over
+# the installed "OVCreatorPro.dat". The built file carries the three files
+# under their stored names and plays full screen until a key.
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool xprop; do
+    for tool in xvfb-run xdotool import convert python3; do
         command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
     done
-    [ $# -eq 2 ] || { echo "usage: $0 OVCREATORPRO COOLBLUE.oui"; exit 2; }
+    [ $# -eq 2 ] || { echo "usage: $0 SOURCE_DIR BUILD_DIR"; exit 2; }
     WORK=$(mktemp -d)
     trap 'rm -rf "$WORK"' EXIT
-    CREATOR="$WORK/pf/Velmora/OVCreatorPro"
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/config" "$CREATOR/GUI"
+    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/windows" "$WORK/xdg" "$WORK/pictures" "$WORK/out"
     chmod 700 "$WORK/tmp" "$WORK/run"
-    cp "$1" "$CREATOR/OVCreatorPro"
-    cp "$2" "$CREATOR/GUI/CoolBlue.oui"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
-        ORVANE_WINDOWS_DIR="$WORK/config" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$CREATOR/OVCreatorPro"
+    env ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" XDG_DATA_HOME="$WORK/xdg" \
+        TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" BUILD_DIR="$(cd "$2" && pwd)" \
+        QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$1/scripts/install.sh" >/dev/null
+    [ -x "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro" ] || { echo "FAIL: the creator was not installed"; exit 1; }
+    convert -size 320x240 gradient:navy-skyblue "$WORK/pictures/Lagoon.jpg"
+    convert -size 240x180 gradient:orange-red "$WORK/pictures/Dusk.jpg"
+    cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/pictures/Lake.ovp"
+    env ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" XDG_DATA_HOME="$WORK/xdg" \
+        TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+        xvfb-run -a -s "-screen 0 1024x768x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK"
     exit $?
 fi
 
-CREATOR=$2
-fail() { echo "FAIL: $*"; exit 1; }
+WORK=$2
+CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/OVCreatorPro"
+pid=
+fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-# The first visible window whose name matches; prints its id.
-window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-# Waits up to 3 s until no visible window has that name.
-gone() {
-    for _ in $(seq 30); do
-        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+# Waits for a visible window of the creator other than those given; prints
+# its id (a window without a caption, such as the build's result).
+other_window() {
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            case " $* " in *" $w "*) ;; *) echo "$w"; return 0 ;; esac
+        done
         sleep 0.1
     done
     return 1
 }
-# A click at a point of the window, in its own coordinates.
-click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-# The creator's own places (its window is 658 x 508): the screensaver name
-# on the first page, and "Close".
-NAME_X=260 NAME_Y=144 CLOSE_X=614 CLOSE_Y=487
-BOX="^Orvane Screensaver Creator Professional\$"
+# Clicks a point of the main window's client area.
+click() { xdotool mousemove --sync --window "$main" "$1" "$2" click 1; }
+# Types a path into the focused file dialog and accepts it.
+choose() {  # dialog id, text
+    xdotool windowfocus --sync "$1"
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+}
 
 "$CREATOR" &
 pid=$!
-wid=$(window_named "^Orvane Screensaver Creator - ") || true
-[ -n "$wid" ] || { kill "$pid"; fail "the creator's window did not appear"; }
-caption=$(caption_of "$wid")
-[ "$caption" = "Orvane Screensaver Creator - [New Project]" ] || { kill "$pid"; fail "the window is captioned \"$caption\""; }
-echo "caption: $caption"
+main=$(window_named "^Orvane Screensaver Creator - \[New Project\]\$") || true
+[ -n "$main" ] || fail "the creator's window did not appear"
+xdotool windowfocus --sync "$main"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" -eq 658 ] && [ "$HEIGHT" -eq 508 ] || fail "the creator's window is ${WIDTH}x$HEIGHT, not 658x508"
 
-click_at "$wid" "$NAME_X" "$NAME_Y"
-xdotool type --delay 20 "Sea"
-click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
-box=$(window_named "$BOX") || true
-[ -n "$box" ] || { kill "$pid"; fail "Close after a change asked nothing"; }
-caption=$(caption_of "$box")
-[ "$caption" = "Orvane Screensaver Creator Professional" ] || { kill "$pid"; fail "the question is captioned \"$caption\""; }
-echo "question: captioned $caption"
+# 1. Images List: "Add" opens the file dialog; three files are chosen in it.
+click 90 96    # "2. Images List"
+click 281 135  # the page's "Add" button
+dlg=$(window_named "^Add Image\$") || true
+[ -n "$dlg" ] || fail "Add opened no file dialog"
+choose "$dlg" "$WORK/pictures/"  # into the folder
+choose "$dlg" '"Lagoon.jpg" "Dusk.jpg" "Lake.ovp"'
+for _ in $(seq 50); do xdotool search --onlyvisible --name "^Add Image\$" >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name "^Add Image\$" >/dev/null 2>&1 && fail "the file dialog did not take the three files"
+echo "images: three files added through the file dialog"
 
-# Cancel keeps the window as it is.
-xdotool windowfocus --sync "$box" key Escape
-gone "$BOX" || { kill "$pid"; fail "Cancel did not end the question"; }
-kill -0 "$pid" 2>/dev/null || fail "Cancel closed the creator"
-[ -n "$(xdotool search --onlyvisible --name "^Orvane Screensaver Creator - " 2>/dev/null)" ] ||
-    { kill "$pid"; fail "Cancel hid the creator's window"; }
-echo "cancel: the window stays"
+# 2. File > "Save Project As..": the name "Sea" becomes "Sea.ovc".
+click 37 18  # "File"
+other_window "$main" >/dev/null || fail "File opened no menu"
+xdotool key Up Up Return  # from the bottom: Exit, then "Save Project As.."
+dlg=$(window_named "^Save Project\$") || true
+[ -n "$dlg" ] || fail "Save Project As.. opened no save dialog"
+choose "$dlg" "$WORK/out/Sea"
+window_named "^Orvane Screensaver Creator - Sea\.ovc\$" >/dev/null || fail "the window does not name Sea.ovc"
+[ -f "$WORK/out/Sea.ovc" ] || fail "no Sea.ovc was written: $(ls "$WORK/out")"
+echo "saved: $(ls "$WORK/out")"
 
-# Asked again; No closes without saving.
-click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
-box=$(window_named "$BOX") || true
-[ -n "$box" ] || { kill "$pid"; fail "the second Close asked nothing: the change was lost"; }
-xdotool windowfocus --sync "$box" key alt+n
-status=0
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "No did not close the creator"; }
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the creator ended with status $status"
-echo "no: the creator closed"
+# 3. Build: the browse button's dialog makes "Sea" "Sea.scr"; then the build.
+click 90 224   # "6. Build Screensaver"
+click 599 150  # the browse button beside the screensaver's file name
+dlg=$(window_named "^Screensaver File\$") || true
+[ -n "$dlg" ] || fail "the browse button opened no save dialog"
+choose "$dlg" "$WORK/out/Sea"
+for _ in $(seq 50); do xdotool search --onlyvisible --name "^Screensaver File\$" >/dev/null 2>&1 || break; sleep 0.1; done
+click 288 251  # "Build Screensaver"
+# The progress window, then the result window of the same size, whose OK
+# closes it.
+for _ in $(seq 100); do [ -f "$WORK/out/Sea.scr" ] && break; sleep 0.1; done
+[ -f "$WORK/out/Sea.scr" ] || fail "no Sea.scr was built: $(ls "$WORK/out")"
+other_window "$main" >/dev/null || fail "the build showed no result"
+for _ in $(seq 100); do
+    others=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$main" || true)
+    [ -z "$others" ] && break
+    for w in $others; do xdotool mousemove --sync --window "$w" 216 70 click 1 2>/dev/null || true; done
+    sleep 0.1
+done
+[ -z "$others" ] || fail "the result window did not close on OK"
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the creator did not end on request"; }
+pid=
+[ ! -e "$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/Warnings.txt" ] ||
+    fail "the build warned: $(cat "$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/Warnings.txt")"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$WORK/out/Sea.scr" <<'PY' || fail "Sea.scr does not carry the three files"
+import sys
+from saver_records import records
+data = open(sys.argv[1], "rb").read()
+recs = records(data)
+assert len(recs) == 4, "%d records" % len(recs)
+names = recs[1].decode().split("\r\n")[:-1]
+assert names[:3] == ["OVImage0.jpg", "OVImage1.jpg", "OVImage2.ovp"], names
+PY
+echo "built: $(stat -c %s "$WORK/out/Sea.scr") bytes, three files"
+
+# 4. The built screensaver plays full screen and closes on a key.
+"$WORK/out/Sea.scr" /S &
+pid=$!
+wid=$(other_window) || fail "Sea.scr /S showed no window"
+painted "$wid" "$WORK/saver.png" || fail "Sea.scr painted nothing"
+xdotool windowfocus --sync "$wid" key a
+ended "$pid" || fail "Sea.scr did not close on a key"
+pid=
 echo "PASS"
