@@ -18,7 +18,7 @@
 // Closing is deferred to the event loop: a key, a click or a pointer move
 // asks for it, and a close that arrives inside a frame step or a transition
 // step waits until that step has ended, so nothing is freed under running
-// code. Transition steps run one per event-loop pass.
+// code. Transition steps run from the event loop, one a frame.
 //
 // The window's sources are split by concern: FOVScrSvr.cpp (life, frame
 // loop, input, closing), FOVScrSvr_Items.cpp (choosing, loading and showing
@@ -30,8 +30,8 @@
 #include "DeferredClose.h"
 #include "FrameScreen.h"
 #include "InputCloseRule.h"
-#include "PacedTransition.h"
 #include "ListOrder.h"
+#include "PacedTransition.h"
 #include "PictureSchedule.h"
 #include "PlaybackServices.h"
 #include "Random.h"
