@@ -205,8 +205,11 @@ void TfmWorksheet::SyncScrollBars() {
 }
 
 void TfmWorksheet::RepaintDirty() {
-    const TRect r = FKernel.TakeDirtyRect();
-    if (r.Width() > 0 && r.Height() > 0) update(ToQRect(r));
+    QRect r = ToQRect(FKernel.TakeDirtyRect());
+    // The scroll bars cover the back buffer beyond the view: repainting
+    // there would only make them paint themselves again, every preview frame.
+    if (Ready()) r &= QRect(0, 0, FKernel.View.ViewWidth(), FKernel.View.ViewHeight());
+    if (!r.isEmpty()) update(r);
 }
 
 void TfmWorksheet::UpdateSystemCursor() {

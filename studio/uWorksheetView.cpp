@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr TColor32 kOpaque = 0xFF000000u;  // the back buffer is shown as opaque RGB
@@ -23,12 +27,29 @@ int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
 
 int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+constexpr TColor32 kChannels = 0x00FFFFFFu;
+
+#if defined(__SSE2__)
+// Four pixels of a row at a time, for the runs of whole rows at 100 %.
+inline __m128i Load4(const TColor32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(TColor32* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
 // One row of the picture (or frame) at the given columns, made opaque.
 template <bool Contiguous>
 void CopySourceRow(TColor32* out, const TColor32* src, const int* cols, int n) {
     if constexpr (Contiguous) {
         const TColor32* s = src + cols[0];
-        for (int i = 0; i < n; ++i) out[i] = s[i] | kOpaque;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i opaque = _mm_set1_epi32(int32_t(kOpaque));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = Load4(s + i), b = Load4(s + i + 4);
+            Store4(out + i, _mm_or_si128(a, opaque));
+            Store4(out + i + 4, _mm_or_si128(b, opaque));
+        }
+#endif
+        for (; i < n; ++i) out[i] = s[i] | kOpaque;
     } else {
         for (int i = 0; i < n; ++i) out[i] = src[cols[i]] | kOpaque;
     }
@@ -38,10 +59,17 @@ void CopySourceRow(TColor32* out, const TColor32* src, const int* cols, int n) {
 // (exclusive-or) their colour's channels; colour 0 leaves the picture as it is.
 template <bool Contiguous, bool Invert>
 void OverlayMaskRow(TColor32* out, const TColor32* mask, const int* cols, int n) {
-    constexpr TColor32 kChannels = 0x00FFFFFFu;
     if constexpr (Contiguous) {
         const TColor32* m = mask + cols[0];
-        for (int i = 0; i < n; ++i) out[i] = Invert ? out[i] ^ (m[i] & kChannels) : out[i] | (m[i] & kChannels);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i channels = _mm_set1_epi32(int32_t(kChannels));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_and_si128(Load4(m + i), channels);
+            Store4(out + i, Invert ? _mm_xor_si128(Load4(out + i), v) : _mm_or_si128(Load4(out + i), v));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Invert ? out[i] ^ (m[i] & kChannels) : out[i] | (m[i] & kChannels);
     } else {
         for (int i = 0; i < n; ++i) {
             const TColor32 m = mask[cols[i]] & kChannels;
