@@ -13,7 +13,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define ORVANE_RESAMPLE_AVX2 1
 #endif
@@ -270,7 +270,9 @@ __attribute__((target("avx2"))) void CombineRowsAvx2(const uint8_t* const* rows,
 // Two output pixels per step, one in each 128-bit lane; the one with fewer
 // taps gets zero weights for the rest (the row has spare zero pixels at its
 // end for that). One shuffle puts each channel of the two source pixels of
-// a tap pair side by side.
+// a tap pair side by side. Streamed, each pair goes to out past the caches
+// as it is made (no second pass over the row).
+template <bool Stream>
 __attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, const TPixelPairs& pp,
                                                           int width, TColor32* out) {
     const __m256i round = _mm256_set1_epi32(1 << (kOutShift - 1));
@@ -294,8 +296,11 @@ __attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, cons
         }
         acc = _mm256_srai_epi32(acc, kOutShift);
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(acc, acc), _mm256_setzero_si256());
-        out[2 * q] = TColor32(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
-        out[2 * q + 1] = TColor32(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+        const __m128i both = _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
+        if constexpr (Stream)
+            _mm_stream_si64(reinterpret_cast<long long*>(out + 2 * q), _mm_cvtsi128_si64(both));
+        else
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * q), both);
     }
     CombineColumns(mid, f, 2 * pairs, width, out);
 }
@@ -436,7 +441,10 @@ void TSmoothResampler::Row(const TColor32* src, int y, TColor32* out, bool strea
     // weights are 0, so whatever the spare pixels hold adds nothing).
     int16_t* mid = AtLeast(scratch.Mid, (size_t(sw) + 2 * size_t(horizontal.Stride) + 4) * 4);
     const uint8_t** taps = AtLeast(scratch.Taps, size_t(vertical.Stride));
-    TColor32* row = stream ? AtLeast(scratch.Row, size_t(dw)) : out;
+    // Streamed rows are made aside and then copied past the caches, except
+    // where the pairs of pixels go there at once.
+    const bool direct = p.Avx2 || !stream;
+    TColor32* row = direct ? out : AtLeast(scratch.Row, size_t(dw));
 
     const int first = vertical.First[size_t(y)], count = vertical.Count[size_t(y)];
     const int16_t* weights = vertical.Weights.data() + size_t(y) * size_t(vertical.Stride);
@@ -450,14 +458,17 @@ void TSmoothResampler::Row(const TColor32* src, int y, TColor32* out, bool strea
 #ifdef ORVANE_RESAMPLE_AVX2
     if (p.Avx2) {
         CombineRowsAvx2(taps, weights, count, sw * 4, mid);
-        CombineColumnsAvx2(mid, horizontal, p.Pairs, dw, row);
+        if (stream)
+            CombineColumnsAvx2<true>(mid, horizontal, p.Pairs, dw, row);
+        else
+            CombineColumnsAvx2<false>(mid, horizontal, p.Pairs, dw, row);
     } else
 #endif
     {
         CombineRows(taps, weights, count, sw * 4, mid);
         CombineColumns(mid, horizontal, 0, dw, row);
     }
-    if (stream) StreamRow(out, row, dw);
+    if (!direct) StreamRow(out, row, dw);
 }
 
 void TSmoothResampler::Rows(const TColor32* src, TColor32* dst, int y0, int y1) const {
