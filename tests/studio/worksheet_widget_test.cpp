@@ -2,6 +2,7 @@
 // Ctrl-strokes, scroll bars, the brush cursor and the preview.
 #include "FWorkSheet.h"
 
+#include "../gui/FrameShots.h"
 #include "../gui/GuiTestKit.h"
 #include "uCommonConst.h"
 #include "uOVProject.h"
@@ -197,6 +198,25 @@ TEST_F(WorksheetWidget, PreviewShowsTheEngineFrameWhilePaintingGoesOn) {
     W->SetPreviewMode(false);
     W->Redraw();
     EXPECT_EQ(Shown().pixel(120, 100), (kPictureColor | RegionColors[1]));
+}
+
+// A preview frame repaints the part of the view it changed; the scroll bars
+// that cover the window's edges are not painted again for it.
+TEST_F(WorksheetWidget, PreviewFrameRepaintsTheViewNotTheScrollBars) {
+    W->SetZoom(400);  // both bars show
+    TBitmap32 frame(200, 150);
+    frame.Clear(0xFF2060A0u);
+    W->SetPreviewFrame(frame);
+    W->SetPreviewMode(true);
+    W->Redraw();
+    ProcessPendingEvents();
+    TPaintRecorder view(W.get()), vBar(W->vScrollBar), hBar(W->hScrollBar), corner(W->ScrollCorner);
+    frame.Clear(0xFF40A020u);
+    W->RedrawPreviewRect(frame.BoundsRect());
+    ASSERT_TRUE(WaitUntil([&] { return view.Paints > 0; }));
+    EXPECT_EQ(view.Painted.boundingRect(), QRect(0, 0, W->ViewWidth(), W->ViewHeight()));
+    EXPECT_EQ(vBar.Paints + hBar.Paints + corner.Paints, 0);
+    EXPECT_EQ(Screenshot(*W).Pixel(W->ViewWidth() - 1, W->ViewHeight() - 1) & 0xFFFFFF, 0x40A020u);
 }
 
 TEST_F(WorksheetWidget, DetachedOrUnloadedItIgnoresTheMouse) {
