@@ -253,20 +253,34 @@ void TWorksheetView::Compose(TRect r) {
     const TComposeRun run{r,    &src, mask, xa, xb, n, cols, n > 0 ? heldBy(&src) : 0, n > 0 ? heldBy(mask) : 0,
                           FZoom == 100};
 
+    RunBands(r, [&](int y0, int y1) { ComposeRows(run, y0, y1); });
+}
+
+template <class F>
+void TWorksheetView::RunBands(const TRect& r, F rows) {
     // Small redraws (pen segments) stay on this thread.
     const int64_t pixels = int64_t(r.Width()) * r.Height();
     if (pixels < kParallelPixels) {
-        ComposeRows(run, r.Top, r.Bottom);
+        rows(r.Top, r.Bottom);
         return;
     }
     if (!FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
     const int bands = std::clamp(r.Height() / kMinBandRows, 1, FPool->Participants() * 2);
     auto task = [&](int band) {
-        const int y0 = r.Top + int(int64_t(r.Height()) * band / bands);
-        const int y1 = r.Top + int(int64_t(r.Height()) * (band + 1) / bands);
-        ComposeRows(run, y0, y1);
+        rows(r.Top + int(int64_t(r.Height()) * band / bands), r.Top + int(int64_t(r.Height()) * (band + 1) / bands));
     };
     FPool->Run(bands, task);
+}
+
+void TWorksheetView::CopyBackBuffer(const TRect& r, uint8_t* dst, ptrdiff_t dstStride) {
+    if (r.Left < 0 || r.Top < 0 || r.Right > FBackBuffer.Width() || r.Bottom > FBackBuffer.Height() ||
+        r.Width() <= 0 || r.Height() <= 0)
+        return;
+    const size_t rowBytes = size_t(r.Width()) * sizeof(TColor32);
+    RunBands(r, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(dst + (y - r.Top) * dstStride, FBackBuffer.ScanLine(y) + r.Left, rowBytes);
+    });
 }
 
 void TWorksheetView::ComposeRows(const TComposeRun& run, int y0, int y1) {
