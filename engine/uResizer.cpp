@@ -252,9 +252,10 @@ struct TLayer {
 // memory-bound copy, each chunk of the picture mostly arithmetic, and the
 // copies ride along.
 void ResampleLayers(TProject& project, int nw, int nh, TWorkerPool& pool, bool stream) {
-    pool.Prepare();  // the workers wake while the job is planned
+    pool.Prepare();  // the workers wake to plan the filters with the caller
     const TSmoothResampler smooth(project.Picture.Width(), project.Picture.Height(), nw, nh, TResampleKernel::Widest,
                                   &pool);
+    pool.Prepare();  // and wake again, after that short job, while the rest is planned
     std::optional<TNearestResampler> nearest;
     if (!project.Mask.Empty()) nearest.emplace(project.Mask.Width(), project.Mask.Height(), nw, nh);
     const int participants = pool.Participants();

@@ -67,19 +67,36 @@ inline int CeilInt(double x) {
     return x > t ? t + 1 : t;
 }
 
-TFilter MakeFilter(int srcSize, int dstSize) {
-    const double scale = double(srcSize) / double(dstSize);
-    const double support = scale > 1.0 ? scale * 0.5 : 1.0;  // box when shrinking, tent when enlarging
-    // Every sample's weights first go into a block of room to a sample;
-    // the stride is known once the widest is.
-    const int room = int(std::ceil(2.0 * support)) + 3;
-    std::vector<int16_t> block(size_t(dstSize) * size_t(room));
+// A filter while its samples are planned: every sample's weights first go
+// into a block of room to a sample; the stride is known once the widest is.
+struct TFilterPlan {
+    int SrcSize = 0, DstSize = 0, Room = 0;
+    double Scale = 0, Support = 0;
+    std::vector<int16_t> Block;
+    TFilter Filter;
+};
+
+void BeginFilter(TFilterPlan& p, int srcSize, int dstSize) {
+    p.SrcSize = srcSize;
+    p.DstSize = dstSize;
+    p.Scale = double(srcSize) / double(dstSize);
+    p.Support = p.Scale > 1.0 ? p.Scale * 0.5 : 1.0;  // box when shrinking, tent when enlarging
+    p.Room = int(std::ceil(2.0 * p.Support)) + 3;
+    p.Block.resize(size_t(dstSize) * size_t(p.Room));
+    p.Filter.First.resize(size_t(dstSize));
+    p.Filter.Count.resize(size_t(dstSize));
+}
+
+// The taps of samples i0 .. i1-1; returns the most taps one of them has.
+// Samples are planned each on its own: pieces of them may be planned side
+// by side.
+int PlanSamples(TFilterPlan& p, int i0, int i1) {
+    const int srcSize = p.SrcSize, room = p.Room;
+    const double scale = p.Scale, support = p.Support;
+    TFilter& f = p.Filter;
     std::vector<double> w(static_cast<size_t>(room));
-    TFilter f;
-    f.First.resize(size_t(dstSize));
-    f.Count.resize(size_t(dstSize));
     int widest = 0;
-    for (int i = 0; i < dstSize; ++i) {
+    for (int i = i0; i < i1; ++i) {
         const double centre = (i + 0.5) * scale;
         int first = std::max(0, FloorInt(centre - support));
         const int last = std::min(srcSize - 1, CeilInt(centre + support));
@@ -102,7 +119,7 @@ TFilter MakeFilter(int srcSize, int dstSize) {
         while (n - lead > 1 && w[size_t(n) - 1] <= 0) --n;
         n -= lead;
         const double* kept = w.data() + lead;
-        int16_t* out = block.data() + size_t(i) * size_t(room);
+        int16_t* out = p.Block.data() + size_t(i) * size_t(room);
         double sum = 0;
         for (int k = 0; k < n; ++k) sum += kept[k];
         if (sum <= 0) {  // degenerate: the nearest sample
@@ -124,17 +141,24 @@ TFilter MakeFilter(int srcSize, int dstSize) {
         f.Count[size_t(i)] = n;
         widest = std::max(widest, n);
     }
+    return widest;
+}
+
+// Lays the planned samples out at the stride of the widest.
+TFilter FinishFilter(TFilterPlan& p, int widest) {
+    TFilter& f = p.Filter;
+    const int dstSize = p.DstSize;
     f.Stride = (widest + 1) & ~1;
     f.Weights.assign(size_t(dstSize) * size_t(f.Stride), 0);
     for (int i = 0; i < dstSize; ++i) {
         const int n = f.Count[size_t(i)];
-        std::copy_n(block.data() + size_t(i) * size_t(room), n, f.Weights.data() + size_t(i) * size_t(f.Stride));
+        std::copy_n(p.Block.data() + size_t(i) * size_t(p.Room), n, f.Weights.data() + size_t(i) * size_t(f.Stride));
         f.Count[size_t(i)] = (n + 1) & ~1;
     }
     f.Pairs.resize(f.Weights.size() / 2);
     for (size_t k = 0; k < f.Pairs.size(); ++k)
         f.Pairs[k] = int32_t(uint32_t(uint16_t(f.Weights[2 * k])) | (uint32_t(uint16_t(f.Weights[2 * k + 1])) << 16));
-    return f;
+    return std::move(f);
 }
 
 // The horizontal filter laid out for two output pixels at a time: their
@@ -349,6 +373,9 @@ T* AtLeast(std::vector<T>& v, size_t n) {
     return v.data();
 }
 
+// Samples of a filter planned in one piece on a worker (a few microseconds).
+constexpr int kSamplesPerPiece = 128;
+
 // Resampling estimated to take this many nanoseconds on one thread is
 // worth starting worker threads for.
 constexpr double kParallelWork = 3e6;
@@ -379,41 +406,59 @@ TSmoothResampler::TSmoothResampler(int srcWidth, int srcHeight, int dstWidth, in
     p.Avx2 = kernel == TResampleKernel::Widest && __builtin_cpu_supports("avx2");
 #endif
     p.Stream = size_t(dstWidth) * size_t(dstHeight) * sizeof(TColor32) >= kStreamBytes;
-    std::exception_ptr failed[2];
-    auto plan = [&](int direction) {
+    // The samples of both directions are planned in pieces, side by side on
+    // the workers; then each filter is laid out.
+    TFilterPlan plans[2];
+    BeginFilter(plans[0], srcWidth, dstWidth);
+    BeginFilter(plans[1], srcHeight, dstHeight);
+    struct TPiece {
+        int Direction, From, To;
+    };
+    std::vector<TPiece> pieces;
+    for (int d = 0; d < 2; ++d) {
+        const int samples = plans[d].DstSize;
+        const int n = pool ? std::clamp(samples / kSamplesPerPiece, 1, pool->Participants()) : 1;
+        for (int k = 0; k < n; ++k)
+            pieces.push_back({d, int(int64_t(samples) * k / n), int(int64_t(samples) * (k + 1) / n)});
+    }
+    std::vector<int> widest(pieces.size());
+    std::vector<std::exception_ptr> failed(pieces.size());
+    auto plan = [&](int k) {
+        const TPiece& piece = pieces[size_t(k)];
         try {
-            if (direction == 0) {
-                p.Horizontal = MakeFilter(srcWidth, dstWidth);
-                if (p.Avx2) p.Pairs = MakePixelPairs(p.Horizontal, dstWidth);
-                return;
-            }
-            p.Vertical = MakeFilter(srcHeight, dstHeight);
-            const TFilter& v = p.Vertical;
-            p.FirstFrom = v.First;
-            for (int y = dstHeight - 1; y > 0; --y)
-                p.FirstFrom[size_t(y) - 1] = std::min(p.FirstFrom[size_t(y) - 1], p.FirstFrom[size_t(y)]);
-            // Row() reads the rows of the taps with weights other than 0
-            // (and the first).
-            p.LastTo.resize(size_t(dstHeight));
-            for (int y = 0, highest = 0; y < dstHeight; ++y) {
-                const int16_t* w = v.Weights.data() + size_t(y) * size_t(v.Stride);
-                int last = v.Count[size_t(y)] - 1;
-                while (last > 0 && w[last] == 0) --last;
-                highest = std::max(highest, std::min(v.First[size_t(y)] + last, srcHeight - 1));
-                p.LastTo[size_t(y)] = highest;
-            }
+            widest[size_t(k)] = PlanSamples(plans[piece.Direction], piece.From, piece.To);
         } catch (...) {
-            failed[direction] = std::current_exception();  // handed to the caller
+            failed[size_t(k)] = std::current_exception();  // handed to the caller
         }
     };
     if (pool) {
-        pool->Run(2, plan);
+        pool->Run(int(pieces.size()), plan);
     } else {
-        plan(0);
-        plan(1);
+        for (int k = 0; k < int(pieces.size()); ++k) plan(k);
     }
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
+    int widestOf[2] = {0, 0};
+    for (size_t k = 0; k < pieces.size(); ++k)
+        widestOf[pieces[k].Direction] = std::max(widestOf[pieces[k].Direction], widest[k]);
+
+    p.Horizontal = FinishFilter(plans[0], widestOf[0]);
+    if (p.Avx2) p.Pairs = MakePixelPairs(p.Horizontal, dstWidth);
+    p.Vertical = FinishFilter(plans[1], widestOf[1]);
+    const TFilter& v = p.Vertical;
+    p.FirstFrom = v.First;
+    for (int y = dstHeight - 1; y > 0; --y)
+        p.FirstFrom[size_t(y) - 1] = std::min(p.FirstFrom[size_t(y) - 1], p.FirstFrom[size_t(y)]);
+    // Row() reads the rows of the taps with weights other than 0 (and the
+    // first).
+    p.LastTo.resize(size_t(dstHeight));
+    for (int y = 0, highest = 0; y < dstHeight; ++y) {
+        const int16_t* w = v.Weights.data() + size_t(y) * size_t(v.Stride);
+        int last = v.Count[size_t(y)] - 1;
+        while (last > 0 && w[last] == 0) --last;
+        highest = std::max(highest, std::min(v.First[size_t(y)] + last, srcHeight - 1));
+        p.LastTo[size_t(y)] = highest;
+    }
 }
 
 TSmoothResampler::~TSmoothResampler() = default;
