@@ -255,7 +255,6 @@ void ResampleLayers(TProject& project, int nw, int nh, TWorkerPool& pool, bool s
     pool.Prepare();  // the workers wake to plan the filters with the caller
     const TSmoothResampler smooth(project.Picture.Width(), project.Picture.Height(), nw, nh, TResampleKernel::Widest,
                                   &pool);
-    pool.Prepare();  // and wake again, after that short job, while the rest is planned
     std::optional<TNearestResampler> nearest;
     if (!project.Mask.Empty()) nearest.emplace(project.Mask.Width(), project.Mask.Height(), nw, nh);
     const int participants = pool.Participants();
