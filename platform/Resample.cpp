@@ -291,41 +291,68 @@ __attribute__((target("avx2"))) void CombineRowsAvx2(const uint8_t* const* rows,
     }
 }
 
-// Two output pixels per step, one in each 128-bit lane; the one with fewer
+// Two output pixels per pair, one in each 128-bit lane; the one with fewer
 // taps gets zero weights for the rest (the row has spare zero pixels at its
 // end for that). One shuffle puts each channel of the two source pixels of
-// a tap pair side by side. Streamed, each pair goes to out past the caches
-// as it is made (no second pass over the row).
+// a tap pair side by side. Pairs go out two at a time, four pixels in one
+// store; streamed, that store goes past the caches where it is aligned.
+struct TColumnPairs {
+    const int16_t* Mid;
+    const int32_t* Offsets;
+    const int32_t* TapPairs;
+    const __m256i* Weights;
+    int Stride;
+};
+
+// The sums of pair q, shifted to 8 bits a channel (not yet packed).
+__attribute__((target("avx2"))) inline __m256i PairSums(const TColumnPairs& c, int q) {
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const int16_t* p0 = c.Mid + c.Offsets[2 * q];
+    const int16_t* p1 = c.Mid + c.Offsets[2 * q + 1];
+    const __m256i* weights = c.Weights + size_t(q) * size_t(c.Stride);
+    const int n = c.TapPairs[q];
+    __m256i acc = _mm256_set1_epi32(1 << (kOutShift - 1));
+    for (int j = 0; j < n; ++j) {
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 8 * j))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 8 * j)), 1);
+        const __m256i pair = _mm256_shuffle_epi8(v, interleave);
+        acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, _mm256_loadu_si256(weights + j)));
+    }
+    return _mm256_srai_epi32(acc, kOutShift);
+}
+
+// Pixels a0 a1 b0 b1 of the sums of two pairs (b: a again for one pair).
+__attribute__((target("avx2"))) inline __m128i PackPairs(__m256i a, __m256i b) {
+    const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_setzero_si256());
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
+}
+
+// Pair q alone into its place.
+__attribute__((target("avx2"))) inline void StorePair(const TColumnPairs& c, int q, TColor32* out) {
+    const __m256i a = PairSums(c, q);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * q), PackPairs(a, a));
+}
+
 template <bool Stream>
 __attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, const TPixelPairs& pp,
                                                           int width, TColor32* out) {
-    const __m256i round = _mm256_set1_epi32(1 << (kOutShift - 1));
-    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
-                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const TColumnPairs c{mid, pp.Offsets.data(), pp.TapPairs.data(), reinterpret_cast<const __m256i*>(pp.Weights.data()),
+                         pp.Stride};
     const int pairs = width / 2;
-    const int32_t* offsets = pp.Offsets.data();
-    const int32_t* tapPairs = pp.TapPairs.data();
-    const __m256i* weights = reinterpret_cast<const __m256i*>(pp.Weights.data());
-    for (int q = 0; q < pairs; ++q, weights += pp.Stride) {
-        const int16_t* p0 = mid + offsets[2 * q];
-        const int16_t* p1 = mid + offsets[2 * q + 1];
-        const int n = tapPairs[q];
-        __m256i acc = round;
-        for (int j = 0; j < n; ++j) {
-            const __m256i v = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 8 * j))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 8 * j)), 1);
-            const __m256i pair = _mm256_shuffle_epi8(v, interleave);
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, _mm256_loadu_si256(weights + j)));
-        }
-        acc = _mm256_srai_epi32(acc, kOutShift);
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(acc, acc), _mm256_setzero_si256());
-        const __m128i both = _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
+    int q = 0;
+    // Streamed stores want 16-byte places: single pairs up to the first.
+    if constexpr (Stream)
+        for (; q < pairs && (reinterpret_cast<uintptr_t>(out + 2 * q) & 15) != 0; ++q) StorePair(c, q, out);
+    for (; q + 2 <= pairs; q += 2) {
+        const __m128i four = PackPairs(PairSums(c, q), PairSums(c, q + 1));
         if constexpr (Stream)
-            _mm_stream_si64(reinterpret_cast<long long*>(out + 2 * q), _mm_cvtsi128_si64(both));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + 2 * q), four);
         else
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * q), both);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * q), four);
     }
+    for (; q < pairs; ++q) StorePair(c, q, out);
     CombineColumns(mid, f, 2 * pairs, width, out);
 }
 #endif
