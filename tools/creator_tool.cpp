@@ -148,7 +148,8 @@ void PrintObject(const TFormObject& obj, const std::string& indent) {
     std::printf("%send\n", indent.c_str());
 }
 
-// A creator project file that holds a container; anything else is refused.
+// A whole creator project; anything else is refused, as the creator
+// refuses it, before anything is written.
 TOVCProject LoadProject(const std::string& path) {
     if (!FileExists(path)) throw TFailure{"The file \"" + path + "\" does not exist."};
     int64_t offset = 0;
@@ -156,9 +157,14 @@ TOVCProject LoadProject(const std::string& path) {
     if (!FindContainerMarker(path, offset, count))
         throw TFailure{"The file \"" + path + "\" is no creator project: it holds no file container."};
     TOVCProject project;
-    project.LoadFromFile(path);
+    if (!project.LoadFromFile(path))
+        throw TFailure{"The file \"" + path +
+                       "\" cannot be opened: it is not a creator project, or it is damaged or unreadable."};
     return project;
 }
+
+// Text as it stands, NUL bytes included.
+void PrintText(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 TOVForms LoadForms(const std::string& path) {
     TOVForms forms;
@@ -172,8 +178,8 @@ TOVForms LoadForms(const std::string& path) {
 
 int OvcDump(const TArgs& args) {
     const TOVCProject project = LoadProject(args[0]);
-    std::printf("; file list\n%s; settings\n%s; user interface\n%s", project.FileList.GetText().c_str(),
-                project.Setting.GetText().c_str(), project.UISetting.GetText().c_str());
+    PrintText("; file list\n" + project.FileList.GetText() + "; settings\n" + project.Setting.GetText() +
+              "; user interface\n" + project.UISetting.GetText());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The creator's command-line tool as a user runs it: exit codes, messages,
 // and no input that makes it crash.
+#include "ContainerBytes.h"
 #include "SaverBuildFixture.h"
 #include "TestSupport.h"
 #include "uCreatorProject.h"
@@ -111,6 +112,53 @@ TEST(CreatorTool, BadInputEndsWithAPlainMessage) {
     EXPECT_EQ(ReadWholeFile(dir / "noise"), noise);
     EXPECT_EQ(RunTool(dir, {"ovc-dump"}).ExitCode, 2);
     EXPECT_EQ(RunTool(dir, {"no-such-command", "x"}).ExitCode, 2);
+}
+
+// A project the reader refuses (the creator refuses it too) is neither
+// dumped nor saved: its message, status 1, and the file stays as it was,
+// also when it is saved over itself.
+TEST(CreatorTool, RefusesADamagedProjectAndWritesNothing) {
+    TTempDir dir(true);
+    TOVCProject p;
+    p.FileList.Add("/shows/a.jpg", true);
+    p.Setting.ProductName = "Shows";
+    p.UISetting.UIFile = "/gui/x.oui";
+    p.SaveToFile(dir / "good.ovc");
+    const std::string good = ReadWholeFile(dir / "good.ovc");
+    const std::string list = p.FileList.GetText();
+    WriteWholeFile(dir / "other.ini", "[Other]\r\nKey=1\r\n");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"first record declares 2 GB", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(INT32_MAX) + list},
+        {"cut in the settings", good.substr(0, good.size() - 40)},
+        {"count 4", ShiftedMarker() + Int32Bytes(4) + good.substr(17)},
+        {"no file list", ShiftedMarker() + Int32Bytes(3) + std::string(3 * 4, '\0')},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir / "damaged.ovc";
+        WriteWholeFile(file, c.Bytes);
+        const TRun resave = RunTool(dir, {"ovc-resave", file, file});
+        EXPECT_EQ(resave.ExitCode, 1) << c.Name;
+        EXPECT_NE(resave.Err.find("cannot be opened"), std::string::npos) << c.Name << ": " << resave.Err;
+        EXPECT_EQ(ReadWholeFile(file), c.Bytes) << c.Name;
+        const TRun dump = RunTool(dir, {"ovc-dump", file});
+        EXPECT_EQ(dump.ExitCode, 1) << c.Name;
+        EXPECT_EQ(dump.Out, "") << c.Name;
+    }
+}
+
+// A value holding a NUL byte is printed whole.
+TEST(CreatorTool, DumpsValuesWithNulBytesWhole) {
+    TTempDir dir(true);
+    TOVCProject p;
+    p.Setting.ProductName = std::string("Sea\0Shore", 9);
+    p.SaveToFile(dir / "nul.ovc");
+    const TRun dump = RunTool(dir, {"ovc-dump", dir / "nul.ovc"});
+    EXPECT_EQ(dump.ExitCode, 0) << dump.Err;
+    EXPECT_NE(dump.Out.find(std::string("ProductName=Sea\0Shore", 21)), std::string::npos);
+    EXPECT_NE(dump.Out.find("; user interface"), std::string::npos);
 }
 
 // The files left in a folder and every folder below it.
