@@ -116,11 +116,12 @@ private:
 };
 
 // The records behind the count at offset (the position just behind the
-// marker), read into memory. A record that declares more than
-// maxRecordBytes is not read at all: it and every later record come out
-// empty, as behind a container cut short.
+// marker), read into memory (only their sizes checked without keepBytes). A
+// record that declares more than maxRecordBytes is not read at all: it and
+// every later record come out empty, as behind a container cut short.
 template <class TSource>
-TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRecords, int64_t maxRecordBytes) {
+TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRecords, int64_t maxRecordBytes,
+                            bool keepBytes = true) {
     TPayloadRecords result;
     uint8_t head[4];
     if (source.ReadAt(offset, head, 4) != 4) return result;
@@ -142,6 +143,11 @@ TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRec
         const int64_t left = source.Size() - position;
         if (size < 0 || size > maxRecordBytes) {
             whole = false;
+            continue;
+        }
+        if (!keepBytes) {
+            whole = size <= left;
+            position += std::min(size, left);
             continue;
         }
         record.resize(size_t(std::min(size, left)));
@@ -250,6 +256,16 @@ TPayloadRecords ReadPayloadRecords(const std::string& path, size_t maxRecords, i
     struct stat st {};
     if (!in || fstat(in.Get(), &st) != 0) return {};
     return ReadRecords(TFileSource(in.Get(), int64_t(st.st_size)), offset, maxRecords, maxRecordBytes);
+}
+
+bool PayloadIsWhole(const std::string& path, size_t records) {
+    int64_t offset = 0;
+    int32_t count = 0;
+    if (!FindPayloadMarker(path, offset, count) || count < 0 || size_t(count) < records) return false;
+    TUniqueFd in = OpenForReading(path);
+    struct stat st {};
+    if (!in || fstat(in.Get(), &st) != 0) return false;
+    return ReadRecords(TFileSource(in.Get(), int64_t(st.st_size)), offset, records, INT32_MAX, false).Whole;
 }
 
 TPayloadRecords ReadPayloadRecordsFromMemory(const uint8_t* data, size_t size, size_t maxRecords,

@@ -61,7 +61,10 @@ struct TPayloadRecords {
 // Nothing is found for a missing file or one without a container. Never
 // raises.
 TPayloadRecords ReadPayloadRecords(const std::string& path, size_t maxRecords, int64_t maxRecordBytes);
-// The same for a file's bytes held in memory.
+// True when the file's first container holds at least `records` records and
+// the first `records` of them are there whole (only their sizes are read).
+bool PayloadIsWhole(const std::string& path, size_t records);
+// The same as ReadPayloadRecords for a file's bytes held in memory.
 TPayloadRecords ReadPayloadRecordsFromMemory(const uint8_t* data, size_t size, size_t maxRecords,
                                              int64_t maxRecordBytes);
 

@@ -2,6 +2,7 @@
 // the unpacking of the slideshow it carries into its own folder, fed with
 // hand-made payloads whose stored names try to leave the folder, repeat,
 // or name the record files.
+#include "ContainerBytes.h"
 #include "OVCSaverEntry.h"
 #include "SaverCommandLine.h"
 #include "TestSupport.h"
@@ -209,6 +210,103 @@ TEST(OVCSaverUnpack, DamagedProjectRecordIsReportedAndCleanedUp) {
     EXPECT_FALSE(unpacked.Written.empty());
     RemoveSaverTempFiles(unpacked);
     EXPECT_FALSE(fs::exists(dir / "T"));
+}
+
+// A payload cut anywhere inside (not only before its fourth record) is
+// said in the plain words of a program without a slideshow, and nothing of
+// it is unpacked.
+TEST(OVCSaverUnpack, PayloadCutAnywhereIsSaidInPlainWords) {
+    TTempDir dir;
+    TPayloadMaker maker(dir);
+    TOVCProject built;
+    built.FileList.Add("OVImage0.jpg", true);
+    const std::string program = maker.ProgramWith({"OVImage0.jpg", "OVMusic0.mp3"}, {"pic", "music"}, built);
+    const std::string whole = ReadWholeFile(program);
+    const size_t payload = whole.find(ShiftedMarker());
+    ASSERT_NE(payload, std::string::npos);
+    const size_t sizes[] = {payload + 13 + 4 + 10, payload + (whole.size() - payload) / 2, whole.size() - 20,
+                            whole.size() - 1};
+    for (const size_t size : sizes) {
+        const std::string cut = dir / "cut.scr";
+        WriteWholeFile(cut, whole.substr(0, size));
+        fs::create_directories(dir / "T");
+        TOVCProject project;
+        TSaverUnpack unpacked;
+        try {
+            UnpackSaverProject(project, cut, dir / "T", unpacked);
+            ADD_FAILURE() << "cut at " << size << ": no error";
+        } catch (const ENoSlideshow& e) {
+            EXPECT_EQ(std::string(e.what()), NoSlideshowMessage(cut)) << "cut at " << size;
+        }
+        EXPECT_TRUE(FilesBelow(dir / "T").empty()) << "cut at " << size;
+        RemoveSaverTempFiles(unpacked);
+        EXPECT_FALSE(fs::exists(dir / "T")) << "cut at " << size;
+    }
+}
+
+// Designed windows that do not read give a plain message, never the
+// reader's list places ("List index out of bounds (274)").
+TEST(OVCSaverUnpack, UnreadableDesignedWindowsAreSaidInPlainWords) {
+    TTempDir dir;
+    TPayloadMaker maker(dir);
+    TOVCProject built;
+    built.FileList.Add("OVImage0.jpg", true);
+    const std::string program = maker.ProgramWith({"OVImage0.jpg"}, {"pic"}, built);
+    fs::create_directories(dir / "T");
+    TSaverRun run;
+    try {
+        run.Load(program, dir / "T");
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvaneError& e) {
+        EXPECT_EQ(std::string(e.what()), "The slideshow in \"Sea.scr\" is damaged: its settings windows cannot be read.");
+    }
+}
+
+// A request to stop ends the unpacking between two files: fewer files than
+// stored are written, and they go with the folder.
+TEST(OVCSaverUnpack, RequestToStopEndsTheUnpackingAtOnce) {
+    TTempDir dir;
+    TPayloadMaker maker(dir);
+    TOVCProject built;
+    std::vector<std::string> names, contents(200, "pic");
+    for (int i = 0; i < 200; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
+    const std::string program = maker.ProgramWith(names, contents, built);
+    fs::create_directories(dir / "T");
+    int asked = 0;
+    TOVCProject project;
+    TSaverUnpack unpacked;
+    EXPECT_THROW(UnpackSaverProject(project, program, dir / "T", unpacked, [&] { return ++asked > 50; }),
+                 EUnpackStopped);
+    EXPECT_LT(FilesBelow(dir / "T").size(), 50u);
+    EXPECT_EQ(FilesBelow(dir / "T").size(), unpacked.Written.size());
+    RemoveSaverTempFiles(unpacked);
+    EXPECT_FALSE(fs::exists(dir / "T"));
+}
+
+// One name stored many times is written once, by its first line; of the
+// later ones only the preview picture (stored last) is kept, under a name
+// of its own that no stored name takes.
+TEST(OVCSaverUnpack, RepeatedNamesAreWrittenOnce) {
+    TTempDir dir;
+    TPayloadMaker maker(dir);
+    TOVCProject built;
+    built.FileList.Add("a~1.jpg", true);
+    built.Setting.PreviewFile = "C:\\x\\a.jpg";
+    const std::vector<std::string> names = {"a.jpg", "a.jpg", "a~2.jpg", "a.jpg", "a~1.jpg", "b", "a.jpg"};
+    const std::string program = maker.ProgramWith(names, {"1", "2", "3", "4", "5", "6", "preview"}, built);
+    fs::create_directories(dir / "T");
+    TOVCProject project;
+    TSaverUnpack unpacked;
+    UnpackSaverProject(project, program, dir / "T", unpacked);
+    EXPECT_EQ(FilesBelow(dir / "T"), (std::set<std::string>{"OVC.res", "OVFilenames.res", "OVFiles.res", "OVGUI.oui",
+                                                             "a.jpg", "a~2.jpg", "a~1.jpg", "b", "a~3.jpg"}));
+    const std::pair<const char*, const char*> expected[] = {
+        {"a.jpg", "1"}, {"a~2.jpg", "3"}, {"a~1.jpg", "5"}, {"b", "6"}, {"a~3.jpg", "preview"}};
+    for (const auto& [name, content] : expected)
+        EXPECT_EQ(ReadWholeFile(dir / ("T/" + std::string(name))), content) << name;
+    EXPECT_EQ(project.FileList.Files, std::vector<std::string>{dir / "T/a~1.jpg"});
+    EXPECT_EQ(project.Setting.PreviewFile, dir / "T/a~3.jpg");
+    RemoveSaverTempFiles(unpacked);
 }
 
 // The run deletes what it unpacked when it ends, also after an error.

@@ -220,6 +220,61 @@ timeout 3 "$BARE" /P "$root" || fail "\"/P\" without a slideshow did not end at 
 temp_is_empty || fail "files left by a file without a slideshow: $(ls -AR "$PRIVATE_TMP")"
 echo "no slideshow: $(cat "$WORK/bare.err")"
 
+# A screensaver cut in the middle of its payload says the same, never an
+# internal list place.
+CUT="$WORK/Cut.scr"
+head -c $(( $(stat -c %s "$SCR") - $(stat -c %s "$CREATOR/OVCreatorPro.dat") / 2 - 4000 )) "$SCR" > "$CUT"
+chmod +x "$CUT"
+"$CUT" /S 2> "$WORK/cut.err" &
+pid=$!
+wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about the cut slideshow"; }
+xdotool windowfocus --sync "$wid" key Return
+status=0
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "a cut slideshow ended with status $status"
+grep -q "carries no slideshow" "$WORK/cut.err" || fail "the message was \"$(cat "$WORK/cut.err")\""
+! grep -q "index" "$WORK/cut.err" || fail "the message names an index: \"$(cat "$WORK/cut.err")\""
+temp_is_empty || fail "files left by a cut slideshow: $(ls -AR "$PRIVATE_TMP")"
+echo "cut payload: $(cat "$WORK/cut.err")"
+
+# A request to end while 200,000 stored files unpack ends the program at
+# once and leaves no folder.
+MANY="$WORK/Many.scr"
+python3 - "$SCR" "$CREATOR/OVCreatorPro.dat" "$MANY" <<'PY'
+import struct, sys
+marker = bytes(c + 1 for c in b"{OVRESROURCE}")
+def records(blob):
+    at = blob.index(marker) + len(marker)
+    count, = struct.unpack_from("<i", blob, at); at += 4
+    out = []
+    for _ in range(count):
+        size, = struct.unpack_from("<i", blob, at); at += 4
+        out.append(blob[at:at + size]); at += size
+    return out
+def container(recs):
+    return marker + struct.pack("<i", len(recs)) + b"".join(struct.pack("<i", len(r)) + r for r in recs)
+recs = records(open(sys.argv[1], "rb").read())
+n = 200000
+files = container([b"x"] * n)
+names = b"".join(b"p%d.jpg\r\n" % i for i in range(n))
+program = open(sys.argv[2], "rb").read() + container([recs[0], names, files, recs[3]])
+open(sys.argv[3], "wb").write(program)
+PY
+chmod +x "$MANY"
+"$MANY" /S &
+pid=$!
+for _ in $(seq 250); do
+    ls "$PRIVATE_TMP"/Many-*/p0.jpg >/dev/null 2>&1 && break
+    sleep 0.02
+done
+unpacked=$(ls "$PRIVATE_TMP"/Many-*/ 2>/dev/null | wc -l)
+start=$(date +%s%N)
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the request to end was not acted on while unpacking"; }
+echo "request to end while unpacking ($unpacked files there): ended after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+temp_is_empty || fail "files left after the request to end: $(ls -A "$PRIVATE_TMP")"
+
 # 7. A build without the template fails in plain words; Sea.scr stays.
 before=$(md5sum < "$SCR")
 mv "$CREATOR/OVCreatorPro.dat" "$WORK/template.dat"
