@@ -1,12 +1,22 @@
 #include "PictureLoader.h"
 
 #include "Jpeg.h"
+#include "PictureLimits.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+EPictureTooLarge::EPictureTooLarge(const std::string& format, int64_t width, int64_t height)
+    : EPictureFormatError(format + ": picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")"),
+      FWidth(width),
+      FHeight(height) {}
+
+void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height) {
+    if (!PictureSizeAllowed(width, height)) throw EPictureTooLarge(format, width, height);
+}
 
 TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size) {
     if (data == nullptr) return TPictureFormat::Unknown;

@@ -19,6 +19,22 @@ public:
     using EOrvaneError::EOrvaneError;
 };
 
+// A picture larger than the picture limit in force (PictureLimits.h), with
+// the size its header declares; nothing of its size was allocated.
+class EPictureTooLarge : public EPictureFormatError {
+public:
+    EPictureTooLarge(const std::string& format, int64_t width, int64_t height);
+    int64_t Width() const { return FWidth; }
+    int64_t Height() const { return FHeight; }
+
+private:
+    int64_t FWidth, FHeight;
+};
+
+// Raises EPictureTooLarge ("<format>: picture too large (W x H)") unless a
+// width x height picture is allowed (PictureSizeAllowed).
+void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height);
+
 enum class TPictureFormat { Unknown, Jpeg, Bmp, Gif };
 
 // The format the data starts like (magic bytes only).

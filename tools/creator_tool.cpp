@@ -24,6 +24,7 @@
 #include "FormReader.h"
 #include "IniText.h"
 #include "ProcessStart.h"
+#include "TextCodec.h"
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
 #include "uOVForms.h"
@@ -213,7 +214,7 @@ int OuiDump(const TArgs& args) {
             PrintObject(*tree, "  ");
         } catch (const EFormReadError& e) {
             std::printf("  form text not read: %s\n", e.what());
-            failures += "The window \"" + form.Name + "\" cannot be read: " + e.what() + "\n";
+            failures += "The window \"" + ShownText(form.Name) + "\" cannot be read: " + e.what() + "\n";
         }
     }
     if (!failures.empty()) throw TFailure{failures.substr(0, failures.size() - 1)};
@@ -226,7 +227,7 @@ int OuiPrepare(const TArgs& args) {
     try {
         std::fputs(PrepareFormText(forms.FindForm(name)).c_str(), stdout);
     } catch (const EListError&) {
-        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + ShownText(name) + "\"."};
     }
     return 0;
 }
@@ -267,18 +268,18 @@ int RenderForm(const TArgs& args) {
     try {
         text = PrepareFormText(forms.FindForm(name));
     } catch (const EListError&) {
-        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + ShownText(name) + "\"."};
     }
     EnsureApplication();
     std::unique_ptr<TfmOVCOnfigWindow> window;
     try {
         window = ComponentFromText(text);
     } catch (const std::exception& e) {
-        throw TFailure{"The window \"" + name + "\" cannot be built: " + e.what()};
+        throw TFailure{"The window \"" + ShownText(name) + "\" cannot be built: " + e.what()};
     }
     const QSize client = window->DesignedClientSize;
     if (client.isEmpty() || !PictureSizeAllowed(client.width(), client.height()))
-        throw TFailure{"The window \"" + name + "\" is " + std::to_string(client.width()) + " x " +
+        throw TFailure{"The window \"" + ShownText(name) + "\" is " + std::to_string(client.width()) + " x " +
                        std::to_string(client.height()) + " pixels: too large or too small to draw."};
     window->ApplyFrameOptions(true);
     window->ApplyTagVisibility();

@@ -255,7 +255,7 @@ TEST(CreatorTool, RenderFormFailuresLeaveTheTargetAlone) {
     } cases[] = {
         {{"render-form", oui, "Settings", dir / "old.png"}, "holds no window named \"Settings\""},
         {{"render-form", dir / "badform.oui", "W", dir / "old.png"}, "cannot be built: Line 2: '=' expected"},
-        {{"render-form", dir / "huge.oui", "W", dir / "old.png"}, "too large"},
+        {{"render-form", dir / "huge.oui", "W", dir / "old.png"}, "30000 x 30000 pixels: larger than a screen can be"},
         {{"render-form", dir / "missing.oui", "W", dir / "old.png"}, "Cannot open file"},
         {{"render-form", oui, "About", dir / "no-folder/x.png"}, "could not be saved"},
     };

@@ -510,6 +510,8 @@ TEST_F(THostTest, UnknownWindowsAndBadFormTextsRaiseInPlainWords) {
         {Oui({{kSquareForm, "0"}}), "Main", "no window named \"Main\""},
         {Oui({{"object W: TForm\n  object l: TLabel\n    Left = 'x'\n  end\nend\n", "0"}}), "W", "cannot be shown: "},
         {Oui({{"object W: TForm\n  object x: TFoo\n  end\nend\n", "0"}}), "W", "TFoo"},
+        // A name from a file quoted as text: no raw control or non-text bytes.
+        {Oui({{kSquareForm, "0"}}), std::string("M\x01\x02\xff", 4), "no window named \"M??\xc3\xbf\"."},
     };
     for (const auto& c : cases) {
         Forms.LoadFromText(c.Oui);
