@@ -6,6 +6,7 @@
 #include "SaverPayloadFiles.h"
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
+#include "uOVForms.h"
 #include "uProjectExtractor.h"
 
 #include <filesystem>
@@ -55,6 +56,16 @@ void CopyTemplate(const std::string& templatePath, const std::string& copy) {
 std::string DesignedWindowPath(const std::string& uiFile) {
     if (!ExtractFilePath(uiFile).empty()) return uiFile;
     return ResolveStoredName(GetCreatorDir(), "GUI/" + uiFile);
+}
+
+bool ReadsAsDesignedWindows(const std::string& path) {
+    try {
+        TOVForms forms;
+        forms.LoadFromFile(path);
+        return true;
+    } catch (const EOrvaneError&) {
+        return false;
+    }
 }
 
 std::vector<std::string> Sources(const std::vector<TStoredFile>& files) {
@@ -157,8 +168,15 @@ void PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project
     packed.SaveToFile(projectRecord);
     Steps(progress);
 
-    AppendPayloadFiles(templateCopy, targetFile,
-                       {projectRecord, namesRecord, filesRecord, DesignedWindowPath(project.UISetting.UIFile)});
+    // The designed-window file is stored only when it reads as one; in its
+    // place the screensaver gets a file of no windows.
+    std::string windows = DesignedWindowPath(project.UISetting.UIFile);
+    if (FileExists(windows) && !ReadsAsDesignedWindows(windows)) {
+        files.Warnings.push_back("User Interface : File '" + windows + "' is not a designed-window file.");
+        windows = temp.Add("OVGUI.oui");
+        WriteFileAtomic(windows, "0\r\n");
+    }
+    AppendPayloadFiles(templateCopy, targetFile, {projectRecord, namesRecord, filesRecord, windows});
     SetExecutableBit(targetFile);
 
     if (!files.Warnings.empty()) {

@@ -39,6 +39,11 @@ enum class TPictureFormat { Unknown, Jpeg, Bmp, Gif };
 
 // The format the data starts like (magic bytes only).
 TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size);
+// Whether the file starts as a picture of a format this system reads: a
+// JPEG start, a GIF signature with its screen, or a bitmap file header
+// with an info header a bitmap has. Reads the first bytes only; no text
+// file (or other file) passes.
+bool IsPictureFile(const std::string& path);
 
 // Reads the whole file and decodes it. EInOutError when the file cannot be
 // read; EPictureFormatError when it is no (intact) picture. On failure out

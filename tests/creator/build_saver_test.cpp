@@ -64,17 +64,16 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     WriteProjectWithSounds(f.Show("p1.OVP"), {"rain.wav", "chimes.wav"});
     WriteProjectWithSounds(f.Show("p2.OVP"), {common, f.Show("notes.txt"), f.Show("fifo.wav")});
     WriteProjectWithSounds(f.Show("p3.OVP"), {f.Show("other/rain.wav")});
-    WriteWholeFile(f.Show("broken.OVP"), "no project");
     f.Project.FileList.Clear();
-    for (const char* name : {"p1.OVP", "p2.OVP", "p3.OVP", "broken.OVP"}) f.Project.FileList.Add(f.Show(name), true);
+    for (const char* name : {"p1.OVP", "p2.OVP", "p3.OVP"}) f.Project.FileList.Add(f.Show(name), true);
     f.Project.Setting.MusicFile.clear();
     f.Project.Setting.PreviewFile.clear();
 
     const std::string scr = f.Dir / "Sea.scr";
     BuildSaverFile({}, scr, "", f.Project);
     TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
-    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "OVImage3.OVP",
-                                                  "rain.wav", "chimes.wav"}));
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "rain.wav",
+                                                  "chimes.wav"}));
     EXPECT_EQ(s.Stored.at("rain.wav"), TestWave());
     const std::string notFound = "Sound : File '" + f.CreatorDir + "sounds/default.wav' that is used by '" +
                                  f.Show("p2.OVP") + "' not found.";
@@ -94,6 +93,43 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     s = ReadBuiltSaver(scr, f.Dir);
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "rain.wav", "default.wav"}));
     EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+}
+
+// A project made elsewhere may name any file of the user's as a picture,
+// as music or as its designed windows: only what reads as such travels
+// with the screensaver; anything else is left out and named in a warning.
+TEST(BuildSaver, FilesThatAreNotOfTheirKindStayOut) {
+    TSaverBuildFixture f;
+    const std::string secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    const std::string key = f.Dir / "id_rsa";
+    WriteWholeFile(key, secret);
+    WriteWholeFile(f.Show("notes.bmp"), "BM is how these notes begin, " + secret);
+    WriteWholeFile(f.Show("key.OVP"), secret);
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                      2, 2, 0x44, 1, 0, 0x3B};
+    WriteWholeFile(f.Show("d.gif"), std::string(gif.begin(), gif.end()));
+    WriteWholeFile(f.Show("y.wma"), std::string("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16));
+    f.Project.FileList.Clear();
+    for (const std::string& entry : {f.Show("a.jpg"), key, f.Show("notes.bmp"), f.Show("key.OVP"), f.Show("d.gif")})
+        f.Project.FileList.Add(entry, true);
+    f.Project.Setting.MusicFile = key + ";" + f.Show("x.mp3") + ";" + f.Show("y.wma") + ";" + f.Show("notes.bmp") + ";";
+    f.Project.Setting.PreviewFile.clear();
+    f.Project.UISetting.UIFile = key;
+
+    const std::string scr = f.Dir / "Sea.scr";
+    BuildSaverFile({}, scr, "", f.Project);
+    EXPECT_EQ(ReadSaverWarnings(), (std::vector<std::string>{
+                                       "Images : File '" + key + "' is neither a picture nor a project.",
+                                       "Images : File '" + f.Show("notes.bmp") + "' is neither a picture nor a project.",
+                                       "Images : File '" + f.Show("key.OVP") + "' is neither a picture nor a project.",
+                                       "Music : File '" + key + "' is not a music file.",
+                                       "Music : File '" + f.Show("notes.bmp") + "' is not a music file.",
+                                       "User Interface : File '" + key + "' is not a designed-window file.",
+                                   }));
+    const TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.gif", "OVMusic0.mp3", "OVMusic1.wma"}));
+    EXPECT_EQ(s.WindowsRecord, "0\r\n");
+    EXPECT_EQ(ReadWholeFile(scr).find("b3BlbnNzaC1rZXktdjEAAAAA"), std::string::npos);
 }
 
 TEST(BuildSaver, ADesignedWindowFileWithoutFolderComesFromTheCreatorsGuiFolder) {
