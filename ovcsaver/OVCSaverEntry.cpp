@@ -39,7 +39,9 @@ void ShowError(const std::string& text) {
 // The slideshow or the settings window over the loaded run.
 void ShowSaverWindow(TOVCSaverAction action, TSaverRun& run) {
     if (action == TOVCSaverAction::SlideShow) {
-        RunSlideShow(run.Project);
+        TSlideShowOptions options;
+        options.CarriedMusicOnly = true;
+        RunSlideShow(run.Project, options);
     } else {
         ShowConfigWindow(run.Forms, run.Project, kConfigWindowName);
     }
