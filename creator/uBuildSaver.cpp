@@ -3,13 +3,13 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
+#include "SafeFile.h"
 #include "SaverPayloadFiles.h"
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
 #include "uOVForms.h"
 #include "uProjectExtractor.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -45,10 +45,12 @@ void Steps(const TBuildProgress& progress, int count = 1) {
     for (int i = 0; i < count; ++i) progress();
 }
 
+// A failure names the side that failed: the template that cannot be read,
+// or the copy that cannot be written (a full temporary folder).
 void CopyTemplate(const std::string& templatePath, const std::string& copy) {
-    std::error_code ec;
-    std::filesystem::copy_file(templatePath, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw EInOutError("Cannot copy the program template \"" + templatePath + "\": " + ec.message(), ec.value());
+    TSafeFileWriter out(copy);
+    out.WriteFileContent(templatePath, "Cannot read the program template");
+    out.Commit();
 }
 
 // A designed-window file named without a folder is one of the creator's

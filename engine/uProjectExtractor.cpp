@@ -159,19 +159,6 @@ TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRec
     return result;
 }
 
-// Copies a whole file into out.
-void CopyWholeFile(const std::string& path, TSafeFileWriter& out, const char* what) {
-    TUniqueFd in = OpenForReading(path);
-    if (!in) RaiseLastOSError(what, path);
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t r = ReadSome(in.Get(), buf, sizeof buf);
-        if (r < 0) RaiseLastOSError(what, path);
-        if (r == 0) break;
-        out.Write(buf, size_t(r));
-    }
-}
-
 // One record: the file's size, then its bytes, a block of buf at a time.
 void AppendRecord(const std::string& path, TSafeFileWriter& out, std::vector<uint8_t>& buf) {
     TUniqueFd in = OpenForReading(path);
@@ -216,9 +203,9 @@ void AppendPayloadFiles(const std::string& templatePath, const std::string& targ
                         const std::vector<std::string>& files) {
     TSafeFileWriter out(target);
     if (!templatePath.empty())
-        CopyWholeFile(templatePath, out, "Cannot copy the program template");
+        out.WriteFileContent(templatePath, "Cannot read the program template");
     else if (FileExists(target))
-        CopyWholeFile(target, out, "Cannot read");
+        out.WriteFileContent(target, "Cannot read");
     FinishContainer(out, files);
 }
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -182,6 +185,32 @@ TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
         // The warnings of a failed build are not written.
         EXPECT_EQ(ReadWholeFile(f.CreatorDir + "Warnings.txt").find("missing.jpg"), std::string::npos) << c.Case;
     }
+}
+
+// A temporary folder without room for the copy of the program template (a
+// file-size limit stands in for a full disk): the message names the copy
+// that could not be written and why, not the template.
+TEST(BuildSaver, NoRoomForTheTemplatesCopyIsSaidAsSuch) {
+    TSaverBuildFixture f;
+    WriteWholeFile(f.TemplatePath, std::string(300000, 'p'));
+    WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string said;
+    try {
+        BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
+    } catch (const EOrvaneError& e) {
+        said = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(said, "Cannot write file \"" + GetAppTempDir() + "OVCreator.tmp\": File too large");
+    EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
+    EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{});
 }
 
 TEST(BuildSaver, TheProjectGivenIsNotChanged) {
