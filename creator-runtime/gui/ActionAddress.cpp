@@ -24,8 +24,8 @@ bool HasScheme(const QString& text) {
 // fields ("attach=~/.ssh/id_rsa") and act on them.
 bool MailFieldsOnly(const QUrl& url) {
     static const char* const kFields[] = {"subject", "body", "cc", "bcc"};
-    for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-        (void)value;
+    for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        const QString& name = item.first;
         const auto known = [&](const char* field) { return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0; };
         if (std::none_of(std::begin(kFields), std::end(kFields), known)) return false;
     }
