@@ -26,9 +26,11 @@ public:
     // One entry of the file list. A picture (by content) or a project
     // (".ovp" in any case, that reads as one) is stored as "OVImage" + its
     // number among the stored entries + its extension as written; a project
-    // adds the sounds of its used slots. A missing file gives the warning
-    // "Images : File '%s' not found.", any other file "Images : File '%s'
-    // is neither a picture nor a project.". True when the entry is stored.
+    // adds the sounds of its used slots (wave files only: a slot's file of
+    // another kind gives a "Sound :" warning naming it). A missing file
+    // gives the warning "Images : File '%s' not found.", any other file
+    // "Images : File '%s' is neither a picture nor a project.". True when
+    // the entry is stored.
     bool AddEntry(const std::string& path);
     // The tracks of a music setting, each followed by ";" (a last one
     // without counts too). Each track that is music of a kind the
@@ -62,8 +64,8 @@ private:
     // False when the file does not read as a project.
     bool AddProjectSounds(const std::string& projectPath);
     void AddSound(const std::string& slotName, const std::string& projectPath);
-    // The first usable sound of the places a slot's name may point to;
-    // empty when none is, lastTried then the last place looked at.
+    // The first of the places a slot's name may point to that holds a file;
+    // empty when none does, lastTried then the last place looked at.
     std::string FindSound(const std::string& slotName, std::string& lastTried) const;
 
     std::string FCreatorDir;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Registers the installed player with the user's desktop: a desktop entry
-# for OVScr and the file type of project packages (".ovi"), so that opening
-# a package in a file manager starts OVScr with its path.
+# Registers the installed programs with the user's desktop: a desktop entry
+# for the player OVScr and the file type of project packages (".ovi"), so
+# that opening a package in a file manager starts OVScr with its path; a
+# desktop entry for the creator OVCreatorPro, with its icon. A program that
+# is not installed is left out.
 #
 # Usage: scripts/install-desktop.sh PROGRAM_FILES_FOLDER
 # Writes into $XDG_DATA_HOME (else ~/.local/share): applications/ and
@@ -14,19 +16,29 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
   exit 2
 fi
 PF=$(cd "$1" && pwd)
-PLAYER_DIR="$PF/Velmora/Orvane"
-PLAYER="$PLAYER_DIR/OVScr"
-if [ ! -x "$PLAYER" ]; then
-  echo "install-desktop: $PLAYER is not installed; nothing registered" >&2
-  exit 0
-fi
-DATA="$PLAYER_DIR/desktop"
-[ -f "$DATA/orvane-ovscr.desktop" ] || DATA="$(cd "$(dirname "$0")/.." && pwd)/player/desktop"
+SOURCE="$(cd "$(dirname "$0")/.." && pwd)"
 
-case "$PLAYER" in
-  *$'\n'* | *$'\r'*) echo "install-desktop: the program path holds a line break" >&2; exit 1 ;;
-esac
-
+# True when the program is installed; a path with a line break cannot be
+# the value of a desktop entry's key.
+installed() {
+  case "$1" in
+    *$'\n'* | *$'\r'*) echo "install-desktop: the path \"$1\" holds a line break" >&2; exit 1 ;;
+  esac
+  [ -x "$1" ] && return 0
+  echo "install-desktop: $1 is not installed; not registered" >&2
+  return 1
+}
+# The text of a program's file for the desktop: from the "desktop" folder
+# beside the installed program, else from the source tree's.
+desktop_file() {
+  local installed=$1 source=$2 name=$3
+  if [ -f "$installed/desktop/$name" ]; then cat "$installed/desktop/$name"; else cat "$SOURCE/$source/desktop/$name"; fi
+}
+# The value's own escaping: every backslash doubled.
+escape_value() {
+  local s=$1
+  printf '%s' "${s//\\/\\\\}"
+}
 # The program path as one quoted argument of the Exec key: inside the quotes
 # '"', '`', '$' and '\' take a backslash, '%' is doubled, and the value's own
 # escaping then doubles every backslash.
@@ -37,8 +49,7 @@ quote_exec() {
   s=${s//\`/\\\`}
   s=${s//\$/\\\$}
   s=${s//%/%%}
-  s=${s//\\/\\\\}
-  printf '"%s"' "$s"
+  printf '"%s"' "$(escape_value "$s")"
 }
 
 XDG_DATA=${XDG_DATA_HOME:-$HOME/.local/share}
@@ -55,9 +66,24 @@ install_text() {
   mv -f "$tmp" "$target"
 }
 
-entry=$(<"$DATA/orvane-ovscr.desktop")
-install_text "$APPS/orvane-ovscr.desktop" "${entry//@OVSCR@/$(quote_exec "$PLAYER")}"
-install_text "$MIME/packages/orvane-package.xml" "$(<"$DATA/orvane-package.xml")"
+# The player, and the file type of its packages.
+PLAYER_DIR="$PF/Velmora/Orvane"
+PLAYER="$PLAYER_DIR/OVScr"
+if installed "$PLAYER"; then
+  entry=$(desktop_file "$PLAYER_DIR" player orvane-ovscr.desktop)
+  install_text "$APPS/orvane-ovscr.desktop" "${entry//@OVSCR@/$(quote_exec "$PLAYER")}"
+  install_text "$MIME/packages/orvane-package.xml" "$(desktop_file "$PLAYER_DIR" player orvane-package.xml)"
+fi
+
+# The creator, with its icon.
+CREATOR_DIR="$PF/Velmora/OVCreatorPro"
+CREATOR="$CREATOR_DIR/OVCreatorPro"
+if installed "$CREATOR"; then
+  entry=$(desktop_file "$CREATOR_DIR" creator orvane-ovcreatorpro.desktop)
+  entry=${entry//@OVCREATORPRO@/$(quote_exec "$CREATOR")}
+  install_text "$APPS/orvane-ovcreatorpro.desktop" \
+    "${entry//@ICON@/$(escape_value "$CREATOR_DIR/images/OVCreatorPro.png")}"
+fi
 
 if command -v update-mime-database >/dev/null 2>&1; then
   update-mime-database "$MIME" >/dev/null 2>&1 || true

@@ -9,6 +9,7 @@
 #include "TransitionSampler.h"
 
 #include <QProgressBar>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace creatortest;
@@ -189,6 +190,10 @@ TEST_F(SettingsPageTest, SelectedEffectsKeepTheirFirstPlaceAndAnEmptyListKeepsTh
     Leave();
     EXPECT_EQ(Setting().TransitionEffects, "x,170,0,2");
     EXPECT_EQ(SelectedEffectNumbers("5, 4 ,5"), (std::vector<int>{5, 4}));
+    // Blanks separate entries too.
+    Setting().TransitionEffects = "3 1";
+    Enter();
+    EXPECT_EQ(Selected(), (QStringList{Name(3), Name(1)}));
 }
 
 TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
@@ -210,7 +215,7 @@ TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
     ASSERT_EQ(Selected().size(), kTransitionCount);
     EXPECT_EQ(Selected().front(), Name(1));
     Leave();
-    EXPECT_EQ(Setting().TransitionEffects, AllTransitionNumbers());
+    EXPECT_EQ(Setting().TransitionEffects, AllEffectNumbers());
 }
 
 // Two quick clicks on different effects play only the second; a sample
@@ -246,25 +251,29 @@ TEST_F(SettingsPageTest, TwoQuickClicksPlayOnlyTheSecondEffect) {
     EXPECT_TRUE(std::equal(frame.Bits(), frame.Bits() + 191 * 143, sampler->Sample(0).Bits()));
 }
 
+// The creator closed while a sample runs, or freed while the sample waits
+// for its start: the page goes with its sampler, and none of their timers is
+// left to fire.
 TEST_F(SettingsPageTest, ClosingTheWindowWhileASampleRunsOrWaits) {
-    Open();
-    Setting().TransitionTime = 6000;
-    Enter();
-    Tab(1);
-    TTransitionSampler* sampler = Window->ScrSetting()->Sampler();
-    auto* available = W<QListWidget>("lbTransitionEffect");
-    emit available->itemClicked(available->item(10));
-    ASSERT_TRUE(WaitUntil([&] { return sampler->Busy(); }, 3000));
-    Window->close();
-    Window.reset();
-    QTest::qWait(100);  // no timer of the freed page fires
-
-    Open();
-    Enter();
-    Tab(1);
-    emit W<QListWidget>("lbTransitionEffect")->itemClicked(W<QListWidget>("lbTransitionEffect")->item(1));
-    Window.reset();  // the sample waits for its start
-    QTest::qWait(300);
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running, closed" : "waiting for its start, freed");
+        Open();
+        Setting().TransitionTime = 6000;
+        Enter();
+        Tab(1);
+        const QPointer<QWidget> page = Window->ScrSetting();
+        const QPointer<TTransitionSampler> sampler = Window->ScrSetting()->Sampler();
+        auto* available = W<QListWidget>("lbTransitionEffect");
+        emit available->itemClicked(available->item(running ? 10 : 1));
+        if (running) {
+            ASSERT_TRUE(WaitUntil([&] { return sampler->Busy(); }, 3000));
+            Window->close();
+        }
+        Window.reset();
+        EXPECT_TRUE(page.isNull());
+        EXPECT_TRUE(sampler.isNull());
+        ProcessPendingEvents();
+    }
 }
 
 TEST_F(SettingsPageTest, ThePreviewPictureFollowsItsFileName) {
@@ -298,6 +307,20 @@ TEST_F(SettingsPageTest, ThePreviewPictureFollowsItsFileName) {
     Enter();
     Type("txtPreviewImage", "");
     EXPECT_FALSE(image->isVisible());
+
+    // A project opened whose preview picture is missing shows none, not the
+    // picture of the project before.
+    Type("txtPreviewImage", QString::fromStdString(picture));
+    ASSERT_TRUE(image->isVisible());
+    TOVCProject missing;
+    missing.Setting.PreviewFile = Path("files/gone.jpg");
+    missing.SaveToFile(Path("missing.ovc"));
+    Messages.Answers.push_back(QMessageBox::No);
+    OpenAnswers.push_back(QString::fromStdString(Path("missing.ovc")));
+    Menu("OpenProject");
+    Enter();
+    EXPECT_FALSE(image->isVisible());
+    EXPECT_EQ(W<QLineEdit>("txtPreviewImage")->text().toStdString(), Path("files/gone.jpg"));
 }
 
 TEST_F(SettingsPageTest, PlayAndStopATrack) {

@@ -1,6 +1,6 @@
-// The desktop registration: the desktop entry starts the installed player
-// with the opened file, whatever characters the install folder holds, and
-// the packages' file type is known to the desktop.
+// The desktop registration: the desktop entries start the installed player
+// with the opened file and the installed creator, whatever characters the
+// install folder holds; the packages' file type is known to the desktop.
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -15,15 +15,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The Exec key's first argument as a desktop reads it: the value's escapes
-// first ("\\" is one backslash), then the quoting ('\' takes the next
-// character as it is), then "%%" is "%".
-std::string FirstExecArgument(const std::string& exec) {
-    std::string value;
-    for (size_t i = 0; i < exec.size(); ++i) {
-        if (exec[i] == '\\' && i + 1 < exec.size() && exec[i + 1] == '\\') ++i;
-        value += exec[i];
+// A value as a desktop reads it: "\\" is one backslash.
+std::string Unescaped(const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
+        out += value[i];
     }
+    return out;
+}
+
+// The Exec key's first argument as a desktop reads it: the value's escapes
+// first, then the quoting ('\' takes the next character as it is), then
+// "%%" is "%".
+std::string FirstExecArgument(const std::string& exec) {
+    const std::string value = Unescaped(exec);
     if (value.empty() || value[0] != '"') return {};
     std::string arg;
     for (size_t i = 1; i < value.size(); ++i) {
@@ -42,32 +48,45 @@ std::string Script() {
     return root + "/scripts/install-desktop.sh";
 }
 
-std::string ExecLine(const std::string& desktopFile) {
+// The value of a key of a desktop entry, as written.
+std::string KeyValue(const std::string& desktopFile, const std::string& key) {
     std::ifstream in(desktopFile);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("Exec=", 0) == 0) return line.substr(5);
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
     return {};
+}
+std::string ExecLine(const std::string& desktopFile) { return KeyValue(desktopFile, "Exec"); }
+
+// Runs the script for the program-files folder pf; its exit status.
+int RunScript(const TTempDir& dir, const fs::path& pf) {
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "xdg"));
+    script.setProcessEnvironment(env);
+    script.start("bash", {QString::fromStdString(Script()), QString::fromStdString(pf.string())});
+    if (!script.waitForFinished(60000)) return -1;
+    return script.exitCode();
+}
+
+// Installs an executable stand-in for a program at relative, in a
+// program-files folder whose name holds what a desktop entry must quote,
+// and runs the script; the program's path.
+fs::path InstallAndRegister(const TTempDir& dir, const fs::path& relative) {
+    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
+    const fs::path program = pf / relative;
+    fs::create_directories(program.parent_path());
+    WriteWholeFile(program.string(), "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    EXPECT_EQ(RunScript(dir, pf), 0);
+    return program;
 }
 
 }  // namespace
 
 TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
     TTempDir dir;
-    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-    const fs::path player = pf / "Velmora" / "Orvane" / "OVScr";
-    fs::create_directories(player.parent_path());
-    WriteWholeFile(player.string(), "#!/bin/sh\n");
-    fs::permissions(player, fs::perms::owner_all);
-
-    QProcess script;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "xdg"));
-    script.setProcessEnvironment(env);
-    script.start("bash", {QString::fromStdString(Script()),
-                          QString::fromStdString(pf.string())});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    const fs::path player = InstallAndRegister(dir, "Velmora/Orvane/OVScr");
 
     const std::string entry = dir / "xdg/applications/orvane-ovscr.desktop";
     const std::string exec = ExecLine(entry);
@@ -85,13 +104,21 @@ TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
 
 TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledPlayer) {
     TTempDir dir;
-    QProcess script;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "xdg"));
-    script.setProcessEnvironment(env);
-    script.start("bash", {QString::fromStdString(Script()),
-                          QString::fromStdString(dir.Path().string())});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    EXPECT_EQ(script.exitCode(), 0);
+    EXPECT_EQ(RunScript(dir, dir.Path()), 0);
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovcreatorpro.desktop"));
+}
+
+// The creator gets its entry, with its icon, whether or not the player is
+// installed.
+TEST(OVScrDesktop, EntryStartsTheInstalledCreatorWithItsIcon) {
+    TTempDir dir;
+    const fs::path creator = InstallAndRegister(dir, "Velmora/OVCreatorPro/OVCreatorPro");
+
+    const std::string entry = dir / "xdg/applications/orvane-ovcreatorpro.desktop";
+    EXPECT_EQ(KeyValue(entry, "Name"), "Orvane Screensaver Creator");
+    const std::string exec = ExecLine(entry);
+    EXPECT_EQ(FirstExecArgument(exec), creator.string()) << exec;
+    EXPECT_EQ(Unescaped(KeyValue(entry, "Icon")), (creator.parent_path() / "images/OVCreatorPro.png").string());
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
 }
