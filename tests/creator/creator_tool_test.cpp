@@ -45,15 +45,21 @@ TRun RunTool(const TTempDir& dir, const std::vector<std::string>& args) {
     return r;
 }
 
-}  // namespace
-
-TEST(CreatorTool, ResavesAProjectByteForByteAndDumpsItsParts) {
-    TTempDir dir(true);
+// A small creator project, saved at path.
+TOVCProject SavedShows(const std::string& path) {
     TOVCProject p;
     p.FileList.Add("/shows/a.jpg", true);
     p.Setting.ProductName = "Shows";
     p.UISetting.UIFile = "/gui/x.oui";
-    p.SaveToFile(dir / "in.ovc");
+    p.SaveToFile(path);
+    return p;
+}
+
+}  // namespace
+
+TEST(CreatorTool, ResavesAProjectByteForByteAndDumpsItsParts) {
+    TTempDir dir(true);
+    const TOVCProject p = SavedShows(dir / "in.ovc");
 
     const TRun resave = RunTool(dir, {"ovc-resave", dir / "in.ovc", dir / "out.ovc"});
     EXPECT_EQ(resave.ExitCode, 0) << resave.Err;
@@ -119,14 +125,8 @@ TEST(CreatorTool, BadInputEndsWithAPlainMessage) {
 // also when it is saved over itself.
 TEST(CreatorTool, RefusesADamagedProjectAndWritesNothing) {
     TTempDir dir(true);
-    TOVCProject p;
-    p.FileList.Add("/shows/a.jpg", true);
-    p.Setting.ProductName = "Shows";
-    p.UISetting.UIFile = "/gui/x.oui";
-    p.SaveToFile(dir / "good.ovc");
+    const std::string list = SavedShows(dir / "good.ovc").FileList.GetText();
     const std::string good = ReadWholeFile(dir / "good.ovc");
-    const std::string list = p.FileList.GetText();
-    WriteWholeFile(dir / "other.ini", "[Other]\r\nKey=1\r\n");
     const struct {
         const char* Name;
         std::string Bytes;

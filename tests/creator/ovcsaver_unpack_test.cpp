@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -212,50 +213,56 @@ TEST(OVCSaverUnpack, DamagedProjectRecordIsReportedAndCleanedUp) {
     EXPECT_FALSE(fs::exists(dir / "T"));
 }
 
+// A program file made in a folder of its own and unpacked into its
+// folder "T", which is gone again once the test has removed what it holds.
+class OVCSaverPayload : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(Folder); }
+    void TearDown() override {
+        RemoveSaverTempFiles(Unpacked);
+        EXPECT_FALSE(fs::exists(Folder));
+    }
+    void Unpack(const std::string& program, const std::function<bool()>& stop = {}) {
+        UnpackSaverProject(Project, program, Folder, Unpacked, stop);
+    }
+
+    TTempDir Dir;
+    TPayloadMaker Maker{Dir};
+    TOVCProject Built;
+    const std::string Folder = Dir / "T/";
+    TOVCProject Project;
+    TSaverUnpack Unpacked;
+};
+
 // A payload cut anywhere inside (not only before its fourth record) is
 // said in the plain words of a program without a slideshow, and nothing of
 // it is unpacked.
-TEST(OVCSaverUnpack, PayloadCutAnywhereIsSaidInPlainWords) {
-    TTempDir dir;
-    TPayloadMaker maker(dir);
-    TOVCProject built;
-    built.FileList.Add("OVImage0.jpg", true);
-    const std::string program = maker.ProgramWith({"OVImage0.jpg", "OVMusic0.mp3"}, {"pic", "music"}, built);
-    const std::string whole = ReadWholeFile(program);
+TEST_F(OVCSaverPayload, CutAnywhereIsSaidInPlainWords) {
+    Built.FileList.Add("OVImage0.jpg", true);
+    const std::string whole = ReadWholeFile(Maker.ProgramWith({"OVImage0.jpg", "OVMusic0.mp3"}, {"pic", "music"}, Built));
     const size_t payload = whole.find(ShiftedMarker());
     ASSERT_NE(payload, std::string::npos);
-    const size_t sizes[] = {payload + 13 + 4 + 10, payload + (whole.size() - payload) / 2, whole.size() - 20,
-                            whole.size() - 1};
-    for (const size_t size : sizes) {
-        const std::string cut = dir / "cut.scr";
+    const std::string cut = Dir / "cut.scr";
+    for (const size_t size : {payload + 13 + 4 + 10, payload + (whole.size() - payload) / 2, whole.size() - 20,
+                              whole.size() - 1}) {
         WriteWholeFile(cut, whole.substr(0, size));
-        fs::create_directories(dir / "T");
-        TOVCProject project;
-        TSaverUnpack unpacked;
         try {
-            UnpackSaverProject(project, cut, dir / "T", unpacked);
+            Unpack(cut);
             ADD_FAILURE() << "cut at " << size << ": no error";
         } catch (const ENoSlideshow& e) {
             EXPECT_EQ(std::string(e.what()), NoSlideshowMessage(cut)) << "cut at " << size;
         }
-        EXPECT_TRUE(FilesBelow(dir / "T").empty()) << "cut at " << size;
-        RemoveSaverTempFiles(unpacked);
-        EXPECT_FALSE(fs::exists(dir / "T")) << "cut at " << size;
+        EXPECT_TRUE(FilesBelow(Folder).empty()) << "cut at " << size;
     }
 }
 
 // Designed windows that do not read give a plain message, never the
 // reader's list places ("List index out of bounds (274)").
-TEST(OVCSaverUnpack, UnreadableDesignedWindowsAreSaidInPlainWords) {
-    TTempDir dir;
-    TPayloadMaker maker(dir);
-    TOVCProject built;
-    built.FileList.Add("OVImage0.jpg", true);
-    const std::string program = maker.ProgramWith({"OVImage0.jpg"}, {"pic"}, built);
-    fs::create_directories(dir / "T");
+TEST_F(OVCSaverPayload, UnreadableDesignedWindowsAreSaidInPlainWords) {
+    Built.FileList.Add("OVImage0.jpg", true);
     TSaverRun run;
     try {
-        run.Load(program, dir / "T");
+        run.Load(Maker.ProgramWith({"OVImage0.jpg"}, {"pic"}, Built), Folder);
         ADD_FAILURE() << "no error";
     } catch (const EOrvaneError& e) {
         EXPECT_EQ(std::string(e.what()), "The slideshow in \"Sea.scr\" is damaged: its settings windows cannot be read.");
@@ -264,49 +271,31 @@ TEST(OVCSaverUnpack, UnreadableDesignedWindowsAreSaidInPlainWords) {
 
 // A request to stop ends the unpacking between two files: fewer files than
 // stored are written, and they go with the folder.
-TEST(OVCSaverUnpack, RequestToStopEndsTheUnpackingAtOnce) {
-    TTempDir dir;
-    TPayloadMaker maker(dir);
-    TOVCProject built;
+TEST_F(OVCSaverPayload, RequestToStopEndsTheUnpackingAtOnce) {
     std::vector<std::string> names, contents(200, "pic");
     for (int i = 0; i < 200; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
-    const std::string program = maker.ProgramWith(names, contents, built);
-    fs::create_directories(dir / "T");
+    const std::string program = Maker.ProgramWith(names, contents, Built);
     int asked = 0;
-    TOVCProject project;
-    TSaverUnpack unpacked;
-    EXPECT_THROW(UnpackSaverProject(project, program, dir / "T", unpacked, [&] { return ++asked > 50; }),
-                 EUnpackStopped);
-    EXPECT_LT(FilesBelow(dir / "T").size(), 50u);
-    EXPECT_EQ(FilesBelow(dir / "T").size(), unpacked.Written.size());
-    RemoveSaverTempFiles(unpacked);
-    EXPECT_FALSE(fs::exists(dir / "T"));
+    EXPECT_THROW(Unpack(program, [&] { return ++asked > 50; }), EUnpackStopped);
+    EXPECT_LT(FilesBelow(Folder).size(), 50u);
+    EXPECT_EQ(FilesBelow(Folder).size(), Unpacked.Written.size());
 }
 
 // One name stored many times is written once, by its first line; of the
 // later ones only the preview picture (stored last) is kept, under a name
 // of its own that no stored name takes.
-TEST(OVCSaverUnpack, RepeatedNamesAreWrittenOnce) {
-    TTempDir dir;
-    TPayloadMaker maker(dir);
-    TOVCProject built;
-    built.FileList.Add("a~1.jpg", true);
-    built.Setting.PreviewFile = "C:\\x\\a.jpg";
+TEST_F(OVCSaverPayload, RepeatedNamesAreWrittenOnce) {
+    Built.FileList.Add("a~1.jpg", true);
+    Built.Setting.PreviewFile = "C:\\x\\a.jpg";
     const std::vector<std::string> names = {"a.jpg", "a.jpg", "a~2.jpg", "a.jpg", "a~1.jpg", "b", "a.jpg"};
-    const std::string program = maker.ProgramWith(names, {"1", "2", "3", "4", "5", "6", "preview"}, built);
-    fs::create_directories(dir / "T");
-    TOVCProject project;
-    TSaverUnpack unpacked;
-    UnpackSaverProject(project, program, dir / "T", unpacked);
-    EXPECT_EQ(FilesBelow(dir / "T"), (std::set<std::string>{"OVC.res", "OVFilenames.res", "OVFiles.res", "OVGUI.oui",
-                                                             "a.jpg", "a~2.jpg", "a~1.jpg", "b", "a~3.jpg"}));
+    Unpack(Maker.ProgramWith(names, {"1", "2", "3", "4", "5", "6", "preview"}, Built));
+    EXPECT_EQ(FilesBelow(Folder), (std::set<std::string>{"OVC.res", "OVFilenames.res", "OVFiles.res", "OVGUI.oui",
+                                                           "a.jpg", "a~2.jpg", "a~1.jpg", "b", "a~3.jpg"}));
     const std::pair<const char*, const char*> expected[] = {
         {"a.jpg", "1"}, {"a~2.jpg", "3"}, {"a~1.jpg", "5"}, {"b", "6"}, {"a~3.jpg", "preview"}};
-    for (const auto& [name, content] : expected)
-        EXPECT_EQ(ReadWholeFile(dir / ("T/" + std::string(name))), content) << name;
-    EXPECT_EQ(project.FileList.Files, std::vector<std::string>{dir / "T/a~1.jpg"});
-    EXPECT_EQ(project.Setting.PreviewFile, dir / "T/a~3.jpg");
-    RemoveSaverTempFiles(unpacked);
+    for (const auto& [name, content] : expected) EXPECT_EQ(ReadWholeFile(Folder + name), content) << name;
+    EXPECT_EQ(Project.FileList.Files, std::vector<std::string>{Folder + "a~1.jpg"});
+    EXPECT_EQ(Project.Setting.PreviewFile, Folder + "a~3.jpg");
 }
 
 // The run deletes what it unpacked when it ends, also after an error.

@@ -203,40 +203,34 @@ red=$(convert "$WORK/preview.png" -format "%[fx:mean.r > 2 * mean.b]" info:)
 temp_is_empty || fail "files left after the preview: $(ls -AR "$PRIVATE_TMP")"
 echo "preview: drawn"
 
-# 6. The program without a slideshow: "/S" says so in plain words and ends
-# with status 1 once the message is answered; "/P" ends at once.
+# 6. A program without a whole slideshow: "/S" says so in plain words (never
+# an internal list place) and ends with status 1 once the message is
+# answered, leaving no file.
+no_slideshow() {  # PROGRAM WHAT
+    "$1" /S 2> "$WORK/no-slideshow.err" &
+    local pid=$! wid status=0
+    wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about $2"; }
+    xdotool windowfocus --sync "$wid" key Return
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$pid" || status=$?
+    [ "$status" -eq 1 ] || fail "$2 ended with status $status"
+    grep -q "carries no slideshow" "$WORK/no-slideshow.err" || fail "the message was \"$(cat "$WORK/no-slideshow.err")\""
+    ! grep -qi "index" "$WORK/no-slideshow.err" || fail "the message names an index: $(cat "$WORK/no-slideshow.err")"
+    temp_is_empty || fail "files left by $2: $(ls -AR "$PRIVATE_TMP")"
+    echo "$2: $(cat "$WORK/no-slideshow.err")"
+}
 BARE="$WORK/Bare.scr"
 cp "$CREATOR/OVCreatorPro.dat" "$BARE"
-"$BARE" /S 2> "$WORK/bare.err" &
-pid=$!
-wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about the missing slideshow"; }
-xdotool windowfocus --sync "$wid" key Return
-status=0
-for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || fail "a file without a slideshow ended with status $status"
-grep -q "carries no slideshow" "$WORK/bare.err" || fail "the message was \"$(cat "$WORK/bare.err")\""
+no_slideshow "$BARE" "a file without a slideshow"
+# "/P" ends at once.
 timeout 3 "$BARE" /P "$root" || fail "\"/P\" without a slideshow did not end at once"
-temp_is_empty || fail "files left by a file without a slideshow: $(ls -AR "$PRIVATE_TMP")"
-echo "no slideshow: $(cat "$WORK/bare.err")"
-
-# A screensaver cut in the middle of its payload says the same, never an
-# internal list place.
+temp_is_empty || fail "files left by \"/P\" without a slideshow: $(ls -AR "$PRIVATE_TMP")"
+# Cut in the middle of its payload.
 CUT="$WORK/Cut.scr"
-head -c $(( $(stat -c %s "$SCR") - $(stat -c %s "$CREATOR/OVCreatorPro.dat") / 2 - 4000 )) "$SCR" > "$CUT"
+program=$(stat -c %s "$CREATOR/OVCreatorPro.dat")
+head -c $(( program + ($(stat -c %s "$SCR") - program) / 2 )) "$SCR" > "$CUT"
 chmod +x "$CUT"
-"$CUT" /S 2> "$WORK/cut.err" &
-pid=$!
-wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about the cut slideshow"; }
-xdotool windowfocus --sync "$wid" key Return
-status=0
-for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || fail "a cut slideshow ended with status $status"
-grep -q "carries no slideshow" "$WORK/cut.err" || fail "the message was \"$(cat "$WORK/cut.err")\""
-! grep -q "index" "$WORK/cut.err" || fail "the message names an index: \"$(cat "$WORK/cut.err")\""
-temp_is_empty || fail "files left by a cut slideshow: $(ls -AR "$PRIVATE_TMP")"
-echo "cut payload: $(cat "$WORK/cut.err")"
+no_slideshow "$CUT" "a slideshow cut in the middle"
 
 # A request to end while 200,000 stored files unpack ends the program at
 # once and leaves no folder.
