@@ -1,7 +1,8 @@
 // Rich text into the document a rich editor shows: an installer options
 // file's licence of alternating bold and plain runs in one paragraph (the
 // worst case for a document that lays out its paragraph at every insert),
-// read and put into the document of a QTextEdit, against the reader alone.
+// read, put into the document of a QTextEdit and laid out, against the
+// reader alone.
 // Goal: 180 KB well under 1 s, in time proportional to the size.
 #include "BenchGui.h"
 #include "RichText.h"
@@ -33,7 +34,8 @@ void BM_RtfIntoEditor(benchmark::State& state) {
     QTextEdit editor;
     for (auto _ : state) {
         RtfToDocument(rtf, *editor.document());
-        benchmark::DoNotOptimize(editor.document()->characterCount());
+        // Laid out whole, as the editor shows it.
+        benchmark::DoNotOptimize(editor.document()->size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
 }
@@ -41,4 +43,4 @@ void BM_RtfIntoEditor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadRtf)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RtfIntoEditor)->Arg(20)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RtfIntoEditor)->Arg(20)->Arg(90)->Arg(160)->Arg(180)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
