@@ -86,7 +86,10 @@ void RichToTextDocument(const TRichDocument& model, QTextDocument& document) {
 
 TRichDocument TextDocumentToRich(const QTextDocument& document) {
     TRichDocument model;
-    if (document.isEmpty()) return model;
+    // Objects (pictures) have no text: a single paragraph holding nothing
+    // else holds nothing, as an empty document does.
+    if (document.blockCount() <= 1 && document.begin().text().remove(QChar::ObjectReplacementCharacter).isEmpty())
+        return model;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         TRichParagraph p;
         p.Align = FromQt(b.blockFormat().alignment());

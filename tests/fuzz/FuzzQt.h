@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libfreetype.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 inline void FuzzQtApplication() {
     static QApplication* app = [] {

@@ -70,6 +70,19 @@ TEST_F(RichTextDocumentTest, ManyRunsReachTheDocumentAsOneChange) {
     EXPECT_TRUE(editor.document()->isEmpty());
 }
 
+// Objects have no text: a paragraph holding only an object (U+FFFC, from
+// RTF or a pasted picture) holds nothing, and reads back as nothing after
+// a save.
+TEST_F(RichTextDocumentTest, AnObjectAloneIsNoText) {
+    QTextDocument document;
+    RtfToDocument("{\\rtf1\\u-4n}", document);
+    EXPECT_FALSE(document.isEmpty());
+    EXPECT_EQ(TextDocumentToRich(document), TRichDocument{});
+    const TRichCharFormat f{"DejaVu Sans", 20, false, false, false};
+    RichToTextDocument({{Para({{"a\uFFFC", f}}), Para({{"\uFFFC", f}})}}, document);
+    EXPECT_EQ(TextDocumentToRich(document), (TRichDocument{{Para({{"a", f}}), Para({})}}));
+}
+
 TEST_F(RichTextDocumentTest, NeighbouringBulletsShareOneList) {
     const TRichCharFormat f{"DejaVu Sans", 20, false, false, false};
     QTextDocument document;
