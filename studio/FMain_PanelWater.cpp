@@ -42,13 +42,16 @@ QWidget* TLeftPanel::CreateWaterPage() {
     };
     int line = 0;
     for (const TRow& row : rows) {
-        grid->addWidget(new QLabel(QString::fromLatin1(row.Caption), Panel9), line, 0);
+        auto* caption = new QLabel(QString::fromLatin1(row.Caption), Panel9);
+        grid->addWidget(caption, line, 0);
         auto* slider = new QSlider(Qt::Horizontal, Panel9);
         slider->setObjectName(row.Name);
         slider->setRange(row.Min, row.Max);
+        NameAfterLabel(caption, slider);
         *row.Slider = slider;
         auto* upDown = new TUpDown(slider, Panel9);
         upDown->setObjectName(row.UpDownName);
+        upDown->NameAfter(caption->text());
         UpDown[line] = upDown;
         grid->addWidget(slider, line, 1);
         grid->addWidget(upDown, line, 2);

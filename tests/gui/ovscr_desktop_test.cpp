@@ -1,6 +1,7 @@
-// The desktop registration: the desktop entry starts the installed player
-// with the opened file, whatever characters the install folder holds, and
-// the packages' file type is known to the desktop.
+// The desktop registration: the desktop entries start the installed player
+// and studio with the opened file, whatever characters the install folder
+// holds, and the file types of packages and projects are known to the
+// desktop.
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -50,24 +51,34 @@ std::string ExecLine(const std::string& desktopFile) {
     return {};
 }
 
+// Runs the script on the program-files folder pf with the desktop's data
+// folder xdg; true when it ended well.
+bool RegisterWithDesktop(const fs::path& pf, const std::string& xdg) {
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(xdg));
+    script.setProcessEnvironment(env);
+    script.start("bash", {QString::fromStdString(Script()), QString::fromStdString(pf.string())});
+    if (!script.waitForFinished(60000)) return false;
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    return script.exitCode() == 0;
+}
+
+// An installed program: a script at path.
+void InstallProgram(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    WriteWholeFile(path.string(), "#!/bin/sh\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
 }  // namespace
 
 TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
     TTempDir dir;
     const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
     const fs::path player = pf / "Velmora" / "Orvane" / "OVScr";
-    fs::create_directories(player.parent_path());
-    WriteWholeFile(player.string(), "#!/bin/sh\n");
-    fs::permissions(player, fs::perms::owner_all);
-
-    QProcess script;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "xdg"));
-    script.setProcessEnvironment(env);
-    script.start("bash", {QString::fromStdString(Script()),
-                          QString::fromStdString(pf.string())});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    InstallProgram(player);
+    ASSERT_TRUE(RegisterWithDesktop(pf, dir / "xdg"));
 
     const std::string entry = dir / "xdg/applications/orvane-ovscr.desktop";
     const std::string exec = ExecLine(entry);
@@ -83,15 +94,36 @@ TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
     }
 }
 
-TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledPlayer) {
+TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledProgram) {
     TTempDir dir;
-    QProcess script;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "xdg"));
-    script.setProcessEnvironment(env);
-    script.start("bash", {QString::fromStdString(Script()),
-                          QString::fromStdString(dir.Path().string())});
-    ASSERT_TRUE(script.waitForFinished(60000));
-    EXPECT_EQ(script.exitCode(), 0);
+    ASSERT_TRUE(RegisterWithDesktop(dir.Path(), dir / "xdg"));
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-galdrinstudio.desktop"));
+}
+
+// The studio alone installed: its entry in the Graphics menu with its icon,
+// projects (".ovp") open in it; the player is left out.
+TEST(StudioDesktop, EntryOpensProjectsWithTheInstalledStudio) {
+    TTempDir dir;
+    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
+    const fs::path studio = pf / "Velmora" / "GaldrinStudio" / "GaldrinStudio";
+    InstallProgram(studio);
+    ASSERT_TRUE(RegisterWithDesktop(pf, dir / "xdg"));
+
+    const std::string entry = dir / "xdg/applications/orvane-galdrinstudio.desktop";
+    const std::string text = ReadWholeFile(entry);
+    const std::string exec = ExecLine(entry);
+    EXPECT_EQ(FirstExecArgument(exec), studio.string()) << exec;
+    EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
+    for (const char* line : {"\nName=Galdrin Studio\n", "\nCategories=Graphics;", "\nIcon=galdrin-studio\n",
+                             "\nMimeType=application/x-galdrin-project;\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_NE(ReadWholeFile(dir / "xdg/icons/hicolor/scalable/apps/galdrin-studio.svg").find("<svg"), std::string::npos);
+    const std::string type = ReadWholeFile(dir / "xdg/mime/packages/galdrin-project.xml");
+    EXPECT_NE(type.find("<mime-type type=\"application/x-galdrin-project\">"), std::string::npos);
+    EXPECT_NE(type.find("<glob pattern=\"*.ovp\"/>"), std::string::npos);
+    if (fs::exists(dir / "xdg/mime/globs2")) {
+        EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-galdrin-project:*.ovp"), std::string::npos);
+    }
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
 }

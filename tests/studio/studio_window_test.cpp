@@ -288,14 +288,16 @@ TEST_F(StudioTest, HelpAndAbout) {
     EXPECT_EQ(catcher.Opened[1].toString(), "https://www.velmora.example/tellfriends.php?product=GDStudio");
     EXPECT_EQ(catcher.Opened[2].toString(), "https://www.velmora.example/");
 
-    QApplication::setApplicationDisplayName("Galdrin Studio");
+    auto* app = dynamic_cast<TOrvaneApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    app->SetTitle("Galdrin Studio");
     WhenModal<TfmAbout>([](TfmAbout* about) {
         EXPECT_EQ(about->findChild<QLabel*>("Label8")->text(), "Galdrin Studio");
         EXPECT_EQ(about->findChild<QLabel*>("Label3")->text(), "Version: 1.40");
         QTest::mouseClick(about->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
     w.About1->trigger();
-    QApplication::setApplicationDisplayName(QString());
+    app->SetTitle(QString());
 }
 
 }  // namespace
