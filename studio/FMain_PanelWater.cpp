@@ -56,7 +56,7 @@ QWidget* TLeftPanel::CreateWaterPage() {
         grid->addWidget(slider, line, 1);
         grid->addWidget(upDown, line, 2);
         const auto handler = row.Handler;
-        connect(slider, &QSlider::valueChanged, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(slider, &QSlider::valueChanged, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
         ++line;
     }
     page->addLayout(grid);
@@ -99,7 +99,7 @@ QWidget* TLeftPanel::CreateWaterPage() {
         const auto handler = s.Handler;
         const bool waveSwitch = box != cbMirror;
         connect(box, &QCheckBox::clicked, this, [this, handler, waveSwitch] {
-            Guard([&] { (this->*handler)(); });
+            Guard([this, handler] { (this->*handler)(); });
             if (waveSwitch) FocusStatusBar();
         });
     }
@@ -206,6 +206,11 @@ void TLeftPanel::cbMirrorClick() {
 QPoint TLeftPanel::PresetMenuPoint() const {
     const QRect r = btnSet->geometry();
     return btnSet->parentWidget()->mapToGlobal(QPoint(r.x() + r.width(), r.y() + 25));
+}
+
+void TLeftPanel::SetPresetMenu(QMenu* menu) {
+    btnSet->setMenu(menu);
+    btnSet->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TLeftPanel::btnSetClick() {

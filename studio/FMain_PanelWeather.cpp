@@ -44,7 +44,7 @@ QWidget* TLeftPanel::CreateWeatherPage() {
     auto slider = [this](QSlider* s, const char* name, int min, int max, void (TLeftPanel::*handler)()) {
         s->setObjectName(name);
         s->setRange(min, max);
-        connect(s, &QSlider::valueChanged, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(s, &QSlider::valueChanged, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
         return s;
     };
     lblSnowSpeed = label("lblSnowSpeed", QStringLiteral("Speed"));

@@ -12,3 +12,26 @@ ended() {
 caption_of() {
     xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
+# Opens a menu of a program's window by its key (alt+f, alt+b...), the
+# window focused first, and waits until its pop-up shows: a new visible
+# window of the program's class.
+open_menu() {  # window-id class key
+    local before after
+    xdotool windowfocus --sync "$1"
+    before=$(xdotool search --onlyvisible --class "$2" 2>/dev/null | sort)
+    xdotool key --window "$1" "$3"
+    for _ in $(seq 50); do
+        after=$(xdotool search --onlyvisible --class "$2" 2>/dev/null | sort)
+        [ -n "$(comm -13 <(echo "$before") <(echo "$after"))" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Waits up to 5 s for a file to exist; true when it does.
+appeared() {
+    for _ in $(seq 50); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}

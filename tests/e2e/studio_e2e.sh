@@ -69,7 +69,6 @@ wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^Galdrin Studio - \
 [ -n "$wid" ] || fail "the studio's window with the project did not appear"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool windowfocus --sync "$wid"
-sleep 0.5
 
 # 1. Region 2 and a left-button stroke across the sky, saved.
 y=$((Y + HEIGHT * 30 / 100))
@@ -105,8 +104,7 @@ echo "erased: $result"
 [ "$(field "$result" to0)" -eq "$(field "$result" changed)" ] || fail "the right button painted a region"
 
 # 4. File > Exit by its keys; the project was saved, so nothing is asked.
-xdotool key --window "$wid" alt+f
-sleep 0.3
+open_menu "$wid" GaldrinStudio alt+f || fail "the File menu did not open"
 xdotool key x
 ended "$pid" || fail "File > Exit did not end the studio"
 grep -q "lake.ovp" "$WORK/app/recent.ini" || fail "the saved project is not in recent.ini"
