@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -73,57 +75,59 @@ void InstallProgram(const fs::path& path) {
 
 }  // namespace
 
-TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
-    TTempDir dir;
-    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-    const fs::path player = pf / "Velmora" / "Orvane" / "OVScr";
-    InstallProgram(player);
-    ASSERT_TRUE(RegisterWithDesktop(pf, dir / "xdg"));
+// Each program installed alone gets its desktop entry, which starts it with
+// the opened file however odd the install folder's name, and its file type;
+// the other program is left out.
+TEST(Desktop, EachEntryOpensItsFilesWithTheInstalledProgram) {
+    const struct {
+        const char* Program;                  // below the program-files folder
+        const char* Entry;                    // in applications/
+        std::vector<std::string> Lines;       // of the entry
+        const char* TypeFile;                 // in mime/packages/
+        const char* Type;
+        const char* Glob;
+        const char* Icon;                     // in icons/hicolor/scalable/apps/, or none
+        const char* OtherEntry;
+    } programs[] = {
+        {"Velmora/Orvane/OVScr", "orvane-ovscr.desktop", {"\nMimeType=application/x-orvane-package;\n"},
+         "orvane-package.xml", "application/x-orvane-package", "*.ovi", nullptr, "orvane-galdrinstudio.desktop"},
+        {"Velmora/GaldrinStudio/GaldrinStudio", "orvane-galdrinstudio.desktop",
+         {"\nName=Galdrin Studio\n", "\nCategories=Graphics;", "\nIcon=galdrin-studio\n",
+          "\nMimeType=application/x-galdrin-project;\n"},
+         "galdrin-project.xml", "application/x-galdrin-project", "*.ovp", "galdrin-studio.svg", "orvane-ovscr.desktop"},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.Program);
+        TTempDir dir;
+        const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
+        const fs::path program = pf / p.Program;
+        InstallProgram(program);
+        ASSERT_TRUE(RegisterWithDesktop(pf, dir / "xdg"));
 
-    const std::string entry = dir / "xdg/applications/orvane-ovscr.desktop";
-    const std::string exec = ExecLine(entry);
-    EXPECT_EQ(FirstExecArgument(exec), player.string()) << exec;
-    EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
-    EXPECT_NE(ReadWholeFile(entry).find("MimeType=application/x-orvane-package;"), std::string::npos);
+        const std::string entry = dir / "xdg/applications/" + p.Entry;
+        const std::string exec = ExecLine(entry);
+        EXPECT_EQ(FirstExecArgument(exec), program.string()) << exec;
+        EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
+        const std::string text = ReadWholeFile(entry);
+        for (const std::string& line : p.Lines) EXPECT_NE(text.find(line), std::string::npos) << line;
+        if (p.Icon) {
+            EXPECT_NE(ReadWholeFile(dir / "xdg/icons/hicolor/scalable/apps/" + p.Icon).find("<svg"), std::string::npos);
+        }
+        EXPECT_FALSE(fs::exists(dir / "xdg/applications/" + p.OtherEntry));
 
-    const std::string package = ReadWholeFile(dir / "xdg/mime/packages/orvane-package.xml");
-    EXPECT_NE(package.find("<glob pattern=\"*.ovi\"/>"), std::string::npos);
-    // Where the desktop's tool ran, the file type is in its database.
-    if (fs::exists(dir / "xdg/mime/globs2")) {
-        EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-orvane-package:*.ovi"), std::string::npos);
+        const std::string type = ReadWholeFile(dir / "xdg/mime/packages/" + p.TypeFile);
+        EXPECT_NE(type.find("<mime-type type=\"" + std::string(p.Type) + "\">"), std::string::npos);
+        EXPECT_NE(type.find("<glob pattern=\"" + std::string(p.Glob) + "\"/>"), std::string::npos);
+        // Where the desktop's tool ran, the file type is in its database.
+        if (fs::exists(dir / "xdg/mime/globs2")) {
+            EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find(std::string(p.Type) + ":" + p.Glob), std::string::npos);
+        }
     }
 }
 
-TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledProgram) {
+TEST(Desktop, NothingIsRegisteredWithoutAnInstalledProgram) {
     TTempDir dir;
     ASSERT_TRUE(RegisterWithDesktop(dir.Path(), dir / "xdg"));
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-galdrinstudio.desktop"));
-}
-
-// The studio alone installed: its entry in the Graphics menu with its icon,
-// projects (".ovp") open in it; the player is left out.
-TEST(StudioDesktop, EntryOpensProjectsWithTheInstalledStudio) {
-    TTempDir dir;
-    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-    const fs::path studio = pf / "Velmora" / "GaldrinStudio" / "GaldrinStudio";
-    InstallProgram(studio);
-    ASSERT_TRUE(RegisterWithDesktop(pf, dir / "xdg"));
-
-    const std::string entry = dir / "xdg/applications/orvane-galdrinstudio.desktop";
-    const std::string text = ReadWholeFile(entry);
-    const std::string exec = ExecLine(entry);
-    EXPECT_EQ(FirstExecArgument(exec), studio.string()) << exec;
-    EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
-    for (const char* line : {"\nName=Galdrin Studio\n", "\nCategories=Graphics;", "\nIcon=galdrin-studio\n",
-                             "\nMimeType=application/x-galdrin-project;\n"})
-        EXPECT_NE(text.find(line), std::string::npos) << line;
-    EXPECT_NE(ReadWholeFile(dir / "xdg/icons/hicolor/scalable/apps/galdrin-studio.svg").find("<svg"), std::string::npos);
-    const std::string type = ReadWholeFile(dir / "xdg/mime/packages/galdrin-project.xml");
-    EXPECT_NE(type.find("<mime-type type=\"application/x-galdrin-project\">"), std::string::npos);
-    EXPECT_NE(type.find("<glob pattern=\"*.ovp\"/>"), std::string::npos);
-    if (fs::exists(dir / "xdg/mime/globs2")) {
-        EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-galdrin-project:*.ovp"), std::string::npos);
-    }
-    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
 }
