@@ -479,46 +479,39 @@ TEST(FileLoader, TailCutShortKeepsWhatWasRead) {
     }
 }
 
-TEST(FileLoader, WaveCountTwoLeavesRegionsThreeAndFourZero) {
-    THandMade h;
-    const std::vector<uint8_t> b = h.Required(2, 2).B;
-    TFileLoader l;
-    l.LoadFromMemory(b.data(), b.size());
-    std::array<TWaveParam, 4> w = Waves();
-    l.GetWaveParams(w);
-    EXPECT_EQ(w[0].Amplitude, 100);
-    EXPECT_EQ(w[1].Amplitude, 101);
-    EXPECT_EQ(StoredWave(w[2]), StoredWave(TWaveParam{}));
-    EXPECT_EQ(StoredWave(w[3]), StoredWave(TWaveParam{}));
-    EXPECT_EQ(l.LegacySound, "old.wav");  // reading went on correctly
-}
-
-TEST(FileLoader, WaveCountZeroOrNegativeReadsNoRecord) {
-    for (int32_t count : {0, -1, -2147483647 - 1}) {
+// The wave count: that many records follow, the first for region 1. At most
+// four are kept; regions without a record stay all zero; a count of zero or
+// less reads none; the records beyond four are skipped. Reading goes on right
+// after the records.
+TEST(FileLoader, WaveCounts) {
+    const struct {
+        int32_t Count;
+        int Records, Kept;
+    } cases[] = {{4, 4, 4}, {2, 2, 2}, {0, 0, 0}, {-1, 0, 0}, {-2147483647 - 1, 0, 0}, {7, 7, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Count);
         THandMade h;
-        const std::vector<uint8_t> b = h.Required(count, 0).B;
+        const std::vector<uint8_t> b = h.Required(c.Count, c.Records).B;
         TFileLoader l;
-        ASSERT_NO_THROW(l.LoadFromMemory(b.data(), b.size())) << count;
-        std::array<TWaveParam, 4> w = Waves();
+        ASSERT_NO_THROW(l.LoadFromMemory(b.data(), b.size()));
+        std::array<TWaveParam, 4> w = Waves();  // all replaced by what was read
         l.GetWaveParams(w);
-        for (const TWaveParam& p : w) EXPECT_EQ(StoredWave(p), StoredWave(TWaveParam{}));
+        for (int i = 0; i < 4; ++i) {
+            TWaveParam expected{};
+            if (i < c.Kept) {
+                expected = Waves()[size_t(i)];
+                expected.Amplitude = 100 + i;  // as THandMade stores it
+            }
+            EXPECT_EQ(StoredWave(w[size_t(i)]), StoredWave(expected)) << "region " << i + 1;
+        }
+        EXPECT_EQ(l.StoredWaveCount(), c.Count);
+        EXPECT_EQ(l.MaskCodes(), (TDynIntArray{6, 4, 33, 40, 171}));
         EXPECT_EQ(l.LegacySound, "old.wav");
     }
-}
-
-TEST(FileLoader, WaveCountAboveFourKeepsFourAndSkipsTheRest) {
-    THandMade h;
-    const std::vector<uint8_t> b = h.Required(7, 7).B;
-    TFileLoader l;
-    l.LoadFromMemory(b.data(), b.size());
-    std::array<TWaveParam, 4> w;
-    l.GetWaveParams(w);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(w[size_t(i)].Amplitude, 100 + i);
-    EXPECT_EQ(l.StoredWaveCount(), 7);
-    EXPECT_EQ(l.LegacySound, "old.wav");
-    EXPECT_EQ(l.MaskCodes(), (TDynIntArray{6, 4, 33, 40, 171}));
     // A count whose records the file cannot hold: cut short.
+    THandMade h;
     const std::vector<uint8_t> huge = h.Required(0x7FFFFFFF, 4).B;
+    TFileLoader l;
     EXPECT_THROW(l.LoadFromMemory(huge.data(), huge.size()), EInOutError);
 }
 

@@ -178,26 +178,6 @@ protected:
         for (const std::string& p : paths) list << QString::fromStdString(p);
         return list;
     }
-    // A picture kept in the build folder's "screenshots" for a person to look at.
-    static void Save(const QImage& image, const std::string& name) {
-        const std::string dir = BinaryDir() + "/screenshots";
-        std::filesystem::create_directories(dir);
-        image.save(QString::fromStdString(dir + "/" + name + ".png"));
-    }
-    // The whole window as drawn, saved under name.
-    QImage Shot(const std::string& name) {
-        ProcessPendingEvents();
-        const QImage image = Window->grab().toImage();
-        Save(image, name);
-        return image;
-    }
-    // Many colours: the page is drawn, not a blank.
-    static int Colours(const QImage& image) {
-        std::set<QRgb> seen;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
-        return int(seen.size());
-    }
     // The images list page's files, in row order.
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;

@@ -69,10 +69,10 @@ TEST(BuildProgressWindow, EachStepRepaintsWithoutRunningOtherHandlers) {
         f.Dir / "Sea.scr", "", f.Project);
 
     EXPECT_FALSE(ranInside);
-    ASSERT_EQ(paints.size(), size_t(BuildSaverStepCount(3)));
+    ASSERT_EQ(paints.size(), 15u);  // 12 fixed steps and one per entry
     // Painted at every step, before the next one.
     for (size_t i = 0; i < paints.size(); ++i) EXPECT_GT(paints[i], i == 0 ? 0 : paints[i - 1]) << "step " << i;
-    EXPECT_EQ(window.Progress()->value(), 2 + BuildSaverStepCount(3));
+    EXPECT_EQ(window.Progress()->value(), 2 + 15);
     QCoreApplication::processEvents();
     EXPECT_TRUE(otherHandlerRan);
 }

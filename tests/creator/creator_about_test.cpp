@@ -39,20 +39,16 @@ TEST(CreatorAbout, ShowsTheVersionAndCloses) {
     QTest::mouseClick(about.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
-
-    if (const char* folder = std::getenv("ORVANE_SCREENSHOTS"))
-        image.save(QString::fromUtf8(folder) + "/about.png");
 }
 
 TEST(CreatorAbout, EntryShowsItModally) {
     EnsureApplication();
-    bool shown = false;
-    WhenModal<TfmAbout>([&shown](TfmAbout* about) {
-        shown = about->findChild<QLabel*>("Label3")->text().startsWith("Version ");
+    const TAwaitedDialog about = WhenModal<TfmAbout>([](TfmAbout* about) {
+        EXPECT_TRUE(about->findChild<QLabel*>("Label3")->text().startsWith("Version "));
         QTest::keyClick(about->findChild<QPushButton*>("BitBtn1"), Qt::Key_Space);
     });
     ShowCreatorAbout(nullptr);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(about.Shown());
 }
 
 }  // namespace

@@ -22,14 +22,6 @@ using namespace creatortest;
 
 namespace {
 
-const QString kNoGui =
-    QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!");
-
-QString GuiNotFound(const std::string& name) {
-    return QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
-        .arg(QString::fromStdString(name));
-}
-
 // Counts the paints of the progress bars of build progress windows.
 class TProgressPaints : public QObject {
 public:
@@ -71,8 +63,7 @@ protected:
     // Clicks "Build Screensaver" and reads the result window, closed by OK.
     TResult Build() {
         TResult r;
-        WhenModal<TfmBuildDone>([&](TfmBuildDone* done) {
-            r.Shown = true;
+        const TAwaitedDialog done = WhenModal<TfmBuildDone>([&](TfmBuildDone* done) {
             r.Text = done->lblInfo()->text();
             r.Warnings = done->btnWarnings()->isVisible();
             r.CommandsDisabled = !W<QPushButton>("BitBtn2")->isEnabled() && !W<QPushButton>("BitBtn1")->isEnabled() &&
@@ -82,6 +73,7 @@ protected:
         });
         Click("BitBtn2");
         ProcessPendingEvents();
+        r.Shown = done.Shown();
         return r;
     }
     // The project's file list and settings as text.
@@ -92,37 +84,20 @@ protected:
     const std::string kTemplate = "#!/bin/sh\n# stands in for the screensaver program\nexit 0\n";
 };
 
-// Each check stops the build before any window opens or any file is made.
-TEST_F(CreatorBuildPageTest, ChecksBeforeABuild) {
+// Without a file name the build stops before any window opens or any file
+// is made (the designed-window file's checks: creator_gui_file_check_test).
+TEST_F(CreatorBuildPageTest, ABuildWithoutAFileNameStops) {
     OpenOnPage6();
     WriteTemplate();
-    const std::string target = Path("Sea.scr");
-    const struct {
-        QString FileName;
-        std::string UIFile;
-        QString Message;
-        TDlgKind Kind;
-    } cases[] = {
-        {"", CreatorDir() + "GUI/CoolBlue.oui", "You have not specified the file name", TDlgKind::Information},
-        {QString::fromStdString(target), "", kNoGui, TDlgKind::Confirmation},
-        {QString::fromStdString(target), "Missing.oui", GuiNotFound("Missing.oui"), TDlgKind::Confirmation},
-        {QString::fromStdString(target), Path("files/Missing.oui"), GuiNotFound(Path("files/Missing.oui")),
-         TDlgKind::Confirmation},
-    };
-    for (const auto& c : cases) {
-        Type("txtFileName", c.FileName);
-        UIFile() = c.UIFile;
-        Messages.Messages.clear();
-        Click("BitBtn2");
-        ProcessPendingEvents();
-        ASSERT_EQ(Messages.Messages.size(), 1u) << c.Message.toStdString();
-        EXPECT_EQ(Messages.Last(), c.Message);
-        EXPECT_EQ(Messages.LastKind(), c.Kind);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(Window->findChild<TfmBuildProgress*>(), nullptr);
-        EXPECT_FALSE(fs::exists(target));
-        EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
-    }
+    Type("txtFileName", "");
+    Click("BitBtn2");
+    ProcessPendingEvents();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Last(), "You have not specified the file name");
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Information);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Window->findChild<TfmBuildProgress*>(), nullptr);
+    EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
 }
 
 // Without "OVCreatorPro.dat" the result window says so in two lines; a
@@ -184,7 +159,7 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_TRUE(r.CommandsDisabled);
     EXPECT_EQ(r.At, Window->Build()->mapToGlobal(QPoint(63, 134)));
     EXPECT_EQ(ranDuringSteps, 0);
-    EXPECT_GE(paints.Paints, BuildSaverStepCount(2));
+    EXPECT_GE(paints.Paints, 14);  // a paint for each of 12 fixed steps and one per entry
     EXPECT_TRUE(W<QPushButton>("BitBtn2")->isEnabled());
     EXPECT_TRUE(W<QToolButton>("SpeedButton1")->isEnabled());
     EXPECT_FALSE(fs::exists(TfmBuild::TempProjectFile()));
@@ -201,24 +176,6 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_EQ(saver.Project.FileList.Files, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.bmp"}));
     // The creator's own project still names the pictures where they are.
     EXPECT_EQ(Window->Project().FileList.Files, (std::vector<std::string>{a, b}));
-}
-
-// The creator closed while the result window shows (the session ends): the
-// window goes with the page, and nothing of the freed page is touched.
-TEST_F(CreatorBuildPageTest, ClosingTheCreatorWhileTheResultShows) {
-    OpenOnPage6();
-    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
-    bool shown = false;
-    WhenModal<TfmBuildDone>([&](TfmBuildDone*) {
-        shown = true;
-        Window->close();
-    });
-    Click("BitBtn2");
-    ProcessPendingEvents();
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(Window->Page(6), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(CreatorBuildPageTest, TheScreensaverFileProposesTheInstaller) {
@@ -351,14 +308,14 @@ protected:
     };
     TBuilder OpenBuilder() {
         TBuilder r;
-        WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
-            r.Shown = true;
+        const TAwaitedDialog builder = WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
             r.SaverFile = b->SaverFile();
             r.SetupFile = b->SetupFile();
             r.Options = b->Options();
             b->reject();
         });
         Click("BitBtn1");
+        r.Shown = builder.Shown();
         return r;
     }
 };

@@ -1,17 +1,22 @@
 // The creator closed (the session ends) while one of its modal windows runs:
-// a message box, the installer window, the full-screen slideshow of the
-// preview page or of the images list. That window ends, the code that
+// a message box, the display-settings picture, the installer window, the
+// build's result, the full-screen slideshow of the preview page or of the
+// images list. That window ends, the code that
 // opened it returns without touching anything freed, and the pages and the
 // project go once it has.
 #include "CreatorWindowFixture.h"
 
+#include "FBuildDone.h"
 #include "FInstaller.h"
+#include "FPreviewDisplay.h"
 #include "FOVScrSvr.h"
 #include "uCreatorFiles.h"
 #include "uSoundEffect.h"
 
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 using namespace creatortest;
 
@@ -55,7 +60,6 @@ protected:
     template <class T>
     void CloseOver(const std::function<void()>& open) {
         for (int page = 1; page <= TfmOVCreator::kPageCount; ++page) Pages.emplace_back(Window->Page(page));
-        bool shown = false;
         // Should the modal window outlive the creator, the test fails and
         // ends it, so that it does not play on for ever.
         QTimer guard;
@@ -66,20 +70,20 @@ protected:
                 left->close();
             }
         });
-        WhenModal<T>([this, &shown, &guard](T*) {
-            shown = true;
+        const TAwaitedDialog modal = WhenModal<T>([this, &guard](T*) {
             Window->close();
             guard.start(2000);
         });
         open();
         guard.stop();
         ProcessPendingEvents();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(modal.Shown());
     }
     // The window is closed, no modal window is left, every page is freed.
     void ExpectClosed() {
         EXPECT_FALSE(Window->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         for (int page = 1; page <= TfmOVCreator::kPageCount; ++page) {
             EXPECT_EQ(Window->Page(page), nullptr) << page;
             EXPECT_TRUE(Pages[size_t(page - 1)].isNull()) << page;
@@ -92,46 +96,73 @@ protected:
     std::vector<QPointer<QWidget>> Pages;
 };
 
-// The real message box of a page: the preview page without a preview
-// picture.
-TEST_F(CreatorCloseTest, OverAMessageBoxOfAPage) {
-    Open();
-    GoToPage(5);
-    TMessageBoxHandler recorder = SetMessageBoxHandler({});
-    CloseOver<QMessageBox>([this] { Click("Button1"); });
-    SetMessageBoxHandler(std::move(recorder));
-    ExpectClosed();
-}
-
-// The installer window of the build page; the options it writes as it ends
-// go with the window's temporary files.
-TEST_F(CreatorCloseTest, OverTheInstallerWindow) {
-    Open();
-    GoToPage(6);
+// The creator closed over each of its modal windows, opened as a user
+// opens it: the real message box of a page (the preview page without a
+// preview picture), the display-settings picture of the preview page, the
+// installer window and the result window of the build page, and the
+// full-screen slideshow of the preview page ("Preview Run Screensaver", the
+// creator's own project) and of the images list (its preview picture plays
+// the selected file).
+TEST_F(CreatorCloseTest, OverEachModalWindow) {
     const std::string saver = Path("Sea.scr");
-    WriteWholeFile(saver, "built");
-    Type("txtFileName", QString::fromStdString(saver));
-    CloseOver<TfmBuildInstaller>([this] { Click("BitBtn1"); });
-    ExpectClosed();
-    EXPECT_FALSE(FileExists(TemporaryInstallerOptionsFile()));
-}
-
-// "Preview Run Screensaver": the slideshow plays the creator's own project.
-TEST_F(CreatorCloseTest, OverTheSlideShowOfThePreviewPage) {
-    OpenWithSlideShow();
-    AddPictures({Jpeg("a.jpg"), Jpeg("b.jpg", Color32(220, 140, 40))});
-    GoToPage(5);
-    CloseOver<TOVfmScrSvr>([this] { Click("Button3"); });
-    ExpectClosed();
-}
-
-// The images list's preview picture plays the selected file.
-TEST_F(CreatorCloseTest, OverTheSlideShowOfTheImagesList) {
-    OpenWithSlideShow();
-    AddPictures({Jpeg("a.jpg")});
-    ClickRow(1);
-    CloseOver<TOVfmScrSvr>([this] { QTest::mouseClick(W<QWidget>("ImgThumb"), Qt::LeftButton); });
-    ExpectClosed();
+    const struct {
+        const char* Window;
+        std::function<void()> OpenAndClose;
+    } cases[] = {
+        {"message box of a page",
+         [this] {
+             Open();
+             GoToPage(5);
+             TMessageBoxHandler recorder = SetMessageBoxHandler({});
+             CloseOver<QMessageBox>([this] { Click("Button1"); });
+             SetMessageBoxHandler(std::move(recorder));
+         }},
+        {"display settings of the preview page",
+         [this] {
+             Open();
+             GoToPage(5);
+             Window->Project().Setting.PreviewFile = Jpeg("preview.jpg");
+             CloseOver<TfmDPPreview>([this] { Click("Button1"); });
+         }},
+        {"installer window",
+         [this, saver] {
+             Open();
+             GoToPage(6);
+             WriteWholeFile(saver, "built");
+             Type("txtFileName", QString::fromStdString(saver));
+             CloseOver<TfmBuildInstaller>([this] { Click("BitBtn1"); });
+             // The options it writes as it ends go with its temporary files.
+             EXPECT_FALSE(FileExists(TemporaryInstallerOptionsFile()));
+         }},
+        {"build result",
+         [this, saver] {
+             Open();
+             GoToPage(6);
+             Type("txtFileName", QString::fromStdString(saver));
+             CloseOver<TfmBuildDone>([this] { Click("BitBtn2"); });  // no program template: a failed build
+         }},
+        {"slideshow of the preview page",
+         [this] {
+             OpenWithSlideShow();
+             AddPictures({Jpeg("a.jpg"), Jpeg("b.jpg", Color32(220, 140, 40))});
+             GoToPage(5);
+             CloseOver<TOVfmScrSvr>([this] { Click("Button3"); });
+         }},
+        {"slideshow of the images list",
+         [this] {
+             OpenWithSlideShow();
+             AddPictures({Jpeg("a.jpg")});
+             ClickRow(1);
+             CloseOver<TOVfmScrSvr>([this] { QTest::mouseClick(W<QWidget>("ImgThumb"), Qt::LeftButton); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        Pages.clear();
+        c.OpenAndClose();
+        ExpectClosed();
+        Window.reset();
+    }
 }
 
 }  // namespace

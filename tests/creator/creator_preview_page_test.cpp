@@ -17,14 +17,6 @@ namespace {
 const QString kNoPreview =
     QStringLiteral("You have not specified the preview image.\r\nPlease go to Settings page to configure it.");
 const QString kInvalidPreview = QStringLiteral("Invalid preview file.\r\nPlease configure it in Settings page.");
-const QString kNoGui =
-    QStringLiteral("You have not selected a GUI file.\r\nYou can select a GUI file in User Interface page!");
-
-QString GuiNotFound(const std::string& name) {
-    return QStringLiteral("GUI file '%1' not found.\r\nPlease configure it in User Interface page!")
-        .arg(QString::fromStdString(name));
-}
-
 class CreatorPreviewPageTest : public CreatorWindowTest {
 protected:
     void OpenOnPage5() {
@@ -50,14 +42,12 @@ protected:
     // shows; closes it afterwards when the steps left it open. False when no
     // mock showed.
     bool WithMock(const std::function<void(TfmDPPreview&)>& steps) {
-        bool shown = false;
-        WhenModal<TfmDPPreview>([&](TfmDPPreview* mock) {
-            shown = true;
+        const TAwaitedDialog mock = WhenModal<TfmDPPreview>([&](TfmDPPreview* mock) {
             steps(*mock);
             if (mock->isVisible()) mock->reject();
         });
         Click("Button1");
-        return shown;
+        return mock.Shown();
     }
 
     static constexpr TColor32 kInside = Color32(220, 40, 30);
@@ -140,22 +130,6 @@ TEST_F(CreatorPreviewPageTest, OnlyTheOkAndCancelAreasCloseTheMock) {
     }
 }
 
-// The creator closed while the mock shows: the mock goes with the page.
-TEST_F(CreatorPreviewPageTest, ClosingTheCreatorWhileTheMockShows) {
-    OpenOnPage5();
-    Setting().PreviewFile = Jpeg("preview.jpg");
-    bool shown = false;
-    WhenModal<TfmDPPreview>([&](TfmDPPreview*) {
-        shown = true;
-        Window->close();
-    });
-    Click("Button1");
-    ProcessPendingEvents();
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(Window->Page(5), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-}
-
 // The picture of the dialog is drawn whole: its monitor frames the screen
 // area, and OK and Cancel lie under the areas that take the clicks.
 TEST_F(CreatorPreviewPageTest, TheDialogPictureFramesTheMonitorAndTheButtons) {
@@ -172,32 +146,6 @@ TEST_F(CreatorPreviewPageTest, TheDialogPictureFramesTheMonitorAndTheButtons) {
         EXPECT_FALSE(Near(picture.pixelColor(button.left() + 4, button.top()), QColor(239, 235, 222), 2));
     }
     EXPECT_TRUE(ColorNear(picture.pixelColor(4, 404), QColor(239, 235, 222), 0));
-}
-
-TEST_F(CreatorPreviewPageTest, SettingsAndRunRefuseWithoutTheDesignedWindowFile) {
-    OpenOnPage5();
-    WriteWholeFile(Path("files/Damaged.oui"), "");
-    // The name is tested as it stands: "CoolBlue.oui" without a folder is
-    // not looked for in the creator's "GUI" folder.
-    const struct {
-        std::string UIFile;
-        QString Message;
-    } cases[] = {{"", kNoGui}, {Path("files/Missing.oui"), GuiNotFound(Path("files/Missing.oui"))},
-                 {"CoolBlue.oui", GuiNotFound("CoolBlue.oui")}};
-    for (const char* button : {"Button2", "Button3"}) {
-        for (const auto& c : cases) {
-            UIFile() = c.UIFile;
-            Messages.Messages.clear();
-            Click(button);
-            ProcessPendingEvents();
-            ASSERT_EQ(Messages.Messages.size(), 1u) << button << " " << c.UIFile;
-            EXPECT_EQ(Messages.Last(), c.Message);
-            EXPECT_EQ(Messages.LastKind(), TDlgKind::Confirmation);
-            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        }
-    }
-    // The slideshow refuses though it would not use the file.
-    EXPECT_TRUE(SlideShows.empty());
 }
 
 TEST_F(CreatorPreviewPageTest, SettingsShowsTheDesignedMainWindow) {
@@ -224,16 +172,14 @@ TEST_F(CreatorPreviewPageTest, TheSettingsWindowPlaysThroughTheCreator) {
     ImageAnswers.push_back(QPaths({a, b}));
     Click("MyButton21");
     GoToPage(5);
-    bool shown = false;
-    WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
-        shown = true;
+    const TAwaitedDialog config = WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
         QWidget* play = w->FindControl("lblShowFull");
         ASSERT_NE(play, nullptr);
         QTest::mouseClick(play, Qt::LeftButton, {}, QPoint(5, 5));
         w->close();
     });
     Click("Button2");
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(config.Shown());
     EXPECT_EQ(Previews, std::vector<std::string>{a});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(Messages.Messages.empty());

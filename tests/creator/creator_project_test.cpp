@@ -12,12 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string AllNumbers() {
-    std::string s;
-    for (int n = 1; n <= 169; ++n) s += (n > 1 ? "," : "") + std::to_string(n);
-    return s;
-}
-
 // Each test gets its own temporary folders; the project's part files must
 // never be left in the program's own one.
 class CreatorProject : public ::testing::Test {
@@ -44,7 +38,7 @@ TEST_F(CreatorProject, ANewProjectIsThreeIniTextsInTheirKeyOrder) {
         "[General]\r\nProductName=\r\nPublisher=\r\nWebsite=\r\n\r\n"
         "[Default]\r\nStretch=1\r\nProportional=0\r\nSound=1\r\nRandom=1\r\nDuration=30\r\nTransition=1\r\n"
         "TransitionTime=2000\r\nTransitionEffects=" +
-        AllNumbers() +
+        AllEffectNumbers() +
         "\r\nZoom=0\r\nLivingZoom=0\r\nZoomDuration=5\r\nAutoWallpaper=0\r\nSpeed=100\r\nMusic=1\r\nAnimation=1\r\n"
         "ShowImageMode=0\r\nDirectX=1\r\nDirectXQuality=1\r\n\r\n"
         "[Advance]\r\nPreviewFile=\r\nMusicFile=\r\nMusicMode=0\r\n\r\n"
@@ -67,7 +61,7 @@ TEST_F(CreatorProject, ANewProjectIsThreeIniTextsInTheirKeyOrder) {
     loaded.UISetting.UIFile = "x";
     loaded.LoadFromFile(Dir / "new.ovc");
     EXPECT_EQ(loaded.Setting.GetText(), TOVCSetting().GetText());
-    EXPECT_EQ(loaded.Setting.TransitionEffects, AllNumbers());
+    EXPECT_EQ(loaded.Setting.TransitionEffects, AllEffectNumbers());
     EXPECT_TRUE(loaded.FileList.Files.empty());
     EXPECT_TRUE(loaded.FileList.Checked.empty());
     EXPECT_EQ(loaded.UISetting.UIFile, "");

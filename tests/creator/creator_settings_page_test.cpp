@@ -9,6 +9,7 @@
 #include "TransitionSampler.h"
 
 #include <QProgressBar>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace creatortest;
@@ -210,7 +211,7 @@ TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
     ASSERT_EQ(Selected().size(), kTransitionCount);
     EXPECT_EQ(Selected().front(), Name(1));
     Leave();
-    EXPECT_EQ(Setting().TransitionEffects, AllTransitionNumbers());
+    EXPECT_EQ(Setting().TransitionEffects, AllEffectNumbers());
 }
 
 // Two quick clicks on different effects play only the second; a sample
@@ -246,25 +247,29 @@ TEST_F(SettingsPageTest, TwoQuickClicksPlayOnlyTheSecondEffect) {
     EXPECT_TRUE(std::equal(frame.Bits(), frame.Bits() + 191 * 143, sampler->Sample(0).Bits()));
 }
 
+// The creator closed while a sample runs, or freed while the sample waits
+// for its start: the page goes with its sampler, and none of their timers is
+// left to fire.
 TEST_F(SettingsPageTest, ClosingTheWindowWhileASampleRunsOrWaits) {
-    Open();
-    Setting().TransitionTime = 6000;
-    Enter();
-    Tab(1);
-    TTransitionSampler* sampler = Window->ScrSetting()->Sampler();
-    auto* available = W<QListWidget>("lbTransitionEffect");
-    emit available->itemClicked(available->item(10));
-    ASSERT_TRUE(WaitUntil([&] { return sampler->Busy(); }, 3000));
-    Window->close();
-    Window.reset();
-    QTest::qWait(100);  // no timer of the freed page fires
-
-    Open();
-    Enter();
-    Tab(1);
-    emit W<QListWidget>("lbTransitionEffect")->itemClicked(W<QListWidget>("lbTransitionEffect")->item(1));
-    Window.reset();  // the sample waits for its start
-    QTest::qWait(300);
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running, closed" : "waiting for its start, freed");
+        Open();
+        Setting().TransitionTime = 6000;
+        Enter();
+        Tab(1);
+        const QPointer<QWidget> page = Window->ScrSetting();
+        const QPointer<TTransitionSampler> sampler = Window->ScrSetting()->Sampler();
+        auto* available = W<QListWidget>("lbTransitionEffect");
+        emit available->itemClicked(available->item(running ? 10 : 1));
+        if (running) {
+            ASSERT_TRUE(WaitUntil([&] { return sampler->Busy(); }, 3000));
+            Window->close();
+        }
+        Window.reset();
+        EXPECT_TRUE(page.isNull());
+        EXPECT_TRUE(sampler.isNull());
+        ProcessPendingEvents();
+    }
 }
 
 TEST_F(SettingsPageTest, ThePreviewPictureFollowsItsFileName) {

@@ -2,118 +2,11 @@
 // designed-window files of the "GUI" folder, the small preview's panel, the
 // outside window designer (a stand-in script that records its arguments)
 // for Edit and New, and files the reader rejects.
-#include "CreatorWindowFixture.h"
-
-#include "FOVConfigWindow.h"
-#include "FUserInterface.h"
-#include "uOVForms.h"
-
-#include <QAbstractItemView>
-#include <QToolButton>
+#include "UIPageFixture.h"
 
 using namespace creatortest;
 
-QT_BEGIN_NAMESPACE
-// Lists of names read in test failures.
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(", ").toStdString(); }
-QT_END_NAMESPACE
-
 namespace {
-
-// A designed-window file of plain windows of the given client sizes.
-std::string PlainWindows(const std::vector<std::tuple<std::string, int, int>>& windows) {
-    std::string out = std::to_string(windows.size()) + "\r\n";
-    for (const auto& [name, w, h] : windows) {
-        out += "5\r\nobject " + name + ": TForm\r\n  Caption = '" + name + "'\r\n  ClientWidth = " + std::to_string(w) +
-               "\r\n  ClientHeight = " + std::to_string(h) + "\r\nend\r\n";
-        out += "1\r\n0\r\n0\r\n";
-    }
-    return out;
-}
-
-class UIPageTest : public CreatorWindowTest {
-protected:
-    UIPageTest() {
-        WriteWholeFile(CreatorDir() + "GUI/Shapes.oui", PlainWindows({{"Wide", 400, 200}, {"Square", 400, 400}}));
-    }
-    // A stand-in designer still waiting ends too.
-    ~UIPageTest() override { WriteWholeFile(Path("designer.sh.go"), ""); }
-
-    TfmUserInterface* Page() const { return Window->UserInterface(); }
-    // The page's controls (other pages use some of the same names).
-    template <class T>
-    T* P(const char* name) const {
-        auto* w = Page()->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void PClick(const char* name) { QTest::mouseClick(P<QWidget>(name), Qt::LeftButton); }
-    QStringList WindowNames() const {
-        QStringList names;
-        auto* list = P<QListWidget>("txtWindows");
-        for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
-        return names;
-    }
-    QString FileField() const { return P<QComboBox>("txtUIFile")->currentText(); }
-    // Waits for the small preview of the chosen window to be drawn.
-    ::testing::AssertionResult PreviewDrawn(const QString& caption) const {
-        const bool drawn = WaitUntil([&] {
-            const auto* image = P<QLabel>("ImgPreview");
-            return P<QLabel>("lblCaption")->text() == caption && !image->pixmap().isNull();
-        });
-        if (drawn) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "caption \"" << P<QLabel>("lblCaption")->text().toStdString()
-                                             << "\", messages: " << Messages.Texts.size()
-                                             << (Messages.Texts.empty() ? "" : " " + Messages.Texts.back());
-    }
-    // Picks an entry of the file field's drop-down list with the mouse.
-    void ChooseFile(const QString& name) {
-        auto* box = P<QComboBox>("txtUIFile");
-        const int index = box->findText(name);
-        ASSERT_GE(index, 0) << name.toStdString();
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        ASSERT_TRUE(WaitUntil([&] { return view->isVisible(); }));
-        const QRect cell = view->visualRect(view->model()->index(index, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        ProcessPendingEvents();
-    }
-    void ClickWindow(int row) {
-        auto* list = P<QListWidget>("txtWindows");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(row)).center());
-    }
-    // The stand-in designer: records its arguments one a line, waits until
-    // it is let go, then copies replacement over the file it was given
-    // (when there is one) and ends.
-    std::string Designer(const std::string& replacement = std::string()) {
-        const std::string script = Path("designer.sh");
-        std::string text = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\"\nmv \"$0.part\" \"$0.args\"\n"
-                           "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\n";
-        if (!replacement.empty()) text += "cp '" + replacement + "' \"$1\"\n";
-        WriteWholeFile(script, text);
-        fs::permissions(script, fs::perms::owner_all);
-        return script;
-    }
-    void SetDesigner(const std::string& command) {
-        WriteWholeFile(CreatorDir() + "OVCreatorPro.ini", "[Tools]\r\nDesigner=" + command + "\r\n");
-    }
-    std::vector<std::string> DesignerArguments() const {
-        std::vector<std::string> args;
-        std::string text = ReadWholeFile(Path("designer.sh.args"));
-        for (size_t start = 0; start < text.size();) {
-            const size_t end = text.find('\n', start);
-            args.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return args;
-    }
-    void LetDesignerEnd() {
-        WriteWholeFile(Path("designer.sh.go"), "");
-        ASSERT_TRUE(WaitUntil([&] { return !Page()->DesignerRunning(); }, 10000));
-        ProcessPendingEvents();
-    }
-};
 
 TEST_F(UIPageTest, ANewProjectShowsCoolBlueWithItsFirstWindowAndStoresItsFullPath) {
     Open();
@@ -198,9 +91,7 @@ TEST_F(UIPageTest, PreviewShowsTheWindowWhosePlayButtonUsesTheCreatorsSlideshow)
     Click("MyButton21");
     GoToPage(4);
     ASSERT_TRUE(PreviewDrawn("MainWindow"));
-    bool shown = false;
-    WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
-        shown = true;
+    const TAwaitedDialog config = WhenModal<TfmOVCOnfigWindow>([&](TfmOVCOnfigWindow* w) {
         EXPECT_EQ(w->windowTitle(), "Sea Dreams - Settings");
         QWidget* play = w->FindControl("lblShowFull");
         ASSERT_NE(play, nullptr);
@@ -208,7 +99,7 @@ TEST_F(UIPageTest, PreviewShowsTheWindowWhosePlayButtonUsesTheCreatorsSlideshow)
         w->close();
     });
     PClick("BitBtn3");
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(config.Shown());
     EXPECT_EQ(Previews, std::vector<std::string>{a});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Texts.front();
@@ -306,19 +197,27 @@ TEST_F(UIPageTest, WithoutADesignerEditAndNewSaySoAndStartNothing) {
 
 // Closing the creator while the designer runs leaves the designer running;
 // its end later touches nothing of the freed page.
-TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsIsSafe) {
-    SetDesigner(Designer(Path("files/none.oui")));
+TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsLeavesItToFinish) {
+    // What the designer saves is damaged: a page that read it would say so.
+    const std::string saved = Path("files/saved.oui");
+    WriteWholeFile(saved, "1\r\n2\r\nobject MainWindow: TForm\r\n");
+    SetDesigner(Designer(saved));
     Open();
     GoToPage(4);
     PClick("BitBtn2");
     ASSERT_TRUE(Page()->DesignerRunning());
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(Path("designer.sh.args")); }, 10000));
+    const pid_t designer = DesignerProcess();
     Window->close();
     Window.reset();
+    EXPECT_EQ(kill(designer, 0), 0) << "the designer ended with the creator";
+
     WriteWholeFile(Path("designer.sh.go"), "");
-    QTest::qWait(300);
+    // Gone from the process table once it has ended and its end was taken.
+    ASSERT_TRUE(WaitUntil([&] { return kill(designer, 0) != 0; }, 10000));
     ProcessPendingEvents();
-    SUCCEED();
+    EXPECT_TRUE(ReadWholeFile(CreatorDir() + "GUI/CoolBlue.oui") == ReadWholeFile(saved)) << "the designer saved nothing";
+    EXPECT_TRUE(Messages.Messages.empty());
 }
 
 TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {
@@ -380,24 +279,6 @@ TEST_F(UIPageTest, ADamagedDefaultFileIsSaidOnceAtStart) {
         << Messages.Last().toStdString();
     EXPECT_TRUE(WindowNames().isEmpty());
     EXPECT_EQ(FileField().toStdString(), CreatorDir() + "GUI/CoolBlue.oui");
-}
-
-// A picture of the page for a person to look at (ORVANE_SCREENSHOTS=folder).
-TEST_F(UIPageTest, Screenshot) {
-    const char* folder = std::getenv("ORVANE_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "set ORVANE_SCREENSHOTS to a folder to get the pictures";
-    Open();
-    Type("txtProductName", "Sea Dreams");
-    GoToPage(2);
-    ImageAnswers.push_back(QPaths({Jpeg("a.jpg"), Jpeg("b.jpg", Color32(220, 140, 40)),
-                                   Jpeg("c.jpg", Color32(60, 170, 90))}));
-    Click("MyButton21");
-    GoToPage(4);
-    ASSERT_TRUE(PreviewDrawn("MainWindow"));
-    ASSERT_TRUE(Window->grab().save(QString::fromUtf8(folder) + "/creator-user-interface.png"));
-    ClickWindow(1);
-    ASSERT_TRUE(PreviewDrawn("About"));
-    ASSERT_TRUE(Window->grab().save(QString::fromUtf8(folder) + "/creator-user-interface-about.png"));
 }
 
 }  // namespace

@@ -29,11 +29,15 @@ TEST_F(CreatorWindowTest, StartsOnTheFirstPageOfANewProjectAndStepsThroughSix) {
     EXPECT_TRUE(W<QLabel>("lblGeneral")->font().bold());
     EXPECT_EQ(Window->ProjectFileName(), "");
     EXPECT_EQ(Window->Project().UISetting.UIFile, CreatorDir() + "GUI/CoolBlue.oui");
+    EXPECT_EQ(Window->size(), QSize(658, 508));
+    auto* work = W<QWidget>("pnlWork");
+    EXPECT_EQ(Window->Page(1)->geometry(), work->rect());  // a page fills the work panel
 
     for (int page = 2; page <= 6; ++page) {
         Click("btnNext");
         EXPECT_EQ(Window->CurrentPageNo(), page);
         EXPECT_TRUE(Window->Page(page)->isVisible()) << page;
+        EXPECT_EQ(Window->Page(page)->geometry(), work->rect()) << page;
         EXPECT_FALSE(Window->Page(page - 1)->isVisible()) << page;
     }
     EXPECT_FALSE(W<QPushButton>("btnNext")->isEnabled());

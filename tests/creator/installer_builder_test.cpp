@@ -2,9 +2,9 @@
 // tool bars of the rich editors, the installer options file (".ws1") and
 // the outside compiler and test-run programs, played by small scripts that
 // record their arguments.
-#include "../gui/GuiTestKit.h"
+#include "InstallerBuilderFixture.h"
+
 #include "ContainerBytes.h"
-#include "FInstaller.h"
 #include "FileUtil.h"
 #include "RichTextDocument.h"
 #include "TRichTextToolBar.h"
@@ -30,6 +30,8 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+using namespace creatortest;
 
 namespace {
 
@@ -57,46 +59,6 @@ std::vector<std::string> RecordedArguments(const std::string& recordFile) {
     return lines;
 }
 
-class InstallerBuilderTest : public ::testing::Test {
-protected:
-    InstallerBuilderTest() {
-        Dialog = std::make_unique<TfmBuildInstaller>(nullptr, Temp.Path().string() + "/");
-        Dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
-    }
-    ~InstallerBuilderTest() override {
-        for (const char* name : {"OVinstaller.txt", "OVCEULA.rtf", "OVCReadme.rtf"}) DeleteFile(GetAppTempDir() + name);
-    }
-
-    template <class T>
-    T* W(const char* name) const {
-        auto* w = Dialog->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void ShowTab(const char* title) {
-        auto* tabs = W<QTabWidget>("PageControl1");
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QLatin1String(title))
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-        ASSERT_EQ(tabs->tabText(tabs->currentIndex()), QLatin1String(title));
-    }
-    // Replaces an edit's text by typing.
-    void Type(const char* name, const QString& text) { TypeInto(W<QLineEdit>(name), text); }
-    // Clicks a button (a check box on its box, which may be narrower than the widget).
-    void Click(const char* name) {
-        auto* button = W<QAbstractButton>(name);
-        const QPoint at = qobject_cast<QCheckBox*>(button) ? QPoint(7, button->height() / 2) : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-    }
-    std::string Text(const char* name) const { return W<QLineEdit>(name)->text().toStdString(); }
-    void WriteTools(const std::string& lines) { WriteWholeFile(Temp / "OVCreatorPro.ini", "[Tools]\r\n" + lines); }
-
-    bool FApplication = (EnsureApplication(), true);  // before the first widget
-    TTempDir Temp;
-    TMessageRecorder Messages;
-    std::unique_ptr<TfmBuildInstaller> Dialog;
-};
 
 TEST_F(InstallerBuilderTest, FreshWindow) {
     EXPECT_EQ(Dialog->windowTitle(), "Build Installer");
@@ -501,31 +463,5 @@ TEST(InstallerBuilderEntry, PresetsThenOptionsFileThenSavedOnClose) {
     EXPECT_TRUE(messages.Last().contains("is damaged"));
 }
 
-// Pictures of every tab for a person to look at (ORVANE_SCREENSHOTS=folder).
-TEST_F(InstallerBuilderTest, Screenshots) {
-    const char* folder = std::getenv("ORVANE_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "set ORVANE_SCREENSHOTS to a folder to get the pictures";
-    Type("edtProgName", "Blue Lagoon");
-    Type("edtProgVer", "1.0");
-    Type("edtSaverFile", "/home/me/Screensavers/Blue Lagoon.scr");
-    ShowTab("Readme");
-    W<QTextEdit>("edtReadme")->setFocus();
-    QTest::keyClicks(W<QTextEdit>("edtReadme"), "Thank you for installing Blue Lagoon.");
-    auto* tabs = W<QTabWidget>("PageControl1");
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        Dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/installer-%1.png").arg(i));
-    }
-    tabs->setCurrentIndex(1);
-    const auto preview = [&](const char* name) {  // the preview three times as large
-        W<QWidget>("pnlPreview")->grab().toImage().scaled(516, 390).save(QString::fromUtf8(folder) + name);
-    };
-    preview("/installer-preview-desktop.png");
-    Click("cbFullScreen");
-    Dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/installer-fullscreen.png"));
-    QTest::mouseMove(W<QLineEdit>("edtSmallImage"));
-    QTest::qWait(50);
-    preview("/installer-preview-small.png");
-}
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The template dialog driven as a user drives it: typing a name, clicking
 // the list and the buttons, answering the questions. Templates are files in
 // a "Templates" folder of a temporary creator folder.
-#include "../gui/GuiTestKit.h"
-#include "FTemplate.h"
+#include "TemplateDialogFixture.h"
+
+#include "KeepToPermissions.h"
 #include "FileUtil.h"
 #include "TestSupport.h"
 
@@ -13,88 +14,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
+using namespace creatortest;
+
 namespace {
-
-class TemplateDialogTest : public ::testing::Test {
-protected:
-    std::string Dir() const { return Temp.Path().string() + "/"; }
-    std::string TemplatesPath(const std::string& file = "") const { return (Temp.Path() / "Templates" / file).string(); }
-    void AddTemplate(const std::string& file, const std::string& content) {
-        fs::create_directories(TemplatesPath());
-        WriteWholeFile(TemplatesPath(file), content);
-    }
-    // The files in the templates folder, sorted, with their content.
-    std::map<std::string, std::string> Files() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(TemplatesPath()))
-            files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
-        return files;
-    }
-
-    void Open(TTemplateMode mode) {
-        Dialog = std::make_unique<TfmTemplate>(mode, nullptr, Dir());
-        Dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
-    }
-    template <class T>
-    T* W(const char* name) const {
-        auto* w = Dialog->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QStringList Listed() const {
-        QStringList names;
-        auto* list = W<QListWidget>("ListBox1");
-        for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
-        return names;
-    }
-    void TypeName(const QString& name) {
-        auto* edit = W<QLineEdit>("Edit1");
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, name);
-    }
-    void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }
-    void Select(const QString& name) {
-        auto* list = W<QListWidget>("ListBox1");
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
-    }
-    // Answers the rename input box by typing text (or cancels it).
-    static void AnswerRename(const QString& text, bool cancel = false) {
-        WhenModal<QInputDialog>([text, cancel](QInputDialog* box) {
-            EXPECT_EQ(box->windowTitle(), "Rename Template");
-            EXPECT_EQ(box->labelText(), "New Template Name");
-            if (cancel) {
-                box->reject();
-                return;
-            }
-            auto* edit = box->findChild<QLineEdit*>();
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, text);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-    }
-    void Rename(const QString& from, const QString& to, bool cancel = false) {
-        Select(from);
-        AnswerRename(to, cancel);
-        Click("btnRename");
-    }
-
-    bool FApplication = (EnsureApplication(), true);  // before the first widget
-    TTempDir Temp;
-    TMessageRecorder Messages;
-    std::unique_ptr<TfmTemplate> Dialog;
-};
 
 TEST_F(TemplateDialogTest, SaveModeWithoutAFolderMakesIt) {
     Open(TTemplateMode::Save);
@@ -272,12 +202,12 @@ TEST_F(TemplateDialogTest, AFailedRenameOrDeleteIsSaid) {
     EXPECT_EQ(ReadWholeFile(TemplatesPath("Beach.ovt")), "beach");
 
     chmod(TemplatesPath().c_str(), 0555);
-    if (access(TemplatesPath().c_str(), W_OK) == 0) {  // running as root: permissions do not hold
-        chmod(TemplatesPath().c_str(), 0755);
-        GTEST_SKIP() << "the folder stays writable";
+    {
+        TKeepToPermissions user;
+        EXPECT_NE(faccessat(AT_FDCWD, TemplatesPath().c_str(), W_OK, AT_EACCESS), 0) << "the folder stays writable";
+        Select("Beach");
+        Click("btnRemove");
     }
-    Select("Beach");
-    Click("btnRemove");
     chmod(TemplatesPath().c_str(), 0755);
     ASSERT_EQ(Messages.Messages.size(), 2u);
     EXPECT_NE(Messages.Texts[1].find("could not be deleted"), std::string::npos);
@@ -307,16 +237,5 @@ TEST(TemplateEntries, AskTemplateFileAndManageTemplates) {
     EXPECT_FALSE(AskTemplateFile(nullptr, file, dir));
 }
 
-TEST_F(TemplateDialogTest, Screenshots) {
-    const char* folder = std::getenv("ORVANE_SCREENSHOTS");
-    if (!folder) GTEST_SKIP() << "set ORVANE_SCREENSHOTS to a folder to get the pictures";
-    for (const char* name : {"Beach.ovt", "Snowy Mountains.ovt", "Sunset Lake.ovt"}) AddTemplate(name, "x");
-    Open(TTemplateMode::Save);
-    TypeName("Blue Lagoon");
-    Dialog->grab().save(QString::fromUtf8(folder) + "/template-save.png");
-    Open(TTemplateMode::Manage);
-    Select("Snowy Mountains");
-    Dialog->grab().save(QString::fromUtf8(folder) + "/template-manage.png");
-}
 
 }  // namespace

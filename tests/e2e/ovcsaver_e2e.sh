@@ -56,14 +56,18 @@ window_of_pid() {
     done
     return 1
 }
-# Screenshots every 0.3 s for about $2 s into $WORK/$1-N.png; prints their
-# pixel signatures, one a line.
+# Screenshots 0.3 s apart into $WORK/$1-N.png, their pixel signatures one a
+# line in $WORK/$1.sigs: $2 of them, or with a third argument (a Python check
+# of the signatures file) until the check passes, at most $2.
 screenshots() {
-    for i in $(seq -w 1 "$(( $2 * 10 / 3 ))"); do
+    : > "$WORK/$1.sigs"
+    for i in $(seq -w 1 "$2"); do
         import -window root "$WORK/$1-$i.png"
-        identify -format '%#\n' "$WORK/$1-$i.png"
-        sleep 0.3
+        identify -format '%#\n' "$WORK/$1-$i.png" >> "$WORK/$1.sigs"
+        if [ -n "${3:-}" ] && python3 -c "$3" "$WORK/$1.sigs" >/dev/null 2>&1; then return 0; fi
+        [ "$i" -lt "$2" ] && sleep 0.3
     done
+    [ -z "${3:-}" ]
 }
 
 # 1. The build.
@@ -72,20 +76,11 @@ echo "build: $out"
 [ "$out" = "File Sea.scr succesfully created with 0 warnings." ] || fail "the build reported \"$out\""
 [ ! -e "$CREATOR/Warnings.txt" ] || fail "Warnings.txt was written: $(cat "$CREATOR/Warnings.txt")"
 [ -x "$SCR" ] || fail "Sea.scr cannot be run"
-python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
-import struct, sys
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
+import sys
+from saver_records import records
 data = open(sys.argv[1], "rb").read()
 work = sys.argv[2].encode()
-marker = bytes(c + 1 for c in b"{OVRESROURCE}")
-def records(blob):
-    at = blob.index(marker) + len(marker)
-    count, = struct.unpack_from("<i", blob, at); at += 4
-    out = []
-    for _ in range(count):
-        size, = struct.unpack_from("<i", blob, at); at += 4
-        out.append(blob[at:at + size]); at += size
-    assert at == len(blob), "bytes after the last record"
-    return out
 recs = records(data)
 assert len(recs) == 4, "%d records" % len(recs)
 names = recs[1].decode().split("\r\n")
@@ -106,18 +101,20 @@ echo "build: four records, bare names, no warnings"
 pid=$!
 wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
 [ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
-screenshots show 10 > "$WORK/show.sigs"
-xdotool windowfocus --sync "$wid" key a
-ended "$pid" || { kill -KILL "$pid"; fail "the slideshow did not close on a key"; }
-temp_is_empty || fail "files left after the slideshow: $(ls -AR "$PRIVATE_TMP")"
-python3 - "$WORK/show.sigs" <<'PY' || fail "the slideshow did not show its pictures in turn with moving water"
+# Two still pictures and a moving one (the pictures change every 3 s).
+in_turn='
 import sys
 sigs = open(sys.argv[1]).read().split()
 stills = {a for a, b in zip(sigs, sigs[1:]) if a == b}
 moving = [i for i, (a, b) in enumerate(zip(sigs, sigs[1:])) if a != b and a not in stills and b not in stills]
 print("slideshow: %d screenshots, %d still pictures, %d changes inside a picture" % (len(sigs), len(stills), len(moving)))
 assert len(stills) >= 2 and moving
-PY
+'
+screenshots show 60 "$in_turn" || true
+xdotool windowfocus --sync "$wid" key a
+ended "$pid" || { kill -KILL "$pid"; fail "the slideshow did not close on a key"; }
+temp_is_empty || fail "files left after the slideshow: $(ls -AR "$PRIVATE_TMP")"
+python3 -c "$in_turn" "$WORK/show.sigs" || fail "the slideshow did not show its pictures in turn with moving water"
 
 # 3. Two copies at once: each has its own folder, and ending one leaves the
 # other's files alone.
@@ -172,12 +169,12 @@ PY
 "$SCR" /S &
 pid=$!
 wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
-sleep 1
-screenshots one 4 > "$WORK/one.sigs"
+painted "$wid" "$WORK/one-00.png" || { kill "$pid"; fail "the slideshow painted no picture"; }
+screenshots one 4
 kill -TERM "$pid"
 ended "$pid" || { kill -KILL "$pid"; fail "the slideshow did not end on request"; }
 [ "$(sort -u "$WORK/one.sigs" | wc -l)" -eq 1 ] || fail "the slideshow did not stay on the chosen picture"
-blue=$(convert "$WORK/one-01.png" -format "%[fx:mean.b > 2 * mean.r]" info:)
+blue=$(convert "$WORK/one-1.png" -format "%[fx:mean.b > 2 * mean.r]" info:)
 [ "$blue" = 1 ] || fail "the chosen picture is not c.bmp"
 echo "settings: a later slideshow shows only the chosen picture"
 

@@ -60,13 +60,20 @@ caption=$(caption_of "$wid")
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 320 ] && [ "$HEIGHT" -eq 240 ] || { kill "$pid"; fail "viewer is ${WIDTH}x$HEIGHT, not the picture's 320x240"; }
 [ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
-sleep 0.5
+painted "$wid" "$WORK/shown.png" || { kill "$pid"; fail "the viewer painted no picture"; }
 import -window root "$WORK/a.png"
-sleep 0.4
-import -window root "$WORK/b.png"
 half=$((HEIGHT / 2))
-water=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "${WIDTH}x$((half - 8))+$X+$((Y + half + 4))")
-sky=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "${WIDTH}x$((half - 8))+$X+$((Y + 4))")
+water_rect="${WIDTH}x$((half - 8))+$X+$((Y + half + 4))"
+sky_rect="${WIDTH}x$((half - 8))+$X+$((Y + 4))"
+# Later screenshots until the water has moved (at most about 10 s).
+water=0
+for _ in $(seq 50); do
+    import -window root "$WORK/b.png"
+    water=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "$water_rect")
+    [ "$water" -gt 100 ] && break
+    sleep 0.2
+done
+sky=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "$sky_rect")
 echo "viewer: $water pixels of the water changed, $sky of the sky"
 kill -TERM "$pid"
 ended "$pid" || { kill -KILL "$pid"; fail "the viewer did not close on request"; }
@@ -86,7 +93,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 # A second start while the saver runs ends at once, without a window.
 timeout 5 "$WORK/X.scr" /S || fail "a second saver did not end at once"
 [ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] || fail "a second saver window appeared"
-sleep 0.3
+painted "$wid" "$WORK/saver.png" || { kill "$pid"; fail "the saver painted no picture"; }
 xdotool windowfocus --sync "$wid" key a
 ended "$pid" || { kill -KILL "$pid"; fail "the saver did not close on a key"; }
 temp_is_empty || fail "files left after the saver: $(ls -A "$PRIVATE_TMP")"

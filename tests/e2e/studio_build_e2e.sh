@@ -43,8 +43,6 @@ pid=
 fail() { echo "FAIL: $* (line ${BASH_LINENO[0]})"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-# Waits for a visible window whose caption matches; prints its id.
-window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 # Number of pixels that differ between two screenshots inside a rectangle.
 diff_pixels() {  # a.png b.png WxH+X+Y
     convert "$1" -crop "$3" +repage "$WORK/ca.png"
@@ -53,7 +51,6 @@ diff_pixels() {  # a.png b.png WxH+X+Y
 }
 # Two screenshots 0.4 s apart; prints how many pixels of the rectangle changed.
 moving_pixels() {  # WxH+X+Y
-    sleep 0.5
     import -window root "$WORK/a.png"
     sleep 0.4
     import -window root "$WORK/b.png"
@@ -151,6 +148,7 @@ wid=$(window_named "^$TITLE\$") || true
 [ -n "$wid" ] || fail "the screensaver's window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] || fail "the screensaver is ${WIDTH}x$HEIGHT, not full screen"
+painted "$wid" "$WORK/first.png" || fail "the screensaver painted no picture"
 moved=$(moving_pixels "1024x768+0+0")
 echo "screensaver: $moved pixels changed"
 [ "$moved" -gt 100 ] || fail "the screensaver's water does not move"
@@ -165,6 +163,7 @@ pid=$!
 wid=$(window_named "^$TITLE\$") || true
 [ -n "$wid" ] || fail "the viewer's window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
+painted "$wid" "$WORK/first.png" || fail "the viewer painted no picture"
 moved=$(moving_pixels "${WIDTH}x$HEIGHT+$X+$Y")
 echo "viewer: ${WIDTH}x$HEIGHT, $moved pixels changed"
 kill -TERM "$pid"

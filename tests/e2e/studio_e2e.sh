@@ -65,7 +65,7 @@ field() { echo "$1" | awk -v k="$2" -v n="${3:-1}" '{ for (i = 1; i < NF; i++) i
 
 "$WORK/app/GaldrinStudio" "$WORK/lake.ovp" &
 pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^Galdrin Studio - \[Sunset Lake\]" | head -n 1) || true
+wid=$(window_named "^Galdrin Studio - \[Sunset Lake\]") || true
 [ -n "$wid" ] || fail "the studio's window with the project did not appear"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool windowfocus --sync "$wid"

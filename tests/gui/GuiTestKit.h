@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,27 +92,88 @@ private:
     TMessageBoxHandler FPrevious;
 };
 
+// The modal dialogs that tests await (WhenModal) and that have not shown up
+// yet. A dialog still awaited when its test ends fails that test: a command
+// that opens no dialog must not pass unnoticed because the checks inside the
+// dialog's action never ran.
+class TAwaitedDialogs : public ::testing::EmptyTestEventListener {
+public:
+    static TAwaitedDialogs& Instance() {
+        static TAwaitedDialogs* instance = [] {
+            auto* listener = new TAwaitedDialogs;  // the test program's listeners own it
+            ::testing::UnitTest::GetInstance()->listeners().Append(listener);
+            return listener;
+        }();
+        return *instance;
+    }
+
+    void Add(QTimer* poll, const char* what) { FPending.push_back({poll, what}); }
+    void Remove(QTimer* poll) {
+        for (auto it = FPending.begin(); it != FPending.end(); ++it)
+            if (it->Poll == poll) {
+                FPending.erase(it);
+                return;
+            }
+    }
+    bool Empty() const { return FPending.empty(); }
+
+    // Fails the running test once for each dialog still awaited and stops
+    // waiting for it, so that no later test sees its action.
+    void FailPending() {
+        std::vector<TPending> pending;
+        pending.swap(FPending);
+        for (const TPending& p : pending) {
+            ADD_FAILURE() << "an awaited modal dialog (" << p.What << ") never appeared";
+            delete p.Poll;
+        }
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override { FailPending(); }
+
+private:
+    TAwaitedDialogs() = default;
+    struct TPending {
+        QTimer* Poll;
+        const char* What;
+    };
+    std::vector<TPending> FPending;
+};
+
+// What WhenModal returns: whether the awaited dialog has shown up (its action
+// ran), for a test that must know before it goes on.
+class TAwaitedDialog {
+public:
+    bool Shown() const { return *FShown; }
+    std::shared_ptr<bool> FShown = std::make_shared<bool>(false);
+};
+
 // Runs action on the modal dialog of class T once it is shown (from inside
-// its exec loop). When none shows up in time the test fails and every modal
-// dialog is closed, so the test never hangs.
+// its exec loop). When none shows up within timeoutMs the test fails and
+// every modal dialog is closed, so the test never hangs; when the test ends
+// first, it fails then.
 template <class T>
-void WhenModal(std::function<void(T*)> action) {
+TAwaitedDialog WhenModal(std::function<void(T*)> action, int timeoutMs = 5000) {
+    TAwaitedDialog awaited;
     auto* timer = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
+    TAwaitedDialogs::Instance().Add(timer, T::staticMetaObject.className());
+    QObject::connect(timer, &QTimer::destroyed, [clock] { delete clock; });
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, timeoutMs, shown = awaited.FShown] {
         auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
         const bool found = dlg && dlg->isVisible();
-        if (!found && clock->elapsed() < 5000) return;
+        if (!found && clock->elapsed() < timeoutMs) return;
         timer->stop();
         timer->deleteLater();
-        delete clock;
+        TAwaitedDialogs::Instance().Remove(timer);
         if (found) {
+            *shown = true;
             action(dlg);
         } else {
-            ADD_FAILURE() << "no modal dialog appeared";
+            ADD_FAILURE() << "an awaited modal dialog (" << T::staticMetaObject.className() << ") never appeared";
             while (QWidget* w = QApplication::activeModalWidget()) w->close();
         }
     });
     timer->start(10);
+    return awaited;
 }

@@ -5,14 +5,11 @@
 #include "QtBridges.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <vector>
 
 TEST(AppMessageReceiver, SilentAndGarbageClientsNeverHoldUpTheWindow) {
@@ -33,23 +30,14 @@ TEST(AppMessageReceiver, SilentAndGarbageClientsNeverHoldUpTheWindow) {
     ASSERT_EQ(::send(clients.back(), "junk!", 5, 0), 5);
     ASSERT_TRUE(PostAppMessage("TfmTest", kReloadPlaylistMessage, 99, 99));
 
-    // The window's thread keeps turning: a 5 ms timer never waits long for
-    // its turn while the clients are there, and the message arrives.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longestGap = 0;
-    QEventLoop loop;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        if ((!received.empty() && now >= 400) || now >= 5000) loop.quit();
-    });
-    ticks.start(5);
-    loop.exec();
-
+    // The window's thread keeps turning while the clients are there (a
+    // 5 ms timer keeps getting its turn) and the message arrives. How long
+    // the turns are apart is measured in bench/app_message_bench.cpp.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(5);
+    EXPECT_TRUE(WaitUntil([&] { return !received.empty() && ticks >= 20; }, 5000));
     EXPECT_EQ(received, std::vector<quint32>{kReloadPlaylistMessage});
-    EXPECT_LT(longestGap, 500) << "the window's thread stood still";
     for (int fd : clients) ::close(fd);
 }

@@ -362,15 +362,21 @@ TEST_F(RillSaverWindow, CloseInsideAFrameFreesNothingUntilTheFrameEnds) {
     EXPECT_TRUE(TempFolderContent().empty());
 }
 
+// Sizes and places on the offscreen platform's 800 x 800 screen.
 TEST_F(RillSaverWindow, FullScreenLayouts) {
     struct TCase {
         const char* Settings;
         int PictureWidth, PictureHeight;
+        int ShownWidth, ShownHeight, X, Y;
     } cases[] = {
-        {"Stretch=1\r\nProportional=1", 96, 64},  // largest size of its shape, centred
-        {"Stretch=1\r\nProportional=0", 96, 64},  // the screen's size
-        {"Stretch=0", 96, 64},                    // own size, centred
-        {"Stretch=0", 1000, 900},                 // larger than the screen: centred and cut
+        // The largest size of its shape, centred: Round(800 / (96 / 64)) = 533
+        // rows for the wider picture, Round(800 x 64 / 96) = 533 columns for
+        // the taller one.
+        {"Stretch=1\r\nProportional=1", 96, 64, 800, 533, 0, 133},
+        {"Stretch=1\r\nProportional=1", 64, 96, 533, 800, 133, 0},
+        {"Stretch=1\r\nProportional=0", 96, 64, 800, 800, 0, 0},  // the screen's size
+        {"Stretch=0", 96, 64, 96, 64, 352, 368},                  // own size, centred
+        {"Stretch=0", 1000, 900, 1000, 900, -100, -50},           // larger than the screen: centred and cut
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Settings) + " " + std::to_string(c.PictureWidth));
@@ -380,19 +386,10 @@ TEST_F(RillSaverWindow, FullScreenLayouts) {
         auto w = Open("Sea.scr", MakeProgram(Dir, "Layout", {SaveProject(Dir, p)}));
         ASSERT_TRUE(w->ProjectLoaded());
         const TScreenSize screen = ScreenSizeOf(w.get());
-        int pw = c.PictureWidth, ph = c.PictureHeight;
-        if (w->Stretch && w->Proportional) {
-            pw = screen.Width;  // the picture is relatively wider than 4:3 screens
-            ph = int(std::nearbyint(screen.Width / (double(c.PictureWidth) / c.PictureHeight)));
-        } else if (w->Stretch) {
-            pw = screen.Width;
-            ph = screen.Height;
-        }
-        EXPECT_EQ(w->Project->Picture.Width(), pw);
-        EXPECT_EQ(w->Project->Picture.Height(), ph);
-        const int x = w->Stretch && !w->Proportional ? 0 : (screen.Width - pw) / 2;
-        const int y = w->Stretch && !w->Proportional ? 0 : (screen.Height - ph) / 2;
-        QTest::qWait(60);
+        ASSERT_EQ(std::make_pair(screen.Width, screen.Height), std::make_pair(800, 800));
+        EXPECT_EQ(w->Project->Picture.Width(), c.ShownWidth);
+        EXPECT_EQ(w->Project->Picture.Height(), c.ShownHeight);
+        const int x = c.X, y = c.Y;
         w->PaintFrame();
         const QImage shown = w->grab().toImage();
         const TBitmap32& frame = w->Engine->GetOutput();

@@ -237,12 +237,14 @@ protected:
         QTest::keyClick(W.get(), Qt::Key(key), mods);
     }
 
-    // File > New (Ctrl+N) on a test picture written to picture, the
-    // properties dialog answered with OK.
+    // File > New (Ctrl+N) on a test picture written to picture: the
+    // properties dialog's "Load Image" button opens the file dialog, in which
+    // the picture is chosen; then OK.
     void NewProjectFromPicture(const std::string& picture) {
         WriteTestPicture(picture);
         WhenModal<TfmNewProject>([picture](TfmNewProject* dlg) {
-            dlg->ImageFileChosen(QString::fromStdString(picture));
+            AnswerFileDialog(picture);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("btnLoadImage"), Qt::LeftButton);
             QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
         });
         Key(Qt::Key_N);

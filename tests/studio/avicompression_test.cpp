@@ -266,6 +266,8 @@ TEST(AVICompressor, OpenFailuresLeaveNothingBehind) {
     EXPECT_EQ(AVIErrorText(AVIERR_NOCOMPRESSOR), "a suitable compressor could not be found");
     EXPECT_EQ(AVIErrorText(AVIERR_FILEWRITE), "disk error while writing file");
     EXPECT_EQ(AVIErrorText(-1), "");
+    // The other rows ran; the one that needs the encoder is reported as not run.
+    if (!hasH261) GTEST_SKIP() << "no H.261 encoder: the row \"a size the encoder refuses\" did not run";
 }
 
 // The video is written beside the target and replaces it only on a

@@ -9,6 +9,7 @@
 #include "ExportTestKit.h"
 #include "GifAnimationReader.h"
 #include "GifDecoder.h"
+#include "KeepToPermissions.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -21,9 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace exporttest;
@@ -63,28 +62,6 @@ double MeanDifference(const TBitmap32& a, const TBitmap32& b, int y0, int y1) {
         }
     return sum / (3.0 * a.Width() * (y1 - y0));
 }
-
-// Root may write anywhere: while this lives the calling thread (which
-// writes the GIF) keeps to the files' permissions.
-class TKeepToPermissions {
-public:
-    TKeepToPermissions() {
-        FHeader.version = _LINUX_CAPABILITY_VERSION_3;
-        FHeader.pid = 0;
-        if (syscall(SYS_capget, &FHeader, FSaved) != 0) return;
-        __user_cap_data_struct less[2] = {FSaved[0], FSaved[1]};
-        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        FDropped = syscall(SYS_capset, &FHeader, less) == 0;
-    }
-    ~TKeepToPermissions() {
-        if (FDropped) syscall(SYS_capset, &FHeader, FSaved);
-    }
-
-private:
-    __user_cap_header_struct FHeader{};
-    __user_cap_data_struct FSaved[2]{};
-    bool FDropped = false;
-};
 
 class CreateGIF : public testing::Test {
 protected:

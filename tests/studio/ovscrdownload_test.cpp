@@ -59,7 +59,8 @@ TEST(OVScrDownload, DownloadOpensThePageOfTheSettingAndCloses) {
     QCoreApplication::processEvents();
     QDesktopServices::unsetUrlHandler("https");
     ASSERT_EQ(catcher.Opened.size(), 1);
-    EXPECT_EQ(catcher.Opened[0].toString().toStdString(), ReadWebLinks().PlayerDownloadPage);
+    // The maker's download page of the player (no setting beside the program).
+    EXPECT_EQ(catcher.Opened[0].toString(), "https://www.velmora.example/mroi/click.cgi?tx=10");
     EXPECT_FALSE(prompt.isVisible());
 
     // "Close" closes with OK.

@@ -305,70 +305,77 @@ TEST_F(StudioBuildTest, ExportsOpenTheirDialogs) {
     EXPECT_TRUE(w.IsModified());
 }
 
-// The project's file goes into the player's playlist, once the player is
-// installed.
-TEST_F(StudioBuildTest, AddToPlaylistWritesTheProjectsPath) {
+// "Add Current Project to Orvane Screensaver Playlist" with the player
+// installed: the project's file goes into the playlist. A project that was
+// never saved is offered the save first: No writes nothing, Yes writes the
+// project and its entry; one saved under a name of the user's goes in without
+// the question. A settings file that cannot be written is said as it is, and
+// nothing changes.
+TEST_F(StudioBuildTest, AddToPlaylist) {
     InstallPlayer();
-    const std::string path = FilesDir + "lake.ovp";
-    WriteStudioProject(path);
-    TfmStudio& w = Start({path});
-    Pick(w.mnuPlayer, w.AddtoCatalog1);
-    EXPECT_EQ(Messages.Last(), kAdded);
-    EXPECT_EQ(Catalog(), std::vector<std::string>{path + "="});
-    EXPECT_TRUE(Contains(OrvaneIni(), "[CATALOG]"));
-}
-
-// A project that was never saved is offered the save: No writes nothing,
-// Yes writes the project and its playlist entry.
-TEST_F(StudioBuildTest, AddToPlaylistOfANewProject) {
-    InstallPlayer();
-    TfmStudio& w = Start();
-    NewProjectFromPicture(Temp / "shore.bmp");
-    ASSERT_TRUE(w.ProjectShown());
-    const std::string projectFile = w.CurrentProject().FileName;
-
-    Messages.Answers = {QMessageBox::No};
-    Pick(w.mnuPlayer, w.AddtoCatalog1);
-    EXPECT_EQ(Messages.Last(), kMustSave);
-    EXPECT_FALSE(FileExists(projectFile));
-    EXPECT_FALSE(FileExists(OrvaneIni()));
-
-    Messages.Texts.clear();
-    Messages.Answers = {QMessageBox::Yes};
-    Pick(w.mnuPlayer, w.AddtoCatalog1);
-    EXPECT_EQ(Messages.Texts, std::vector<std::string>{kMustSave.toStdString()});
-    EXPECT_TRUE(FileExists(projectFile));
-    EXPECT_EQ(Catalog(), std::vector<std::string>{projectFile + "="});
-}
-
-// A new project saved under a name of the user's has a file: it goes into
-// the playlist without the question.
-TEST_F(StudioBuildTest, AddToPlaylistAfterSaveAs) {
-    InstallPlayer();
-    TfmStudio& w = Start();
-    NewProjectFromPicture(Temp / "shore.bmp");
-    ASSERT_TRUE(w.ProjectShown());
-    AnswerFileDialog(Temp / "shore.ovp");
-    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(FileExists(Temp / "shore.ovp"));
-    Pick(w.mnuPlayer, w.AddtoCatalog1);
-    EXPECT_EQ(Messages.Texts, std::vector<std::string>{kAdded.toStdString()});
-    EXPECT_EQ(Catalog(), std::vector<std::string>{Temp / "shore.ovp" + "="});
-}
-
-// A settings file that cannot be written is said as it is; nothing is
-// offered and nothing changes.
-TEST_F(StudioBuildTest, AddToPlaylistThatCannotWriteSaysSo) {
-    InstallPlayer();
-    const std::string path = FilesDir + "lake.ovp";
-    WriteStudioProject(path);
-    fs::create_directories(OrvaneIni());  // a folder where the file should be
-    TfmStudio& w = Start({path});
-    Pick(w.mnuPlayer, w.AddtoCatalog1);
-    ASSERT_EQ(Messages.Messages.size(), 1u);
-    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
-    EXPECT_TRUE(fs::is_directory(OrvaneIni()));
-    EXPECT_FALSE(w.IsModified());
+    const std::string lake = FilesDir + "lake.ovp";
+    WriteStudioProject(lake);
+    const auto openLake = [&] {
+        Start({lake});
+        return lake;
+    };
+    const auto newProject = [&] {
+        Start();
+        NewProjectFromPicture(Temp / "shore.bmp");
+        return W->CurrentProject().FileName;
+    };
+    const struct {
+        const char* Case;
+        std::function<std::string()> Open;  // the project shown; its file
+        QMessageBox::StandardButton Answer;
+        std::vector<std::pair<TDlgKind, QString>> Said;  // an empty text: any text
+        bool Listed;
+    } cases[] = {
+        {"a saved project", openLake, QMessageBox::Yes, {{TDlgKind::Information, kAdded}}, true},
+        {"a new project, not saved", newProject, QMessageBox::No, {{TDlgKind::Confirmation, kMustSave}}, false},
+        {"a new project, saved on Yes", newProject, QMessageBox::Yes, {{TDlgKind::Confirmation, kMustSave}}, true},
+        {"a new project saved as",
+         [&] {
+             newProject();
+             AnswerFileDialog(Temp / "shore.ovp");
+             Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+             EXPECT_TRUE(FileExists(Temp / "shore.ovp"));
+             return Temp / "shore.ovp";
+         },
+         QMessageBox::Yes, {{TDlgKind::Information, kAdded}}, true},
+        {"settings that cannot be written",
+         [&] {
+             fs::create_directories(OrvaneIni());  // a folder where the file should be
+             return openLake();
+         },
+         QMessageBox::Yes, {{TDlgKind::Error, QString()}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        fs::remove_all(OrvaneIni());
+        const std::string project = c.Open();
+        ASSERT_TRUE(W->ProjectShown());
+        const bool settingsFolder = fs::is_directory(OrvaneIni());
+        Messages.Messages.clear();
+        Messages.Answers = {c.Answer};
+        Pick(W->mnuPlayer, W->AddtoCatalog1);
+        ASSERT_EQ(Messages.Messages.size(), c.Said.size());
+        for (size_t i = 0; i < c.Said.size(); ++i) {
+            EXPECT_EQ(Messages.Messages[i].Kind, c.Said[i].first);
+            if (!c.Said[i].second.isEmpty()) EXPECT_EQ(Messages.Messages[i].Text, c.Said[i].second);
+        }
+        if (c.Listed) {
+            EXPECT_TRUE(FileExists(project));
+            EXPECT_EQ(Catalog(), std::vector<std::string>{project + "="});
+            EXPECT_TRUE(Contains(OrvaneIni(), "[CATALOG]"));
+        } else {
+            EXPECT_FALSE(fs::is_regular_file(OrvaneIni()));
+            EXPECT_EQ(fs::is_directory(OrvaneIni()), settingsFolder);
+            EXPECT_EQ(FileExists(project), project == lake);  // nothing saved
+            EXPECT_FALSE(W->IsModified());
+        }
+        TearDown();
+    }
 }
 
 // Without the installed player both player commands show the download

@@ -115,12 +115,9 @@ TEST_F(StudioTest, NewProjectThenExit) {
     TfmStudio& w = Start();
     w.CurrentProject().WaveParams[2].Speed = 77;  // as the water page would set it
 
-    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
-        dlg->ImageFileChosen(QString::fromStdString(picture));
-        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-    });
-    Key(Qt::Key_N);
+    NewProjectFromPicture(picture);
     ASSERT_TRUE(w.ProjectShown());
+    EXPECT_EQ(w.CurrentProject().Picture.Width(), 120);
     EXPECT_EQ(w.CurrentProject().FileName, FilesDir + "Noname1.ovp");
     EXPECT_EQ(w.CurrentProject().WaveParams[2].Speed, 77);
     EXPECT_FALSE(w.IsModified());
@@ -133,6 +130,29 @@ TEST_F(StudioTest, NewProjectThenExit) {
     ASSERT_TRUE(FileExists(FilesDir + "Noname1.ovp"));
     EXPECT_EQ(StoredMask(FilesDir + "Noname1.ovp").Pixel(40, 10), RegionColors[0]);
     EXPECT_EQ(RecentText(), FilesDir + "Noname1.ovp\r\n");
+}
+
+// The New dialog's browse buttons: "Load Image" chooses the picture in a file
+// dialog; the one beside the file name chooses where the project goes, and a
+// name typed without extension gets ".ovp".
+TEST_F(StudioTest, NewProjectDialogsBrowseButtons) {
+    const std::string picture = Temp / "shore.bmp";
+    WriteTestPicture(picture);
+    TfmStudio& w = Start();
+    WhenModal<TfmNewProject>([&](TfmNewProject* dlg) {
+        AnswerFileDialog(picture);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnLoadImage"), Qt::LeftButton);
+        EXPECT_FALSE(dlg->findChild<QLabel*>("imgImage")->pixmap().isNull());
+        AnswerFileDialog(Temp / "Shore");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("btnLoad"), Qt::LeftButton);
+        EXPECT_EQ(dlg->findChild<QLineEdit*>("txtFileName")->text().toStdString(), Temp / "Shore.ovp");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    Key(Qt::Key_N);
+    ASSERT_TRUE(w.ProjectShown());
+    EXPECT_EQ(w.CurrentProject().Picture.Width(), 120);
+    EXPECT_EQ(w.CurrentProject().Picture.Height(), 90);
+    EXPECT_EQ(w.CurrentProject().FileName, Temp / "Shore.ovp");
 }
 
 // A damaged file is refused: the project shown, its file, its changes and
@@ -226,8 +246,10 @@ TEST_F(StudioTest, ReplacingAChangedProjectAsksFirst) {
         {
             TModalWatch watch;
             command.Run();
-            QTest::qWait(50);
-            EXPECT_EQ(watch.Seen, command.OpensDialog || command.Plays ? 1 : 0);
+            const int modal = command.OpensDialog || command.Plays ? 1 : 0;
+            WaitUntil([&] { return watch.Seen >= modal; });
+            ProcessPendingEvents();
+            EXPECT_EQ(watch.Seen, modal);
         }
         EXPECT_EQ(w.CurrentProject().Title, command.OpensDialog ? "Lake" : "Other");
         W.reset();

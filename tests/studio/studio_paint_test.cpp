@@ -7,6 +7,8 @@
 
 namespace {
 
+QColor Rgb(TColor32 c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
 // Distance of (x, y) from the segment a-b.
 double DistanceToSegment(double x, double y, QPoint a, QPoint b) {
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -102,6 +104,33 @@ TEST_F(StudioTest, ClearMaskUndoAndRedoMarkTheProjectChanged) {
     EXPECT_EQ(mask.Pixel(10, 100), 0u);
     Key(Qt::Key_S);
     EXPECT_EQ(StoredMask(path).Pixel(10, 100), 0u);
+}
+
+// Ctrl+I shows the water with its region colour inverting the picture's
+// colours instead of saturating them, and checks the menu item; a second
+// Ctrl+I shows it saturated again. The sky shows the picture either way and
+// the project does not change.
+TEST_F(StudioTest, InvertMaskColorByItsCommand) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);  // region 1 (blue) over the lower half
+    TfmStudio& w = Start({path});
+    const auto shown = [&](int x, int y) { return w.Worksheet()->grab().toImage().pixelColor(At(x, y)); };
+    // The picture as loaded (its JPEG may be a step off what was written).
+    const auto picture = [&](int x, int y) { return Rgb(w.CurrentProject().Picture.Pixel(x, y)); };
+    const QColor water = picture(10, 100), sky = picture(10, 10);
+    const QColor saturated(water.red(), water.green(), 255), inverted(water.red(), water.green(), 255 - water.blue());
+    EXPECT_FALSE(w.InvertMaskColor1->isChecked());
+    EXPECT_EQ(shown(10, 100), saturated);
+    Key(Qt::Key_I);
+    EXPECT_TRUE(w.InvertMaskColor1->isChecked());
+    EXPECT_TRUE(w.Worksheet()->InvertMask());
+    EXPECT_EQ(shown(10, 100), inverted);
+    EXPECT_EQ(shown(10, 10), sky);
+    Key(Qt::Key_I);
+    EXPECT_FALSE(w.InvertMaskColor1->isChecked());
+    EXPECT_EQ(shown(10, 100), saturated);
+    EXPECT_EQ(shown(10, 10), sky);
+    EXPECT_FALSE(w.IsModified());
 }
 
 // The Edit items choose the region and the tool as the panel's buttons do;

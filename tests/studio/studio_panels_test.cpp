@@ -388,10 +388,12 @@ TEST_F(StudioPanels, PenSizeShowsItsSampleForTwoSecondsAndTakesThePen) {
     EXPECT_EQ(sample.pixelColor(5, 5), QColor(Qt::white));
 
     // Each change gives the sample two seconds more.
-    QTest::qWait(1200);
+    EXPECT_TRUE(p.Timer1->isActive());
+    EXPECT_EQ(p.Timer1->interval(), 2000);
+    ASSERT_TRUE(WaitUntil([&] { return p.Timer1->remainingTime() < 1500; }));  // its time runs down
     QTest::keyClick(p.tbPenSize, Qt::Key_End);
     EXPECT_EQ(p.pnlViewPenSize->Diameter(), 96);
-    QTest::qWait(1200);
+    EXPECT_GT(p.Timer1->remainingTime(), 1500);  // two seconds again
     EXPECT_TRUE(p.pnlViewPenSize->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p.pnlViewPenSize->isVisible(); }, 3000));
     EXPECT_FALSE(p.Timer1->isActive());

@@ -10,11 +10,13 @@
 #include "FAbout.h"
 #include "FScrSvr.h"
 #include "Folders.h"
+#include "Tick.h"
 #include "uAnimEngine.h"
 #include "uWelcomePanel.h"
 #include "uLinkLabel.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -78,6 +80,19 @@ protected:
     // The water's window rectangle at the worksheet's zoom and scroll.
     QRect WaterRect() const { return QRect(At(0, kPicH / 2), At(kPicW, kPicH) - QPoint(1, 1)); }
 
+    // True once the running preview has stepped the engine.
+    bool Stepped() const {
+        const auto phases = W->AnimEngine().Phases();
+        return WaitUntil([&] { return W->AnimEngine().Phases() != phases; });
+    }
+    // For a check that nothing moves: the event loop runs while the clock
+    // moves on by a few frames (32 ms each), so that a running preview, which
+    // steps with the clock, would have stepped.
+    static void LetFramesPass(int frames) {
+        const uint64_t until = GetTickCount64() + uint64_t(32 * frames);
+        WaitUntil([&] { return GetTickCount64() >= until; }, 32 * frames + 1000);
+    }
+
     void ExpectAutoPreview(bool on) {
         QToolButton* button = ToolButton(W->tbAuto);
         ASSERT_NE(button, nullptr);
@@ -91,7 +106,7 @@ protected:
 
 // What the full-screen window showed and did while the test drove it.
 struct TFullScreenSeen {
-    bool Shown = false;
+    TAwaitedDialog Window;
     bool Stretch = false, Proportional = false;
     bool AutoPreviewPaused = false;
     int FilesWhileOpen = 0;
@@ -111,8 +126,7 @@ int PlayerWindows() {
 // Once the player's window is up: records what it shows, presses keys (which
 // do not close it in the studio's mode) and clicks it closed.
 void DriveFullScreen(TFullScreenSeen& seen, TfmStudio& studio) {
-    WhenModal<TfmScrSvr>([&seen, &studio](TfmScrSvr* s) {
-        seen.Shown = true;
+    seen.Window = WhenModal<TfmScrSvr>([&seen, &studio](TfmScrSvr* s) {
         seen.Stretch = s->StretchOn();
         seen.Proportional = s->ProportionalOn();
         seen.AutoPreviewPaused = !studio.AutoPreviewRunning() && !studio.Worksheet()->PreviewMode();
@@ -126,7 +140,7 @@ void DriveFullScreen(TFullScreenSeen& seen, TfmStudio& studio) {
                    !std::equal(now.Bits(), now.Bits() + now.ByteCount() / sizeof(TColor32), first.Bits());
         });
         for (int key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return}) QTest::keyClick(s, Qt::Key(key));
-        QTest::qWait(50);
+        ProcessPendingEvents();  // a deferred close would run here
         seen.KeysKeptItOpen = !s->IsClosed() && s->isVisible();
         // The studio's preview commands do not run again meanwhile.
         const bool autoView = studio.tbAuto->isChecked();
@@ -168,7 +182,8 @@ TEST_F(StudioPreviewTest, OneStateForButtonAndMenuItem) {
         SCOPED_TRACE(std::string(step.Input) + " at step " + std::to_string(++i));
         step.Run();  // returns while the preview runs on
         ExpectAutoPreview(step.On);
-        QTest::qWait(30);
+        if (step.On) EXPECT_TRUE(Stepped());
+        ProcessPendingEvents();
         ExpectAutoPreview(step.On);
     }
 }
@@ -181,17 +196,19 @@ TEST_F(StudioPreviewTest, WorksheetMovesInsideTheWaterOnly) {
     const QImage still = Grab();
 
     Key(Qt::Key_F9, Qt::NoModifier);
-    QTest::qWait(100);
+    ASSERT_TRUE(Stepped());
     const QImage a = Grab();
-    QTest::qWait(150);
-    const QImage b = Grab();
-    EXPECT_TRUE(DifferInside(a, b, water));
+    QImage b;
+    EXPECT_TRUE(WaitUntil([&] {
+        b = Grab();
+        return DifferInside(a, b, water);
+    }));
     EXPECT_TRUE(SameOutside(a, b, water));
     EXPECT_TRUE(SameOutside(still, a, water));  // above the water: the picture, without its mask
 
     Key(Qt::Key_F9, Qt::NoModifier);
     const QImage c = Grab();
-    QTest::qWait(150);
+    LetFramesPass(5);
     const QImage d = Grab();
     EXPECT_EQ(c, d);
     EXPECT_EQ(c, still);  // picture and mask again
@@ -211,12 +228,12 @@ TEST_F(StudioPreviewTest, RestartTakesTheWeatherAndStopEndsIt) {
     EXPECT_TRUE(w.AnimEngine().WeatherOn());
     EXPECT_NE(w.AnimEngine().Snow(), nullptr);
     ExpectAutoPreview(true);
-    QTest::qWait(50);
+    EXPECT_TRUE(Stepped());
 
     Key(Qt::Key_F9, Qt::NoModifier);
     ExpectAutoPreview(false);
     const auto phases = w.AnimEngine().Phases();
-    QTest::qWait(100);
+    LetFramesPass(3);
     EXPECT_EQ(w.AnimEngine().Phases(), phases);
 }
 
@@ -228,9 +245,8 @@ TEST_F(StudioPreviewTest, NoStepUnderAModalWindow) {
     ASSERT_TRUE(w.AutoPreviewRunning());
     bool stood = false;
     WhenModal<TfmAbout>([&](TfmAbout* about) {
-        QTest::qWait(60);  // a pass may have been due as the box opened
         const auto phases = w.AnimEngine().Phases();
-        QTest::qWait(150);
+        LetFramesPass(5);
         stood = w.AnimEngine().Phases() == phases;
         about->reject();
     });
@@ -239,6 +255,39 @@ TEST_F(StudioPreviewTest, NoStepUnderAModalWindow) {
     const auto phases = w.AnimEngine().Phases();
     EXPECT_TRUE(WaitUntil([&] { return w.AnimEngine().Phases() != phases; }));
     ExpectAutoPreview(true);
+}
+
+// Undo and Redo while the preview runs: the engine takes the restored mask,
+// so a stroke painted in the sky stops moving when it is undone and moves
+// again when it is redone; the preview runs on.
+TEST_F(StudioPreviewTest, UndoAndRedoWhileItRunsMoveTheRestoredWater) {
+    TfmStudio& w = StartWithPond();  // water in the lower half only
+    Key(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_TRUE(w.AutoPreviewRunning());
+    const TBitmap32& picture = w.CurrentProject().Picture;
+    // Row 20 of the engine's frame as in the picture, from column 40 to 160.
+    const auto skyStill = [&] {
+        const TBitmap32& frame = w.AnimEngine().GetOutput();
+        for (int x = 40; x < 160; ++x)
+            if (frame.Pixel(x, 20) != picture.Pixel(x, 20)) return false;
+        return true;
+    };
+    ASSERT_TRUE(Stepped());
+    EXPECT_TRUE(skyStill());
+
+    Key(Qt::Key_1);
+    Key(Qt::Key_Q);
+    Drag(Qt::LeftButton, {20, 20}, {180, 20});  // region 1 across the sky
+    EXPECT_TRUE(WaitUntil([&] { return !skyStill(); }));
+
+    Key(Qt::Key_Z);
+    ExpectAutoPreview(true);
+    ASSERT_TRUE(Stepped());
+    EXPECT_TRUE(skyStill());
+
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ExpectAutoPreview(true);
+    EXPECT_TRUE(WaitUntil([&] { return !skyStill(); }));
 }
 
 // Commands that replace or close the project stop the preview first.
@@ -267,7 +316,7 @@ TEST_F(StudioPreviewTest, FullScreenPausesAndResumesTheAutoPreview) {
     DriveFullScreen(seen, w);
     Key(Qt::Key_F5, Qt::NoModifier);  // returns when the window has closed
 
-    EXPECT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Window.Shown());
     EXPECT_TRUE(seen.Stretch);
     EXPECT_TRUE(seen.Proportional);
     EXPECT_TRUE(seen.AutoPreviewPaused);
@@ -318,7 +367,7 @@ TEST_F(StudioPreviewTest, EntriesAndTheirModes) {
         TFullScreenSeen seen;
         DriveFullScreen(seen, w);
         c.Run();
-        ASSERT_TRUE(seen.Shown);
+        ASSERT_TRUE(seen.Window.Shown());
         EXPECT_EQ(seen.Stretch, c.Stretch);
         EXPECT_EQ(seen.Proportional, c.Proportional);
         EXPECT_TRUE(seen.ClosedByClick);
@@ -329,20 +378,40 @@ TEST_F(StudioPreviewTest, EntriesAndTheirModes) {
     EXPECT_FALSE(w.Stretch1->isChecked());
 }
 
-// A sample link opens its project, then plays it full screen.
-TEST_F(StudioPreviewTest, SampleLinkPlaysTheSampleFullScreen) {
-    WriteWaterProject(FilesDir + "waterfallpond.ovp", "Waterfall Pond");
+// Each sample link opens its project from the common "files" folder, then
+// plays it full screen, stretched, until a click; the sample stays out of the
+// recent list and nothing of the preview is left.
+TEST_F(StudioPreviewTest, EachSampleLinkPlaysItsSampleFullScreen) {
     TfmStudio& w = Start();
-    TFullScreenSeen seen;
-    DriveFullScreen(seen, w);
-    QTest::mouseClick(w.pnlWelcome->Label26, Qt::LeftButton);
-    EXPECT_TRUE(seen.Shown);
-    EXPECT_TRUE(seen.Stretch);
-    EXPECT_FALSE(seen.Proportional);
-    EXPECT_TRUE(seen.ClosedByClick);
-    EXPECT_EQ(w.CurrentProject().Title, "Waterfall Pond");
-    ExpectAutoPreview(false);
-    EXPECT_EQ(PreviewFiles(), 0);
+    const struct {
+        QLabel* Link;
+        const char* File;
+        const char* Title;
+    } links[] = {
+        {w.pnlWelcome->Label25, "cascadingwaterfall.ovp", "Cascading Waterfall"},
+        {w.pnlWelcome->Label26, "waterfallpond.ovp", "Waterfall Pond"},
+        {w.pnlWelcome->Label32, "sunsetlake.ovp", "Sunset Lake"},
+        {w.pnlWelcome->Label33, "snowymountainlake.ovp", "Snowy Lake"},
+    };
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.File);
+        WriteWaterProject(FilesDir + l.File, l.Title);
+        TFullScreenSeen seen;
+        DriveFullScreen(seen, w);
+        QTest::mouseClick(l.Link, Qt::LeftButton);
+        EXPECT_TRUE(seen.Window.Shown());
+        EXPECT_TRUE(seen.Stretch);
+        EXPECT_FALSE(seen.Proportional);
+        EXPECT_TRUE(seen.ClosedByClick);
+        ASSERT_TRUE(w.ProjectShown());
+        EXPECT_EQ(w.CurrentProject().FileName, FilesDir + l.File);
+        EXPECT_EQ(w.CurrentProject().Title, l.Title);
+        EXPECT_FALSE(w.IsModified());
+        EXPECT_EQ(RecentText(), "");
+        ExpectAutoPreview(false);
+        EXPECT_EQ(PreviewFiles(), 0);
+        w.Close1->trigger();  // the welcome panel again
+    }
 }
 
 // A project that cannot be written for the preview: the message says why,

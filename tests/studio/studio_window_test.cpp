@@ -217,28 +217,17 @@ TEST_F(StudioTest, WelcomePanelListsRecentProjects) {
     EXPECT_EQ(w.CurrentProject().FileName, secondPath);
 }
 
-TEST_F(StudioTest, SampleLinks) {
+// A sample link whose project is missing says so; the other links run the
+// toolbar's commands.
+TEST_F(StudioTest, SampleAndCommandLinks) {
     TfmStudio& w = Start();
     const std::string missing = CommonFilesDir("files") + "cascadingwaterfall.ovp";
     QTest::mouseClick(w.pnlWelcome->Label25, Qt::LeftButton);
     EXPECT_EQ(Messages.Last().toStdString(), "File " + missing + " does not exist!");
     EXPECT_FALSE(w.ProjectShown());
 
-    WriteStudioProject(FilesDir + "snowymountainlake.ovp", "Snowy Mountain Lake");
-    bool played = false;  // then full screen, until a click
-    WhenModal<TfmScrSvr>([&played](TfmScrSvr* s) {
-        played = true;
-        QTest::mouseClick(s, Qt::LeftButton);
-    });
-    QTest::mouseClick(w.pnlWelcome->Label33, Qt::LeftButton);
-    EXPECT_TRUE(played);
-    ASSERT_TRUE(w.ProjectShown());
-    EXPECT_EQ(w.CurrentProject().Title, "Snowy Mountain Lake");
-    EXPECT_FALSE(w.IsModified());
-    EXPECT_EQ(RecentText(), "");  // samples stay out of the recent list
-
-    // The other links run the toolbar's commands.
-    w.Close1->trigger();
+    // A sample that is there plays: studio_preview_test. The other links run
+    // the toolbar's commands.
     WhenModal<QFileDialog>([this](QFileDialog* dlg) {
         EXPECT_EQ(dlg->objectName(), "OpenDlg");
         EXPECT_EQ(dlg->directory().absolutePath().toStdString() + "/", FilesDir);  // starts in the common "Files"

@@ -138,3 +138,9 @@ TChildRun RunInChild(const std::function<int()>& work) {
     run.PeakMb = use.ru_maxrss / 1024;
     return run;
 }
+
+std::string AllEffectNumbers() {
+    std::string s;
+    for (int n = 1; n <= 169; ++n) s += (n > 1 ? "," : "") + std::to_string(n);
+    return s;
+}

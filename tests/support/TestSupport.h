@@ -45,6 +45,9 @@ struct TChildRun {
 };
 TChildRun RunInChild(const std::function<int()>& work);
 
+// The numbers of all 169 transition effects as a stored list: "1,2,...,169".
+std::string AllEffectNumbers();
+
 // The source tree (for sample files) and the build tree (for built programs).
 std::string SourceDir();
 std::string BinaryDir();

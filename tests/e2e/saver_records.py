@@ -1,0 +1,20 @@
+"""The records of a slideshow screensaver the creator built: the payload
+container at the end of the file, a shifted marker, a 32-bit count, then for
+each record a 32-bit size and its bytes (a record may be a container itself)."""
+import struct
+
+MARKER = bytes(c + 1 for c in b"{OVRESROURCE}")
+
+
+def records(blob):
+    at = blob.index(MARKER) + len(MARKER)
+    count, = struct.unpack_from("<i", blob, at)
+    at += 4
+    out = []
+    for _ in range(count):
+        size, = struct.unpack_from("<i", blob, at)
+        at += 4
+        out.append(blob[at:at + size])
+        at += size
+    assert at == len(blob), "bytes after the last record"
+    return out
