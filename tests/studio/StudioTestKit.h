@@ -131,13 +131,13 @@ inline void AnswerFileDialog(const std::string& path) {
     });
 }
 
-// How the save dialog about to open is answered, by keys as a user does:
-// in Folder (empty: where the dialog opened) Typed replaces the proposed
-// name (empty: the proposal is kept), the file type moves FilterDown
-// entries down the list, then Return. Filled in when answered: the name the
-// dialog proposed, and the questions the dialog asked itself (each
+// How the file dialog about to open is answered, by keys as a user does:
+// in Folder (empty: where the dialog opened) the file type moves FilterDown
+// entries down its list, Typed replaces the name shown (empty: a save
+// dialog's proposal is kept), then Return. Filled in when answered: the
+// name the dialog proposed, and the questions the dialog asked itself (each
 // answered Yes).
-struct TSaveAnswer {
+struct TFileAnswer {
     std::string Folder;
     QString Typed;
     int FilterDown = 0;
@@ -145,9 +145,9 @@ struct TSaveAnswer {
     int OwnQuestions = 0;
 };
 
-// Answers the save dialog that is about to open with answer (which must
+// Answers the file dialog that is about to open with answer (which must
 // live until the command that opens the dialog has returned).
-inline void AnswerSaveDialog(TSaveAnswer* answer) {
+inline void AnswerFileDialog(TFileAnswer* answer) {
     WhenModal<QFileDialog>([answer](QFileDialog* dlg) {
         auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
         auto* types = dlg->findChild<QComboBox*>("fileTypeCombo");
@@ -173,7 +173,7 @@ inline void AnswerSaveDialog(TSaveAnswer* answer) {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
         if (dlg->isVisible()) {
-            ADD_FAILURE() << "the save dialog did not take the name";
+            ADD_FAILURE() << "the file dialog did not take the name";
             dlg->reject();
         }
     });

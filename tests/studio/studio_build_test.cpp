@@ -146,8 +146,8 @@ TEST_F(StudioBuildTest, SaveDialogDecidesByTheExtension) {
         SCOPED_TRACE(c.Name);
         Messages.Texts.clear();
         Messages.Answers = {QMessageBox::No};  // no sounds
-        TSaveAnswer answer{*c.Typed ? Temp.Path().string() : std::string(), QString::fromUtf8(c.Typed), c.FilterDown};
-        AnswerSaveDialog(&answer);
+        TFileAnswer answer{*c.Typed ? Temp.Path().string() : std::string(), QString::fromUtf8(c.Typed), c.FilterDown};
+        AnswerFileDialog(&answer);
         if (c.Entry == kBuildScr) ClickTool(w.tbBuildScr);
         if (c.Entry == kBuildExe) ClickTool(w.tbBuildExe);
         if (c.Entry == kSaveAs) Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -186,8 +186,8 @@ TEST_F(StudioBuildTest, AnExistingFileIsAskedAboutOnce) {
             WriteWholeFile(target, "AN OLDER FILE");
             Messages.Texts.clear();
             Messages.Answers = {yes ? QMessageBox::Yes : QMessageBox::No, QMessageBox::No};
-            TSaveAnswer answer{Temp.Path().string(), QString::fromUtf8(c.Typed), c.FilterDown};
-            AnswerSaveDialog(&answer);
+            TFileAnswer answer{Temp.Path().string(), QString::fromUtf8(c.Typed), c.FilterDown};
+            AnswerFileDialog(&answer);
             if (c.Build)
                 ClickTool(w.tbBuildScr);
             else
