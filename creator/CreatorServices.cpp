@@ -1,6 +1,7 @@
 #include "CreatorServices.h"
 
 #include "FOVScrSvr.h"
+#include "uCreatorProject.h"
 #include "WebLinks.h"
 
 #include <QDesktopServices>
@@ -43,6 +44,14 @@ QString ChooseBuildFile(QWidget* parent, TBuildFileKind kind, const QString& cur
     return WithDefaultExtension(dialog.selectedFiles().first(), extension);
 }
 
+// The creator's previews play the project as it stands: the per-user
+// settings file belongs to a built screensaver, not to the creator.
+TSlideShowOptions PreviewOptions() {
+    TSlideShowOptions options;
+    options.UserSettings = false;
+    return options;
+}
+
 }  // namespace
 
 TCreatorServices DefaultCreatorServices() {
@@ -71,8 +80,14 @@ TCreatorServices DefaultCreatorServices() {
     };
     s.OpenDocument = [](const QString& localFile) { return QDesktopServices::openUrl(QUrl::fromLocalFile(localFile)); };
     s.OpenWebPage = [](const std::string& address) { return ::OpenWebPage(address); };
-    s.PreviewFile = [](const TOVCProject& project, const std::string& file) { RunSlideShowOnFile(project, file); };
-    s.RunSlideShow = [](TOVCProject& project) { ::RunSlideShow(project); };
+    s.PreviewFile = [](const TOVCProject& project, const std::string& file) {
+        RunSlideShowOnFile(project, file, PreviewOptions());
+    };
+    // A copy plays: the preview leaves the project as the user made it.
+    s.RunSlideShow = [](TOVCProject& project) {
+        TOVCProject shown = project;
+        ::RunSlideShow(shown, PreviewOptions());
+    };
     s.ChooseBuildFile = ChooseBuildFile;
     s.Clock = GetTickCount64;
     return s;

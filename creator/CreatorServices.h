@@ -42,7 +42,8 @@ struct TCreatorServices {
     // settings, until the user closes it.
     std::function<void(const TOVCProject& project, const std::string& file)> PreviewFile;
     // Plays the project as its screensaver will, full screen, until the user
-    // closes it.
+    // closes it. The creator's previews read no per-user settings and leave
+    // the project as it is.
     std::function<void(TOVCProject& project)> RunSlideShow;
     // A file for the build page, starting at current; empty when cancelled.
     std::function<QString(QWidget* parent, TBuildFileKind kind, const QString& current)> ChooseBuildFile;

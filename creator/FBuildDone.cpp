@@ -1,12 +1,18 @@
 #include "FBuildDone.h"
 
 #include "FileUtil.h"
+#include "MessageBoxes.h"
 #include "ui_FBuildDone.h"
 #include "uBuildSaver.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +41,32 @@ void TfmBuildDone::SetFailed(const QString& message) {
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     ui->lblInfo->setText(shown);
     FFailed = true;
+    FitToText();
+}
+
+// The window grows from its designed size to show the whole text: lines
+// wrap at blanks, and it is as wide as its longest word (a file name, say)
+// needs, up to most of the screen's width, and as high as its lines need;
+// the buttons stay centred below the text.
+void TfmBuildDone::FitToText() {
+    constexpr int kMargin = 12, kGap = 12, kBottom = 15, kDesignedWidth = 339, kDesignedLabelHeight = 34;
+    QLabel* label = ui->lblInfo;
+    const QFontMetrics metrics(label->font());
+    int longest = 0;
+    for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        longest = std::max(longest, metrics.horizontalAdvance(word) + 2);
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int most = shownOn ? shownOn->availableGeometry().width() * 9 / 10 - 2 * kMargin : longest;
+    const int labelWidth = std::max(kDesignedWidth - 2 * kMargin, std::min(longest, most));
+    const int labelHeight = std::max(kDesignedLabelHeight, label->heightForWidth(labelWidth));
+    label->setGeometry(kMargin, kMargin, labelWidth, labelHeight);
+    const int width = labelWidth + 2 * kMargin;
+    const int buttonsTop = kMargin + labelHeight + kGap;
+    const int shift = (width - kDesignedWidth) / 2;
+    ui->btnWarnings->move(80 + shift, buttonsTop);
+    ui->BitBtn1->move(174 + shift, buttonsTop);
+    setFixedSize(width, buttonsTop + ui->BitBtn1->height() + kBottom);
+    ui->Shape1->setGeometry(rect());
 }
 
 QLabel* TfmBuildDone::lblInfo() const { return ui->lblInfo; }
@@ -54,9 +86,15 @@ void TfmBuildDone::FormShow() {
     text.replace(QStringLiteral("%d"), QString::number(ReadSaverWarnings().size()));
     if (!FBuiltFile.isEmpty()) text.replace(QStringLiteral("test.scr"), FBuiltFile);
     ui->lblInfo->setText(text);
+    FitToText();
 }
 
-void TfmBuildDone::btnWarningsClick() { OpenDocument(LocalPath(SaverWarningsPath())); }
+void TfmBuildDone::btnWarningsClick() {
+    const QString warnings = LocalPath(SaverWarningsPath());
+    if (!OpenDocument(warnings))
+        MessageDlg(QStringLiteral("The warnings file \"%1\" could not be opened.").arg(warnings), TDlgKind::Error,
+                   QMessageBox::Ok, this);
+}
 
 void TfmBuildDone::MyButton1Click() { accept(); }
 

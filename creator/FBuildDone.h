@@ -1,6 +1,7 @@
-// The window that ends a screensaver build: the result in two centred lines,
+// The window that ends a screensaver build: the result in centred lines,
 // "Warnings" (shown only when "Warnings.txt" exists in the creator's folder)
-// to open the warnings file, and OK. Shown modally, without a title bar.
+// to open the warnings file, and OK. Shown modally, without a title bar;
+// it grows from its designed 339 x 98 to show a long result whole.
 #pragma once
 
 #include <QDialog>
@@ -39,6 +40,7 @@ protected:
 
 private:
     void FormShow();
+    void FitToText();
     void btnWarningsClick();
     void MyButton1Click();
 

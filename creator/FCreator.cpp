@@ -31,6 +31,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -165,6 +166,7 @@ void TfmOVCreator::SetupControls() {
         name->installEventFilter(this);
     }
     ui->shpHighlight->raise();
+    FitNavigationNames();
 
     FillBackground(ui->pnlWork, Qt::white);
     // Clicks on the pages stay there: only the window's own surface moves it.
@@ -183,6 +185,25 @@ void TfmOVCreator::SetupControls() {
     connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 
+// The page names keep inside the highlight's frame, bold as the current
+// one is: where the desktop's font is wider than the one the column was
+// laid out for, all six get a smaller size.
+void TfmOVCreator::FitNavigationNames() {
+    constexpr int kInnerMargin = 3;  // the frame's line and a little air
+    const int right = ui->shpHighlight->geometry().right() - kInnerMargin;
+    QFont font = FNameLabels.front()->font();
+    const auto widest = [this](QFont bold) {
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        int width = 0;
+        for (const QLabel* name : FNameLabels) width = std::max(width, metrics.horizontalAdvance(name->text()));
+        return width;
+    };
+    while (FNameLabels.front()->x() + widest(font) > right && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    for (QLabel* name : FNameLabels) name->setFont(font);
+}
+
 void TfmOVCreator::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!FShown && !event->spontaneous()) {
@@ -191,8 +212,10 @@ void TfmOVCreator::showEvent(QShowEvent* event) {
     }
 }
 
-// The project, the pages, a new project on page 1, the menus.
+// The project, the pages, a new project on page 1, the menus. What an
+// earlier run handed to outside programs goes now.
 void TfmOVCreator::FormShow() {
+    RemoveHandedOverFiles(FCreatorDir);
     FCreatorProject = std::make_unique<TOVCProject>();
     fmFileList = new TfmFileList(FServices, ui->pnlWork);
     fmFileList->SetCreatorProject(FCreatorProject.get());
@@ -214,9 +237,20 @@ void TfmOVCreator::FormShow() {
     FCurrentPageNo = 1;
 }
 
+// Unsaved changes are offered to be saved first; Cancel, or a save that
+// wrote nothing, keeps the window open.
 void TfmOVCreator::closeEvent(QCloseEvent* event) {
+    if (!FEndingSession && !SaveChangesFirst()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TfmOVCreator::EndSession() {
+    FEndingSession = true;
+    close();
 }
 
 // The temporary installer options go; the pages and the project are freed

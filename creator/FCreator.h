@@ -61,6 +61,12 @@ public:
     void LoadPages();
     // Shows page 1 .. 6 as a click on its number does.
     void NavClick(int page);
+    // True when the pages hold something the last open, new project,
+    // template or save did not (the pages are stored to find out).
+    bool IsModified();
+    // The session ends: the window closes without asking about changes,
+    // since no answer can be waited for.
+    void EndSession();
 
     // State, for the pages' owner and the tests.
     TOVCProject& Project() const { return *FCreatorProject; }
@@ -86,6 +92,7 @@ protected:
 private:
     // Life and navigation (FCreator.cpp).
     void SetupControls();
+    void FitNavigationNames();
     void FormShow();
     void FormClose();
     void ShowPage(QWidget* page);
@@ -105,8 +112,9 @@ private:
     void BuildFileMenu();
     void NewProjectClick();
     void OpenProjectClick();
-    void SaveProjectClick();
-    void SaveProjectAsClick();
+    // True when the project was written.
+    bool SaveProjectClick();
+    bool SaveProjectAsClick();
     void NewProjectFromTemplateClick(const std::string& templateFile);
     void SaveCurrentSettingsasaTemplate1Click();
     void ManageTemplates1Click();
@@ -114,6 +122,12 @@ private:
     void FillRecentMenu();
     void FillTemplateMenu();
     void AddToRecentFiles(const std::string& path);
+    // Offers to save unsaved changes before they would be dropped: Yes
+    // saves, No drops them, Cancel keeps everything as it is. True when
+    // the caller may go on.
+    bool SaveChangesFirst();
+    // What the pages hold now counts as unchanged.
+    void MarkUnchanged();
     // Hands the pages the project's parts (after it was made anew).
     void GivePagesTheProject();
     void SetProjectFileName(const std::string& path);
@@ -125,6 +139,9 @@ private:
     TCreatorServices FServices;
     std::string FCreatorDir;
     std::unique_ptr<TOVCProject> FCreatorProject;
+    // The project as the last open, new project, template or save left it.
+    std::unique_ptr<TOVCProject> FUnchangedProject;
+    bool FEndingSession = false;
     // The pages and project of a window closed over a modal window, until
     // that window's caller has returned.
     QPointer<QObject> FClosedParts;

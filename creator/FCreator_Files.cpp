@@ -130,20 +130,46 @@ void TfmOVCreator::AddToRecentFiles(const std::string& path) {
     }
 }
 
+bool TfmOVCreator::IsModified() {
+    if (!FCreatorProject || !FUnchangedProject) return false;
+    StorePages();
+    return !(*FCreatorProject == *FUnchangedProject);
+}
+
+void TfmOVCreator::MarkUnchanged() {
+    StorePages();
+    FUnchangedProject = std::make_unique<TOVCProject>(*FCreatorProject);
+}
+
+bool TfmOVCreator::SaveChangesFirst() {
+    if (!IsModified()) return true;
+    const QString question = FProjectFileName.empty()
+                                 ? QStringLiteral("You have not saved your new project\r\nDo you want to save it?")
+                                 : QStringLiteral("You have made some changes on current project\r\nDo you want to save the changes?");
+    switch (MessageDlg(question, TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                       this)) {
+        case QMessageBox::Yes: return SaveProjectClick();
+        case QMessageBox::No: return true;
+        default: return false;
+    }
+}
+
 // ---------------------------------------------------------------- commands
 
-// A new project, without asking: unsaved changes are dropped.
 void TfmOVCreator::NewProjectClick() {
+    if (!SaveChangesFirst()) return;
     DeleteTemporaryInstallerOptions();
     SetProjectFileName({});
     FCreatorProject->Clear();
     GivePagesTheProject();
     FCreatorProject->UISetting.UIFile = DefaultUIFile(FCreatorDir);
     LoadPages();
+    MarkUnchanged();
     setWindowTitle(QString::fromLatin1(kNewProjectCaption));
 }
 
 void TfmOVCreator::OpenProjectClick() {
+    if (!SaveChangesFirst()) return;
     const QString path = FServices.ChooseProjectToOpen(this);
     if (!path.isEmpty()) OpenProjectFile(PathFromQt(path));
 }
@@ -156,22 +182,20 @@ bool TfmOVCreator::OpenProjectFile(const std::string& path) {
     fmFileList->ClearList();
     *FCreatorProject = std::move(read);
     LoadPages();
+    MarkUnchanged();
     SetProjectFileName(path);
     setWindowTitle(QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
     return true;
 }
 
-void TfmOVCreator::SaveProjectClick() {
-    if (!FProjectFileName.empty()) {
-        SaveProjectFile(FProjectFileName);
-        return;
-    }
-    SaveProjectAsClick();
+bool TfmOVCreator::SaveProjectClick() {
+    if (!FProjectFileName.empty()) return SaveProjectFile(FProjectFileName);
+    return SaveProjectAsClick();
 }
 
-void TfmOVCreator::SaveProjectAsClick() {
+bool TfmOVCreator::SaveProjectAsClick() {
     const QString path = FServices.ChooseProjectToSave(this);
-    if (!path.isEmpty()) SaveProjectFile(PathFromQt(path));
+    return !path.isEmpty() && SaveProjectFile(PathFromQt(path));
 }
 
 bool TfmOVCreator::SaveProjectFile(const std::string& path) {
@@ -195,22 +219,26 @@ bool TfmOVCreator::SaveProjectFile(const std::string& path) {
             // No temporary folder: nothing to move.
         }
     }
+    FUnchangedProject = std::make_unique<TOVCProject>(*FCreatorProject);
     SetProjectFileName(path);
     setWindowTitle(QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
     return true;
 }
 
-void TfmOVCreator::RecentFileClick(const std::string& path) { OpenProjectFile(path); }
+void TfmOVCreator::RecentFileClick(const std::string& path) {
+    if (SaveChangesFirst()) OpenProjectFile(path);
+}
 
 // ---------------------------------------------------------------- templates
 
 void TfmOVCreator::NewProjectFromTemplateClick(const std::string& templateFile) {
-    if (!FCreatorProject) return;
+    if (!FCreatorProject || !SaveChangesFirst()) return;
     TOVCProject read = *FCreatorProject;
     if (!ReadProjectFile(templateFile, read)) return;
     fmFileList->ClearList();
     *FCreatorProject = std::move(read);
     LoadPages();
+    MarkUnchanged();
     SetProjectFileName({});
     setWindowTitle(QString::fromLatin1(kNewProjectCaption));
 }

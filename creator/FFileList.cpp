@@ -139,13 +139,18 @@ void TfmFileList::SetFileList(TOVCFileList* list) {
     if (FThumbnails) FThumbnails->SetItems(list ? &list->Files : nullptr);
 }
 
+// The project's list becomes the rows' list at once, so that the rows, the
+// thumbnails (which show the project's list) and the project hold the same
+// entries in the same order.
 void TfmFileList::LoadFromProject() {
     if (!FFileList) return;
     std::vector<std::string> existing;
     for (const std::string& path : FFileList->Files)
         if (FileExists(path)) existing.push_back(path);
     AppendEntries(existing, true);
+    StoreToProject();
     RefreshGrid(FEntries.empty() ? 0 : 1);
+    ShowSelectedRow();
     UpdateCountLabel();
     if (ThumbnailsShown()) RefreshThumbnails();
 }
@@ -159,6 +164,7 @@ void TfmFileList::StoreToProject() {
 void TfmFileList::ClearList() {
     FEntries.clear();
     RefreshGrid(0);
+    ui->ImgThumb->clear();
     StoreToProject();
 }
 
@@ -196,19 +202,22 @@ void TfmFileList::UpdateCountLabel() { ui->lblTotalImages->setText(QStringLitera
 
 // ------------------------------------------------------------------ adding
 
-// Reads the files and appends their rows. A file that cannot be read is
-// named in one message: kept with a blank thumbnail on load, left out on add.
+// Reads the files and appends their rows. On load a file that cannot be
+// read keeps its row with a blank thumbnail, and one message names them
+// all; on add it is left out, with a message of its own.
 void TfmFileList::AppendEntries(const std::vector<std::string>& paths, bool keepUnreadable) {
     std::vector<std::string> unreadable;
     for (TImageEntry& entry : MakeImageEntries(paths)) {
+        if (!entry.Readable && !keepUnreadable)
+            MessageDlg(QStringLiteral("Error while adding file.\r\n") + FromStored(entry.Path + ": " + entry.Error),
+                       TDlgKind::Error, QMessageBox::Ok, this);
         if (!entry.Readable) unreadable.push_back(entry.Path);
         if (entry.Readable || keepUnreadable) FEntries.push_back(std::move(entry));
     }
-    if (unreadable.empty()) return;
-    const QString text = keepUnreadable
-                             ? QStringLiteral("These files cannot be read; they stay in the list without a thumbnail:")
-                             : QStringLiteral("These files cannot be read and were not added:");
-    MessageDlg(text + PathLines(unreadable), TDlgKind::Warning, QMessageBox::Ok, this);
+    if (unreadable.empty() || !keepUnreadable) return;
+    MessageDlg(QStringLiteral("These files cannot be read; they stay in the list without a thumbnail:") +
+                   PathLines(unreadable),
+               TDlgKind::Warning, QMessageBox::Ok, this);
 }
 
 void TfmFileList::AddFiles(const std::vector<std::string>& paths) {
@@ -301,7 +310,6 @@ void TfmFileList::DeleteRow(int row) { FEntries.erase(FEntries.begin() + (row - 
 // "Clear Images".
 void TfmFileList::Button1Click() {
     ClearList();
-    ui->ImgThumb->clear();
     UpdateCountLabel();
     RefreshThumbnails();
 }

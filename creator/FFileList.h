@@ -37,12 +37,13 @@ public:
     // The project, for the preview's display settings (borrowed).
     void SetCreatorProject(const TOVCProject* project) { CreatorProject = project; }
 
-    // Adds every listed file that exists (the page is empty beforehand). A
-    // file that cannot be read keeps its row with a blank thumbnail.
+    // Adds every listed file that exists (the page is empty beforehand) and
+    // stores the list: missing files leave the project too. A file that
+    // cannot be read keeps its row with a blank thumbnail.
     void LoadFromProject();
     // The rows' paths, in row order, each checked, into the file list.
     void StoreToProject();
-    // Removes every entry and stores the empty list.
+    // Removes every entry and the preview picture, and stores the empty list.
     void ClearList();
     // Shows row's (1 .. ItemCount) large thumbnail as the preview picture.
     void sgFilesSelectCell(int row);
@@ -52,7 +53,7 @@ public:
     // Adds files as a choice in the dialog or a drop does: other kinds are
     // ignored, a path already listed or one a project file cannot store is
     // refused with a message, and a file that cannot be read is not added
-    // (one message names them all).
+    // ("Error while adding file." with the reason, one message each).
     void AddFiles(const std::vector<std::string>& paths);
 
     // State, for the window and the tests.

@@ -3,9 +3,10 @@
 #include "FInstaller.h"
 
 #include "BitmapImage.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "MessageBoxes.h"
-#include "uCommonUtil.h"
+#include "uCreatorFiles.h"
 #include "uInstallerScript.h"
 #include "ui_FInstaller.h"
 
@@ -18,25 +19,28 @@ const char kTestRunKey[] = "InstallerTestRun";
 
 }  // namespace
 
-std::string TfmBuildInstaller::ScriptPath() { return GetAppTempDir() + "OVinstaller.txt"; }
+std::string TfmBuildInstaller::ScriptPath() const { return InstallerScriptFile(FCreatorDir); }
 
 bool TfmBuildInstaller::WriteInstallerScript(const std::string& setupFile) {
     const TInstallerOptions options = Options();
     TInstallerScriptFiles files;
     files.SaverFile = SaverFile();
     files.SetupFile = setupFile;
-    std::string script;
+    if (!DeleteFile(setupFile)) {
+        MessageDlg(QStringLiteral("The older setup program \"%1\" cannot be deleted.").arg(PathToQt(setupFile)),
+                   TDlgKind::Error, QMessageBox::Ok, this);
+        return false;
+    }
+    const std::string script = ScriptPath();
     try {
-        const std::string folder = GetAppTempDir();
         if (options.ShowEULA) {
-            files.LicenseFile = folder + "OVCEULA.rtf";
+            files.LicenseFile = InstallerLicenceFile(FCreatorDir);
             WriteFileAtomic(files.LicenseFile, options.EulaRtf);
         }
         if (options.ShowReadme) {
-            files.ReadmeFile = folder + "OVCReadme.rtf";
+            files.ReadmeFile = InstallerReadmeFile(FCreatorDir);
             WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
         }
-        script = ScriptPath();
         WriteFileAtomic(script, BuildInstallerScript(options, files));
     } catch (const EOrvaneError& e) {
         MessageDlg(QStringLiteral("The installer script could not be written.\n") + FromStored(e.what()),

@@ -151,6 +151,10 @@ void TfmScrSetting::LoadFromProject() {
     ui->ListMusic->clear();
     for (const TMusicTrack& track : MusicTracksOf(Setting->MusicFile)) AppendTrack(track);
     ui->cbMusicPlayMode->setCurrentIndex(Setting->MusicMode);
+    // The picture of another project never stays: a preview file that is
+    // missing shows none.
+    ui->ImgPreview->clear();
+    ui->ImgPreview->hide();
     const QString preview = FromStored(Setting->PreviewFile);
     if (ui->txtPreviewImage->text() == preview)
         txtPreviewImageChange();  // the same text: the picture is read again

@@ -8,7 +8,7 @@
 #include "FormReader.h"
 #include "IniText.h"
 #include "MessageBoxes.h"
-#include "uCommonUtil.h"
+#include "uCreatorFiles.h"
 #include "uCreatorProject.h"
 #include "uCreatorTools.h"
 #include "uOVForms.h"
@@ -299,7 +299,7 @@ void TfmUserInterface::Button3Click() {
 
 std::string TfmUserInterface::WriteTemporaryProject() {
     try {
-        const std::string path = GetAppTempDir() + "~OUI.ovc";
+        const std::string path = DesignerProjectFile(FCreatorDir);
         CreatorProject->SaveToFile(path);
         return path;
     } catch (const std::exception& e) {
@@ -348,6 +348,7 @@ void TfmUserInterface::DesignerFinished() {
     const QString why = designer->errorString();
     designer->disconnect(this);
     designer->deleteLater();
+    DeleteFile(DesignerProjectFile(FCreatorDir));  // the designer is done with it
     SetDesignerCommandsEnabled(true);
     if (!started) MessageDlg(QStringLiteral("The window designer could not be started: %1").arg(why), TDlgKind::Error);
     LoadUIFile(PathFromQt(ui->txtUIFile->currentText()));

@@ -80,8 +80,9 @@ private:
     void Button2Click();
     void tmrShowSmallPreviewTimer();
 
-    // The project written where the designer finds it; empty (after a
-    // message) when it could not be written.
+    // The project written where the designer finds it, in the creator's
+    // folder, where it outlives the creator; empty (after a message) when it
+    // could not be written.
     std::string WriteTemporaryProject();
     // Writes the project for the designer, starts it with the arguments
     // made from the project's path and watches it; false (after a message)

@@ -10,9 +10,10 @@
 
 namespace {
 
-// The program's own temporary folder holds only this run's files (the
-// installer options of an unsaved project, the installer script): it goes
-// with everything in it when the program ends.
+// The program's own temporary folder holds only this run's own files (the
+// installer options of an unsaved project, a build's records): it goes with
+// everything in it when the program ends. What outside programs are given
+// lies in the creator's folder instead.
 struct TTempFolderCleanup {
     ~TTempFolderCleanup() { RemoveAppTempDirWithContent(); }
 };
@@ -23,15 +24,16 @@ int RunOVCreatorPro(int argc, char** argv) {
     const TTempFolderCleanup cleanup;
     TAudioSystem audio;
     TOrvaneApplication app(argc, argv);  // routes the engine's messages to message boxes
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvane Screensaver Creator Professional"));
+    // The caption of the program's message boxes; every window keeps its own.
+    app.SetTitle(QStringLiteral("Orvane Screensaver Creator Professional"));
     InstallSystemColors();
     TfmOVCreator window;
     // The session ending (SIGTERM, SIGINT, SIGHUP) closes the window the
-    // normal way, so that the temporary files go.
+    // normal way, without a question, so that the temporary files go.
     TTerminationPipe pipe;
     TTerminationSignals termination(pipe.ReadFd(), [&pipe] { return pipe.Drain(); });
     QObject::connect(&termination, &TTerminationSignals::Terminated, &window, [&window] {
-        window.close();
+        window.EndSession();
         QApplication::quit();
     });
     window.show();

@@ -17,12 +17,15 @@ namespace {
 constexpr int kPreviewWidth = 152;
 constexpr int kPreviewHeight = 112;
 
-// A sound is stored only when it is a wave file: a project made elsewhere
-// may name any file of the user's, which would then travel with a
-// screensaver the user gives away. Its bare name becomes one line of the
-// name list, so it must not hold a line break.
-bool IsStorableSound(const std::string& path) {
-    return ExtractFileName(path).find_first_of("\r\n") == std::string::npos && IsWaveFile(path);
+// Why a sound file cannot be stored; empty when it can. A sound is stored
+// only when it is a wave file: a project made elsewhere may name any file of
+// the user's, which would then travel with a screensaver the user gives
+// away. Its bare name becomes one line of the name list, so it must not
+// hold a line break.
+std::string UnstorableSound(const std::string& path) {
+    if (ExtractFileName(path).find_first_of("\r\n") != std::string::npos) return "has a line break in its name";
+    if (!IsWaveFile(path)) return "is not a wave sound";
+    return {};
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ std::string TSaverPayloadFiles::FindSound(const std::string& slotName, std::stri
     };
     for (const std::string& place : places) {
         lastTried = place;
-        if (IsStorableSound(place)) return place;
+        if (FileExists(place)) return place;
     }
     return {};
 }
@@ -66,6 +69,12 @@ void TSaverPayloadFiles::AddSound(const std::string& slotName, const std::string
     const std::string found = FindSound(slotName, lastTried);
     if (found.empty()) {
         Warnings.push_back("Sound : File '" + lastTried + "' that is used by '" + projectPath + "' not found.");
+        return;
+    }
+    // The slot's own file decides: another sound in its place would not
+    // play in that slot either.
+    if (const std::string why = UnstorableSound(found); !why.empty()) {
+        Warnings.push_back("Sound : File '" + found + "' that is used by '" + projectPath + "' " + why + ".");
         return;
     }
     std::string path = ExpandLongFileName(found);  // one spelling per file

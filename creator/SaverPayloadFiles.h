@@ -25,9 +25,10 @@ public:
 
     // One entry of the file list. A file that exists is stored as "OVImage"
     // + its number among the stored entries + its extension as written; a
-    // project (".ovp" in any case) adds the sounds of its used slots. A
-    // missing file gives the warning "Images : File '%s' not found.".
-    // True when the entry is stored.
+    // project (".ovp" in any case) adds the sounds of its used slots (wave
+    // files only: a slot's file of another kind gives a "Sound :" warning
+    // naming it). A missing file gives the warning "Images : File '%s' not
+    // found.". True when the entry is stored.
     bool AddEntry(const std::string& path);
     // The tracks of a music setting, each followed by ";" (a last one
     // without counts too). Each track that exists is stored as "OVMusic" +
@@ -59,8 +60,8 @@ public:
 private:
     void AddProjectSounds(const std::string& projectPath);
     void AddSound(const std::string& slotName, const std::string& projectPath);
-    // The first usable sound of the places a slot's name may point to;
-    // empty when none is, lastTried then the last place looked at.
+    // The first of the places a slot's name may point to that holds a file;
+    // empty when none does, lastTried then the last place looked at.
     std::string FindSound(const std::string& slotName, std::string& lastTried) const;
 
     std::string FCreatorDir;

@@ -5,20 +5,32 @@
 
 #include <exception>
 
+namespace {
+
+std::string Beside(const std::string& creatorDir, const char* name) {
+    return IncludeTrailingPathDelimiter(creatorDir) + name;
+}
+
+}  // namespace
+
 std::string RecentFilesIniPath(const std::string& creatorDir) {
-    return IncludeTrailingPathDelimiter(creatorDir) + "OVCreator.ini";
+    return Beside(creatorDir, "OVCreator.ini");
 }
 
 std::string DefaultUIFile(const std::string& creatorDir) {
-    return IncludeTrailingPathDelimiter(creatorDir) + "GUI/CoolBlue.oui";
+    return Beside(creatorDir, "GUI/CoolBlue.oui");
 }
 
 std::string HelpFilePath(const std::string& creatorDir) {
-    return IncludeTrailingPathDelimiter(creatorDir) + "help/index.html";
+    return Beside(creatorDir, "help/index.html");
 }
 
 std::string DefaultIconFile(const std::string& creatorDir) {
-    return IncludeTrailingPathDelimiter(creatorDir) + "images/Default.ico";
+    return Beside(creatorDir, "images/Default.ico");
+}
+
+std::string DesktopIconFile(const std::string& creatorDir) {
+    return Beside(creatorDir, "images/OVCreatorPro.png");
 }
 
 std::string TemporaryInstallerOptionsFile() { return GetAppTempDir() + "OVCreator.ws1"; }
@@ -33,4 +45,26 @@ void DeleteTemporaryInstallerOptions() {
 
 std::string InstallerOptionsFileOf(const std::string& projectFile) {
     return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");
+}
+
+std::string DesignerProjectFile(const std::string& creatorDir) {
+    return Beside(creatorDir, "~OUI.ovc");
+}
+
+std::string InstallerScriptFile(const std::string& creatorDir) {
+    return Beside(creatorDir, "OVinstaller.txt");
+}
+
+std::string InstallerLicenceFile(const std::string& creatorDir) {
+    return Beside(creatorDir, "OVCEULA.rtf");
+}
+
+std::string InstallerReadmeFile(const std::string& creatorDir) {
+    return Beside(creatorDir, "OVCReadme.rtf");
+}
+
+void RemoveHandedOverFiles(const std::string& creatorDir) {
+    for (const std::string& file : {DesignerProjectFile(creatorDir), InstallerScriptFile(creatorDir),
+                                    InstallerLicenceFile(creatorDir), InstallerReadmeFile(creatorDir)})
+        DeleteFile(file);
 }

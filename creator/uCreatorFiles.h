@@ -1,7 +1,7 @@
 // Where the creator keeps its files: beside the program (creatorDir, ending
-// in "/") the recent-files list, the designed windows, the help and the
-// default icon; in the program's own temporary folder the installer options
-// of a project that has no file yet.
+// in "/") the recent-files list, the designed windows, the help, the default
+// icon and the files it hands to outside programs; in the program's own
+// temporary folder the installer options of a project that has no file yet.
 #pragma once
 
 #include <string>
@@ -14,6 +14,8 @@ std::string DefaultUIFile(const std::string& creatorDir);
 std::string HelpFilePath(const std::string& creatorDir);
 // "images/Default.ico": the icon of a screensaver built without one.
 std::string DefaultIconFile(const std::string& creatorDir);
+// "images/OVCreatorPro.png": the creator's icon on the desktop.
+std::string DesktopIconFile(const std::string& creatorDir);
 
 // "OVCreator.ws1" in the program's temporary folder: the installer options
 // while the project has no file of its own.
@@ -25,3 +27,17 @@ void DeleteTemporaryInstallerOptions();
 // the extension ".ws1" ("/shows/My.Beach.ovc" -> "/shows/My.Beach.ws1");
 // TemporaryInstallerOptionsFile() for a project that has no file yet.
 std::string InstallerOptionsFileOf(const std::string& projectFile);
+
+// Files handed to an outside program, which may outlive the creator, lie in
+// the creator's folder, where nothing removes them when the creator ends:
+// the project given to the window designer ("~OUI.ovc"; removed when the
+// designer is done), and the installer script with the licence and readme
+// it names ("OVinstaller.txt", "OVCEULA.rtf", "OVCReadme.rtf"), which the
+// installer compiler reads after it was started.
+std::string DesignerProjectFile(const std::string& creatorDir);
+std::string InstallerScriptFile(const std::string& creatorDir);
+std::string InstallerLicenceFile(const std::string& creatorDir);
+std::string InstallerReadmeFile(const std::string& creatorDir);
+// Removes what an earlier run handed over (when the creator starts); raises
+// nothing.
+void RemoveHandedOverFiles(const std::string& creatorDir);

@@ -8,6 +8,9 @@
 #include "uCreatorProject.h"
 #include "uTemplateFiles.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include <filesystem>
 
 namespace {
@@ -43,6 +46,17 @@ void WriteDefaultIcon(const std::string& creatorDir) {
     for (size_t i = 0; i < pictures.size(); ++i)
         ImageToBitmap(CreatorLogo(sizes[i]).convertToFormat(QImage::Format_ARGB32), pictures[i]);
     SaveIcoFile({&pictures[0], &pictures[1], &pictures[2]}, path);
+}
+
+void WriteDesktopIcon(const std::string& creatorDir) {
+    const std::string path = DesktopIconFile(creatorDir);
+    std::error_code ec;
+    std::filesystem::create_directories(ExtractFilePath(path), ec);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    CreatorLogo(128).save(&buffer, "PNG");
+    WriteFileAtomic(path, png.toStdString());
 }
 
 std::vector<std::string> WriteBuiltInTemplates(const std::string& creatorDir) {

@@ -1,10 +1,11 @@
 #include "uImageEntries.h"
 
+#include "Errors.h"
 #include "ItemKind.h"
 #include "PictureLoader.h"
 #include "TWorkerPool.h"
 #include "uCreatorGraphicUtil.h"
-#include "uOVProject.h"
+#include "uFileIO.h"
 
 #include <exception>
 
@@ -28,27 +29,36 @@ void MakeThumbnails(const TBitmap32& picture, TImageEntry& entry) {
     SmoothResize(picture, entry.Large);
 }
 
+void Unreadable(TImageEntry& entry, const std::string& why) {
+    entry.Readable = false;
+    entry.Error = why;
+}
+
 void ReadPicture(TImageEntry& entry) {
     try {
         TBitmap32 picture;
         LoadPictureFileScaled(entry.Path, kLargeThumbWidth, kLargeThumbHeight, picture);
         if (picture.Empty()) throw EPictureFormatError("empty picture");
         MakeThumbnails(picture, entry);
-    } catch (const std::exception&) {
-        entry.Readable = false;
+    } catch (const std::exception& e) {
+        Unreadable(entry, e.what());
     }
 }
 
-void ReadProject(TProject& project, TImageEntry& entry) {
+// The header alone (title and thumbnail), read without the project's own
+// message: the list tells what went wrong.
+void ReadProject(TImageEntry& entry) {
     try {
-        if (project.LoadHeader(entry.Path) && !project.Thumbnail.Empty()) {
-            entry.Title = project.Title;
-            MakeThumbnails(project.Thumbnail, entry);
-            return;
-        }
-    } catch (const std::exception&) {
+        TFileLoader loader;
+        loader.LoadHeaderFromFile(entry.Path);
+        TBitmap32 thumbnail;
+        loader.GetThumbnail(thumbnail);
+        if (thumbnail.Empty()) throw EOrvaneError("the project holds no thumbnail");
+        entry.Title = loader.Title;
+        MakeThumbnails(thumbnail, entry);
+    } catch (const std::exception& e) {
+        Unreadable(entry, e.what());
     }
-    entry.Readable = false;
 }
 
 }  // namespace
@@ -58,7 +68,6 @@ bool IsImageListFile(const std::string& path) { return ItemKindOf(path) != TItem
 std::vector<TImageEntry> MakeImageEntries(const std::vector<std::string>& paths) {
     std::vector<TImageEntry> entries;
     std::vector<size_t> pictures;
-    TProject project;  // one serves every project of the call
     for (const std::string& path : paths) {
         const TItemKind kind = ItemKindOf(path);
         if (kind == TItemKind::Other) continue;
@@ -66,7 +75,7 @@ std::vector<TImageEntry> MakeImageEntries(const std::vector<std::string>& paths)
         if (kind == TItemKind::Picture)
             pictures.push_back(entries.size() - 1);
         else
-            ReadProject(project, entries.back());
+            ReadProject(entries.back());
     }
     auto readPicture = [&](int n) { ReadPicture(entries[pictures[size_t(n)]]); };
     if (pictures.size() > 1) {

@@ -19,6 +19,7 @@ struct TImageEntry {
     TBitmap32 Small;    // kSmallThumbWidth x kSmallThumbHeight
     TBitmap32 Large;    // kLargeThumbWidth x kLargeThumbHeight
     bool Readable = true;  // false: the file could not be read, both thumbnails are white
+    std::string Error;     // why it could not be read
 };
 
 // True for the files the list takes: pictures and water projects, told by
@@ -26,8 +27,7 @@ struct TImageEntry {
 bool IsImageListFile(const std::string& path);
 
 // The entries of the files, in order, each read on its own: pictures are
-// decoded side by side, projects' headers read one after the other (a
-// header that cannot be read is reported through the engine's message
-// hook). A file that cannot be read gives an entry that is not Readable.
-// Files of other kinds are left out. Raises nothing.
+// decoded side by side, projects' headers read one after the other. A file
+// that cannot be read gives an entry that is not Readable, with the reason;
+// nothing is shown. Files of other kinds are left out. Raises nothing.
 std::vector<TImageEntry> MakeImageEntries(const std::vector<std::string>& paths);

@@ -1,6 +1,7 @@
 #include "uMyButton2.h"
 
 #include "BitmapImage.h"
+#include "FloodFill.h"
 
 #include <QEnterEvent>
 #include <QKeySequence>
@@ -81,14 +82,27 @@ void AddShadow(TBitmap32& bitmap, TColor32 shadowColor, TColor32 shadowBackColor
     if (bitmap.Empty()) return;
     const int w = bitmap.Width(), h = bitmap.Height();
     const TColor32 key = bitmap.Pixel(0, h - 1);
+    // The mask: the picture's transparent colour white, everything else black.
+    TBitmap32 mask(w, h);
+    for (int y = 0; y < h; ++y) {
+        const TColor32* in = bitmap.ScanLine(y);
+        TColor32* out = mask.ScanLine(y);
+        for (int x = 0; x < w; ++x) out[x] = SameRgb(in[x], key) ? Color32(255, 255, 255) : Color32(0, 0, 0);
+    }
     TBitmap32 shadowed;
     shadowed.Assign(bitmap);
-    // The far layer first, then the near one over it, then the picture.
+    // The far layer first, then the near one over it. Each fills the mask's
+    // area of its bottom-left colour that holds the centre (none when the
+    // centre has another colour) and draws the mask one layer down and
+    // right, that colour transparent.
     for (const int layer : {2, 1}) {
         const TColor32 color = MixColors(shadowColor, shadowBackColor, (layer - 1) * 40 / 2 + 60);
+        const TColor32 maskKey = mask.Pixel(0, h - 1);
+        if (SameRgb(mask.Pixel(w / 2, h / 2), maskKey)) FloodFill(mask, w / 2, h / 2, color);
+        const TColor32 transparent = mask.Pixel(0, h - 1);
         for (int y = 0; y + layer < h; ++y)
             for (int x = 0; x + layer < w; ++x)
-                if (!SameRgb(bitmap.Pixel(x, y), key)) shadowed.SetPixel(x + layer, y + layer, color);
+                if (!SameRgb(mask.Pixel(x, y), transparent)) shadowed.SetPixel(x + layer, y + layer, mask.Pixel(x, y));
     }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -255,6 +269,17 @@ void TMyButton2::mousePressEvent(QMouseEvent* event) {
         update();
     }
     event->accept();
+}
+
+// While the left button is held the pointer is followed by its moves (no
+// enter or leave comes then): outside, the normal picture shows; back
+// inside, the pressed one.
+void TMyButton2::mouseMoveEvent(QMouseEvent* event) {
+    if (!FButtonPressed) return;
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside == FMouseInside) return;
+    FMouseInside = inside;
+    if (isEnabled()) update();
 }
 
 void TMyButton2::mouseReleaseEvent(QMouseEvent* event) {

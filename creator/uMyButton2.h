@@ -62,6 +62,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -97,7 +98,12 @@ TColor32 TintColor(TColor32 tint, TColor32 color, int percent);
 // Tints every pixel that differs from the bottom-left one.
 void TintBitmap(TBitmap32& bitmap, TColor32 tint, int percent);
 // A two-layer drop shadow under the picture (everything but the bottom-left
-// colour): its silhouette in MixColors(shadowColor, shadowBackColor, 80) two
-// pixels down and right, in the 60 % mix one pixel down and right, and the
-// picture over both.
+// colour), drawn from a mask of the picture: white where the picture is
+// transparent, black elsewhere. For the far layer (two pixels down and
+// right) the mask's area of its bottom-left colour that holds the centre is
+// filled with MixColors(shadowColor, shadowBackColor, 80) (nothing when the
+// centre has another colour), and the mask drawn with its bottom-left
+// colour transparent; then the same for the near layer (one pixel, the 60 %
+// mix); the picture goes over both. So a picture over its centre casts a
+// black shadow.
 void AddShadow(TBitmap32& bitmap, TColor32 shadowColor, TColor32 shadowBackColor);

@@ -1,5 +1,7 @@
 #include "uMaskPaint.h"
 
+#include "FloodFill.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -105,61 +107,4 @@ TRect PaintPenSegment(TBitmap32& mask, int x1, int y1, int x2, int y2, int radiu
     return changed;
 }
 
-TRect FloodFillMask(TBitmap32& mask, int x, int y, TColor32 color) {
-    TRect changed{};
-    if (x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height()) return changed;
-    const TColor32 target = mask.Pixel(x, y);
-    if (target == color) return changed;
-    const int W = mask.Width(), H = mask.Height();
-
-    // A span of row Y (Left..Right inclusive) was filled; the rows Y + Dy
-    // still have to be looked at under it.
-    struct TSpan {
-        int Y, Left, Right, Dy;
-    };
-    std::vector<TSpan> stack;
-    int minX = x, maxX = x, minY = y, maxY = y;
-    const auto fillRun = [&](TColor32* row, int l, int r, int rowY) {
-        std::fill(row + l, row + r + 1, color);
-        minX = std::min(minX, l);
-        maxX = std::max(maxX, r);
-        minY = std::min(minY, rowY);
-        maxY = std::max(maxY, rowY);
-    };
-    const auto push = [&](int rowY, int l, int r, int dy) {
-        if (rowY >= 0 && rowY < H) stack.push_back({rowY, l, r, dy});
-    };
-
-    {
-        TColor32* row = mask.ScanLine(y);
-        int l = x, r = x;
-        while (l > 0 && row[l - 1] == target) --l;
-        while (r + 1 < W && row[r + 1] == target) ++r;
-        fillRun(row, l, r, y);
-        push(y - 1, l, r, -1);
-        push(y + 1, l, r, 1);
-    }
-    while (!stack.empty()) {
-        const TSpan s = stack.back();
-        stack.pop_back();
-        TColor32* row = mask.ScanLine(s.Y);
-        int cx = s.Left;
-        while (cx <= s.Right) {
-            while (cx <= s.Right && row[cx] != target) ++cx;
-            if (cx > s.Right) break;
-            int l = cx;
-            if (cx == s.Left)
-                while (l > 0 && row[l - 1] == target) --l;
-            int r = cx;
-            while (r + 1 < W && row[r + 1] == target) ++r;
-            fillRun(row, l, r, s.Y);
-            push(s.Y + s.Dy, l, r, s.Dy);
-            // Where the run reaches past the span it came from, the row it
-            // came from may hold more of the area beside that span.
-            if (l < s.Left) push(s.Y - s.Dy, l, s.Left - 1, -s.Dy);
-            if (r > s.Right) push(s.Y - s.Dy, s.Right + 1, r, -s.Dy);
-            cx = r + 2;
-        }
-    }
-    return {minX, minY, maxX + 1, maxY + 1};
-}
+TRect FloodFillMask(TBitmap32& mask, int x, int y, TColor32 color) { return FloodFill(mask, x, y, color); }

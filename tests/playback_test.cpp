@@ -190,8 +190,12 @@ TEST(Playback, TransitionListsKeepTheirOrderAndDropWhatIsNoEffect) {
         {"3,x,170,0,5,-2,169", {3, 5, 169}},
         {" 7 , 8,", {7, 8}},
         {"\"12\",+13,0014,00000000000000000009", {12, 13, 14, 9}},
-        {"1 2,99999999999999999999,4.5", {}},
+        {"99999999999999999999,4.5", {}},
         {"5,5,1", {5, 5, 1}},
+        // Blanks separate entries as commas do; quotes hold one entry.
+        {"3 1", {3, 1}},
+        {"6\t7 ,, 8", {6, 7, 8}},
+        {"\"3 1\",4,\"\"\"5\"", {4}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseTransitionNumbers(c.Text), c.Numbers) << c.Text;

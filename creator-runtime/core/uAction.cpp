@@ -57,10 +57,11 @@ void ReplaceAll(std::string& s, const std::string& what, const std::string& by) 
     s = out.append(s, from, std::string::npos);
 }
 
-std::string DoubleApostrophes(const std::string& s) {
+// A value as it goes into a form text's quoted strings.
+std::string FormTextValue(const std::string& s) {
     std::string out;
     for (char c : s) {
-        out += c;
+        out += c == '&' ? kFilledAmpersand : c;
         if (c == '\'') out += c;
     }
     return out;
@@ -71,9 +72,9 @@ std::string DoubleApostrophes(const std::string& s) {
 void ReplacePlaceholders(std::string& text, const TOVCProject& project, TPlaceholderUse use) {
     const bool form = use == TPlaceholderUse::FormText;
     const TOVCSetting& s = project.Setting;
-    const std::string product = form ? DoubleApostrophes(s.ProductName) : s.ProductName;
-    const std::string company = form ? DoubleApostrophes(s.Publisher) : s.Publisher;
-    const std::string website = form ? DoubleApostrophes(s.Website) : s.Website;
+    const std::string product = form ? FormTextValue(s.ProductName) : s.ProductName;
+    const std::string company = form ? FormTextValue(s.Publisher) : s.Publisher;
+    const std::string website = form ? FormTextValue(s.Website) : s.Website;
     std::string result;
     const std::vector<std::string> lines = initext::SplitLines(text).Lines;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -55,11 +55,18 @@ public:
     const TAction* FindAction(const std::string& controlName) const;
 };
 
+// In a form text, an "&" of a value filled in for a placeholder: the value
+// shows as typed, so where a caption takes "&" for the mark of an
+// accelerator letter this one stands for a plain "&" (the designed-window
+// controls read it so).
+inline constexpr char kFilledAmpersand = '\x01';
+
 // Where a text with placeholders is used.
 enum class TPlaceholderUse {
     // A form text: every apostrophe in the values is doubled, so that they
-    // stay whole inside the quoted strings of the form text; every line of
-    // the result ends with CR LF (an empty text stays empty).
+    // stay whole inside the quoted strings of the form text, and every "&"
+    // becomes kFilledAmpersand; every line of the result ends with CR LF
+    // (an empty text stays empty).
     FormText,
     // An action parameter: the values as typed, lines joined by CR LF with
     // nothing after the last.

@@ -38,6 +38,8 @@ public:
     void SaveToFile(const std::string& iniPath) const;
     // The INI text SaveToFile writes.
     std::string GetText() const;
+
+    bool operator==(const TOVCFileList&) const = default;
 };
 
 // The slideshow settings and the texts and files of the finished
@@ -83,6 +85,8 @@ public:
     // EOrvaneError when a text holds a line break (it cannot be one INI line).
     void SaveToFile(const std::string& iniPath) const;
     std::string GetText() const;
+
+    bool operator==(const TOVCSetting&) const = default;
 };
 
 // Section "UI", key "UIFile": the designed-window file (".oui"), empty when
@@ -94,6 +98,8 @@ public:
     void LoadFromFile(const std::string& iniPath);
     void SaveToFile(const std::string& iniPath) const;
     std::string GetText() const;
+
+    bool operator==(const TUISetting&) const = default;
 };
 
 class TOVCProject {
@@ -118,4 +124,7 @@ public:
     // text that cannot be stored) or EInOutError on failure; the project in
     // memory is never changed by a save.
     void SaveToFile(const std::string& path) const;
+
+    // Every field equal, the file list in the same order.
+    bool operator==(const TOVCProject&) const = default;
 };

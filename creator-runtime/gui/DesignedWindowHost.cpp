@@ -4,6 +4,7 @@
 #include "ComponentFromText.h"
 #include "FileUtil.h"
 #include "IniText.h"
+#include "OrvaneApplication.h"
 #include "uAction.h"
 #include "uCommonConst.h"
 #include "uCommonUtil.h"
@@ -133,7 +134,10 @@ void ShowConfigWindow(TOVForms& forms, TOVCProject& project, const std::string& 
 
 void ShowDesignedWindow(TOVForms& forms, TOVCProject& project, const std::string& windowName, bool thumbnailMode,
                         QImage& thumbnailImage, int& clientWidth, int& clientHeight) {
-    if (UserSettingsFileInUse()) QApplication::setApplicationDisplayName(FromStored(project.Setting.ProductName));
+    // A screensaver's message boxes carry its name; its windows keep their own captions.
+    if (UserSettingsFileInUse())
+        if (auto* app = dynamic_cast<TOrvaneApplication*>(QCoreApplication::instance()))
+            app->SetTitle(FromStored(project.Setting.ProductName));
     const std::string name = initext::Trim(windowName);
     QWidget* parent = thumbnailMode ? DesignedWindowHost().ThumbnailParent.data() : nullptr;
     const std::unique_ptr<TfmOVCOnfigWindow> window = BuildWindow(forms, project, name, parent);

@@ -64,6 +64,10 @@ struct TSlideShowOptions {
     // A screensaver program: a request to end from the session (SIGTERM,
     // SIGINT, SIGHUP) closes the window the normal way.
     bool CloseOnTermination = false;
+    // The per-user settings of ProgramPath are laid over the project, as a
+    // screensaver's are. Off for a preview inside another program (the
+    // creator's), which plays the project as it stands.
+    bool UserSettings = true;
     // The program whose per-user settings file is read (the running
     // program when empty).
     std::string ProgramPath;
@@ -72,7 +76,8 @@ struct TSlideShowOptions {
 
 // Plays the project's checked files as a slideshow, modally, until the
 // window closes. Every entry of Checked becomes "TRUE" first; then the
-// per-user settings of the running program are laid over the project.
+// per-user settings of the running program are laid over the project
+// (unless options say otherwise).
 // "No image found in Images List." for an empty file list. Raises nothing.
 void RunSlideShow(TOVCProject& project);
 void RunSlideShow(TOVCProject& project, const TSlideShowOptions& options);

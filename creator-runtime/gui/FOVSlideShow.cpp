@@ -46,7 +46,7 @@ void ShowWindow(const TOVCProject& project, const TSlideShowOptions& options) {
 void Play(TOVCProject& project, const TSlideShowOptions& options, bool pictureChoice) {
     try {
         project.FileList.Checked.assign(project.FileList.Files.size(), "TRUE");
-        ApplyUserSettings(project, ProgramOf(options), pictureChoice);
+        if (options.UserSettings) ApplyUserSettings(project, ProgramOf(options), pictureChoice);
         ShowWindow(project, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "slideshow: %s\n", e.what());

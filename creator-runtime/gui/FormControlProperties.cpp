@@ -36,7 +36,7 @@ Qt::Alignment HorizontalAlignment(const TFormProperty& p) {
 }
 
 bool ReadLabel(TLabel& w, const TFormProperty& p) {
-    if (Is(p, "Caption")) w.SetCaption(FormText(p));
+    if (Is(p, "Caption")) w.SetCaption(FormMarkedText(p));
     else if (Is(p, "Alignment")) w.SetAlignment(HorizontalAlignment(p));
     else if (Is(p, "Layout")) w.SetLayout(TLabel::TTextLayout(FormEnum(p, {"tlTop", "tlCenter", "tlBottom"})));
     else if (Is(p, "AutoSize")) w.SetAutoSize(FormBoolean(p));
@@ -49,7 +49,7 @@ bool ReadLabel(TLabel& w, const TFormProperty& p) {
 
 bool ReadPanel(TPanel& w, const TFormProperty& p) {
     const auto cut = [&] { return TPanel::TBevelCut(FormEnum(p, {"bvNone", "bvLowered", "bvRaised", "bvSpace"})); };
-    if (Is(p, "Caption")) w.SetCaption(FormText(p));
+    if (Is(p, "Caption")) w.SetCaption(FormCaption(p));
     else if (Is(p, "Alignment"))
         w.SetAlignment(HorizontalAlignment(p) | (w.Alignment() & Qt::AlignVertical_Mask));
     else if (Is(p, "VerticalAlignment")) {
@@ -139,7 +139,7 @@ bool ReadMyButton(TMyButton& w, const TFormProperty& p, TControlRead& read) {
     else if (Is(p, "AllowDown")) w.SetAllowDown(FormBoolean(p));
     else if (Is(p, "ShowCaption")) w.SetShowCaption(FormBoolean(p));
     else if (Is(p, "Transparent")) w.SetTransparent(FormBoolean(p));
-    else if (Is(p, "Caption")) w.SetCaption(FormText(p));
+    else if (Is(p, "Caption")) w.SetCaption(FormCaption(p));
     else return false;
     return true;
 }
@@ -176,7 +176,7 @@ bool ReadMemo(TMyMemo& w, const TFormProperty& p) {
 }
 
 bool ReadButton(TButton& w, const TFormProperty& p, TControlRead& read) {
-    if (Is(p, "Caption")) w.setText(FormText(p)), read.HasCaption = true;
+    if (Is(p, "Caption")) w.setText(FormCaption(p)), read.HasCaption = true;
     else if (Is(p, "Default")) w.setDefault(FormBoolean(p));
     else if (Is(p, "Cancel")) w.Cancel = FormBoolean(p);
     else if (Is(p, "ModalResult")) w.ModalResult = FormInt32(p), read.HasModalResult = true;
@@ -227,7 +227,7 @@ void ApplyBitBtnKind(TBitBtn& w, int kind, const TControlRead& read) {
 }
 
 bool ReadCheckBox(TCheckBox& w, const TFormProperty& p) {
-    if (Is(p, "Caption")) w.setText(FormText(p));
+    if (Is(p, "Caption")) w.setText(FormCaption(p));
     else if (Is(p, "Checked")) w.setChecked(FormBoolean(p));
     else if (Is(p, "AllowGrayed")) w.setTristate(FormBoolean(p));
     else if (Is(p, "State")) {
@@ -256,7 +256,7 @@ bool ReadTabSheet(TTabSheet& w, const TFormProperty& p) {
     auto* pages = qobject_cast<QTabWidget*>(w.parentWidget() ? w.parentWidget()->parentWidget() : nullptr);
     const int index = pages ? pages->indexOf(&w) : -1;
     if (Is(p, "Caption")) {
-        w.Caption = FormText(p);
+        w.Caption = FormCaption(p);
         if (index >= 0) pages->setTabText(index, w.Caption);
     } else if (Is(p, "TabVisible")) {
         w.TabVisible = FormBoolean(p);

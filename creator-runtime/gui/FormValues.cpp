@@ -2,9 +2,11 @@
 
 #include "BitmapImage.h"
 #include "IniText.h"
+#include "uAction.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -121,19 +123,37 @@ bool FormBoolean(const TFormProperty& p) {
     RaiseInvalidValue(p);
 }
 
-std::string FormString(const TFormProperty& p) {
+namespace {
+
+// A text with every filled-in "&" written as ampersand.
+std::string WithFilledAmpersands(std::string text, const char* ampersand) {
+    for (size_t at = text.find(kFilledAmpersand); at != std::string::npos;
+         at = text.find(kFilledAmpersand, at + std::strlen(ampersand)))
+        text.replace(at, 1, ampersand);
+    return text;
+}
+
+const std::string& MarkedString(const TFormProperty& p) {
     if (p.Value.Kind != TFormValue::String && p.Value.Kind != TFormValue::Identifier) RaiseInvalidValue(p);
     return p.Value.Text;
 }
 
+}  // namespace
+
+std::string FormString(const TFormProperty& p) { return WithFilledAmpersands(MarkedString(p), "&"); }
+
 QString FormText(const TFormProperty& p) { return FromStored(FormString(p)); }
+
+QString FormCaption(const TFormProperty& p) { return FromStored(WithFilledAmpersands(MarkedString(p), "&&")); }
+
+QString FormMarkedText(const TFormProperty& p) { return FromStored(MarkedString(p)); }
 
 std::vector<std::string> FormStringList(const TFormProperty& p) {
     if (p.Value.Kind != TFormValue::List) RaiseInvalidValue(p);
     std::vector<std::string> lines;
     for (const TFormValue& item : p.Value.Items) {
         if (item.Kind != TFormValue::String && item.Kind != TFormValue::Identifier) RaiseInvalidValue(p);
-        lines.push_back(item.Text);
+        lines.push_back(WithFilledAmpersands(item.Text, "&"));
     }
     return lines;
 }

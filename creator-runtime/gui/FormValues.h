@@ -38,11 +38,18 @@ int FormSize(const TFormProperty& p);
 // The low 32 bits of an integer (Tag, ModalResult).
 int32_t FormInt32(const TFormProperty& p);
 bool FormBoolean(const TFormProperty& p);
-// A string (8-bit, as stored) or, leniently, an identifier.
+// A string (8-bit, as stored) or, leniently, an identifier; an "&" filled
+// in for a placeholder (kFilledAmpersand) reads as "&".
 std::string FormString(const TFormProperty& p);
 // The string for display.
 QString FormText(const TFormProperty& p);
-// A list of strings ("Lines.Strings = ( 'a' 'b' )").
+// A caption whose "&" marks an accelerator letter: an "&" filled in for a
+// placeholder reads as "&&", one "&" shown.
+QString FormCaption(const TFormProperty& p);
+// The string for display with a filled-in "&" still kFilledAmpersand, for a
+// control that decides itself how to show "&" (TLabel).
+QString FormMarkedText(const TFormProperty& p);
+// A list of strings ("Lines.Strings = ( 'a' 'b' )"), as FormString reads them.
 std::vector<std::string> FormStringList(const TFormProperty& p);
 // The identifiers of a set ("[akLeft, akTop]"), as written.
 std::vector<std::string> FormSet(const TFormProperty& p);

@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include "FormValues.h"
+#include "uAction.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -46,10 +47,16 @@ void TLabel::SetShowAccelChar(bool show) {
     update();
 }
 
+QString TLabel::Caption() const {
+    QString caption = FCaption;
+    return caption.replace(QChar(kFilledAmpersand), QLatin1Char('&'));
+}
+
 QString TLabel::DisplayText() const {
-    if (FShowAccelChar) return FCaption;
     QString text = FCaption;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!FShowAccelChar) text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    // An "&" filled in for a placeholder is shown as it is.
+    return text.replace(QChar(kFilledAmpersand), QStringLiteral("&&"));
 }
 
 int TLabel::TextFlags() const {

@@ -2,7 +2,8 @@
 // centred and to the top, middle or bottom. With AutoSize it takes the size
 // of its text (a right-aligned label keeps its right edge). Unless
 // Transparent it fills its rectangle with its colour (the parent's by
-// default). "&" marks an accelerator letter, "&&" is one "&".
+// default). "&" marks an accelerator letter, "&&" is one "&"; an "&" filled
+// in for a placeholder (kFilledAmpersand, uAction.h) is one "&".
 #pragma once
 
 #include "TDesignedControl.h"
@@ -18,7 +19,7 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
     QWidget* Widget() override { return this; }
 
-    QString Caption() const { return FCaption; }
+    QString Caption() const;
     void SetCaption(const QString& caption);
     Qt::Alignment Alignment() const { return FAlignment; }
     void SetAlignment(Qt::Alignment horizontal);

@@ -18,14 +18,17 @@ void TfmOVFormParent::ApplyFrameOptions(bool thumbnail) {
     }
     setWindowFlags(flags);
     const QSize client = DesignedClientSize.isValid() ? DesignedClientSize : size();
-    if (NoFrame || !Sizeable) {
+    // A window that opens maximised fills the screen whatever its border:
+    // only then does its fixed size give way.
+    const bool maximized = MaximizeOnShow && !thumbnail;
+    if ((NoFrame || !Sizeable) && !maximized) {
         setFixedSize(client);
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(client);
     }
-    setWindowState(MaximizeOnShow && !thumbnail ? Qt::WindowMaximized : Qt::WindowNoState);
+    setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
 void TfmOVFormParent::keyPressEvent(QKeyEvent* event) {

@@ -15,7 +15,7 @@ public:
     bool ShowButtons = false;     // the caption's system menu and close button
     bool MaximizeButton = false;  // the maximise button
     bool MinimizeButton = false;  // the minimise button
-    bool MaximizeOnShow = false;  // opens maximised (not when rendered as a thumbnail)
+    bool MaximizeOnShow = false;  // opens maximised, whatever the border (not when rendered as a thumbnail)
 
     // Gives the window the frame its options ask for; thumbnail: the window
     // is being rendered into a picture (it does not open maximised then).

@@ -1,5 +1,6 @@
 // Writes the files the creator's folder gets at install time that the
-// program's own code makes: "images/Default.ico" and the templates.
+// program's own code makes: "images/Default.ico", the creator's icon
+// "images/OVCreatorPro.png" and the templates.
 //   make_creator_files FOLDER
 #include "ProcessStart.h"
 #include "uCreatorSetupFiles.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // the pictures are painted with Qt
     try {
         WriteDefaultIcon(argv[1]);
+        WriteDesktopIcon(argv[1]);
         WriteBuiltInTemplates(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_creator_files: %s\n", e.what());

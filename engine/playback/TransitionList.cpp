@@ -3,14 +3,16 @@
 #include "Transitions.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
 // The number an entry stands for, 0 when it is none of 1 .. 169.
 int EntryNumber(const std::string& entry) {
-    const size_t first = entry.find_first_not_of(" \t\"");
+    const size_t first = entry.find_first_not_of(" \t");
     if (first == std::string::npos) return 0;
-    const size_t last = entry.find_last_not_of(" \t\"");
+    const size_t last = entry.find_last_not_of(" \t");
     size_t i = first;
     if (entry[i] == '+') ++i;
     if (i > last) return 0;
@@ -24,17 +26,46 @@ int EntryNumber(const std::string& entry) {
     return IsTransitionNumber(value) ? value : 0;
 }
 
+bool Blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The entries of a comma text: an entry ends at a comma or a blank (any
+// character up to the space), blanks between entries are skipped, and an
+// entry in double quotes keeps its blanks and commas ("" in it is one quote).
+std::vector<std::string> CommaTextEntries(const std::string& text) {
+    std::vector<std::string> entries;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        while (i < n && Blank(text[i])) ++i;
+        if (i == n) break;
+        std::string entry;
+        if (text[i] == '"') {
+            for (++i; i < n; ++i) {
+                if (text[i] != '"') {
+                    entry += text[i];
+                } else if (i + 1 < n && text[i + 1] == '"') {
+                    entry += '"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        }
+        while (i < n && !Blank(text[i]) && text[i] != ',') entry += text[i++];
+        entries.push_back(std::move(entry));
+        while (i < n && Blank(text[i])) ++i;
+        if (i < n && text[i] == ',') ++i;
+    }
+    return entries;
+}
+
 }  // namespace
 
 std::vector<int> ParseTransitionNumbers(const std::string& commaText) {
     std::vector<int> list;
-    size_t pos = 0;
-    while (pos <= commaText.size()) {
-        size_t end = commaText.find(',', pos);
-        if (end == std::string::npos) end = commaText.size();
-        if (const int n = EntryNumber(commaText.substr(pos, end - pos))) list.push_back(n);
-        pos = end + 1;
-    }
+    for (const std::string& entry : CommaTextEntries(commaText))
+        if (const int n = EntryNumber(entry)) list.push_back(n);
     return list;
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-// The numbers of the list in their stored order. Each entry is trimmed of
-// blanks and quotes; an entry that is not a whole number 1 .. 169 (an
-// optional "+" and digits) is dropped. Nothing is added.
+// The numbers of the list in their stored order. The list is a comma text:
+// entries are separated by commas or blanks ("3 1" is two entries), and an
+// entry in double quotes is one entry whatever it holds. An entry that is
+// not a whole number 1 .. 169 (an optional "+" and digits) is dropped.
+// Nothing is added.
 std::vector<int> ParseTransitionNumbers(const std::string& commaText);
 
 // The list a playing window draws from: ParseTransitionNumbers, or effect 1

@@ -26,9 +26,6 @@ protected:
         Dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
     }
-    ~InstallerBuilderTest() override {
-        for (const char* name : {"OVinstaller.txt", "OVCEULA.rtf", "OVCReadme.rtf"}) DeleteFile(GetAppTempDir() + name);
-    }
 
     template <class T>
     T* W(const char* name) const {

@@ -65,7 +65,9 @@ TEST(Placeholders, FormTextsGetApostrophesDoubledActionParametersTheValuesAsType
 
     std::string form = "Caption = '<ScreensaverName> by <CompanyName>'\r\nHint = '<screensavername>'";
     ReplacePlaceholders(form, project, TPlaceholderUse::FormText);
-    EXPECT_EQ(form, "Caption = 'O''Hara''s Beach by Shore & Sons'\r\nHint = '<screensavername>'\r\n");
+    // The "&" of a value is marked as filled in (it is no accelerator mark).
+    EXPECT_EQ(form, std::string("Caption = 'O''Hara''s Beach by Shore ") + kFilledAmpersand +
+                        " Sons'\r\nHint = '<screensavername>'\r\n");
 
     // The form reader turns the doubled apostrophe back into one.
     std::string text = "object W: TForm\r\n  Caption = '<ScreensaverName>'\r\nend";

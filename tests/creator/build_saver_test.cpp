@@ -76,16 +76,21 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "OVImage3.OVP",
                                                   "rain.wav", "chimes.wav"}));
     EXPECT_EQ(s.Stored.at("rain.wav"), TestWave());
+    // A file that is there but no wave sound is named; a special file counts
+    // as missing.
+    const std::string notWave =
+        "Sound : File '" + f.Show("notes.txt") + "' that is used by '" + f.Show("p2.OVP") + "' is not a wave sound.";
     const std::string notFound = "Sound : File '" + f.CreatorDir + "sounds/default.wav' that is used by '" +
                                  f.Show("p2.OVP") + "' not found.";
     EXPECT_EQ(ReadSaverWarnings(), (std::vector<std::string>{
-                                       notFound,
+                                       notWave,
                                        notFound,
                                        "Sound : File '" + f.Show("other/rain.wav") + "' that is used by '" +
                                            f.Show("p3.OVP") + "' has the same name as '" + common + "'.",
                                    }));
 
-    // With the creator's default sound, a sound found nowhere plays that.
+    // With the creator's default sound, a sound found nowhere plays that;
+    // the file that is no wave sound is still named, nothing in its place.
     fs::create_directories(f.CreatorDir + "sounds");
     WriteWholeFile(f.CreatorDir + "sounds/default.wav", TestWave());
     f.Project.FileList.Clear();
@@ -93,7 +98,7 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     BuildSaverFile({}, scr, "", f.Project);
     s = ReadBuiltSaver(scr, f.Dir);
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "rain.wav", "default.wav"}));
-    EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+    EXPECT_EQ(ReadSaverWarnings(), std::vector<std::string>{notWave});
 }
 
 TEST(BuildSaver, ADesignedWindowFileWithoutFolderComesFromTheCreatorsGuiFolder) {

@@ -32,11 +32,12 @@ protected:
 class TBuildDoneProbe : public TfmBuildDone {
 public:
     QStringList Opened;
+    bool Opens = true;  // false: no program takes the file
 
 protected:
     bool OpenDocument(const QString& localFile) override {
         Opened << localFile;
-        return true;
+        return Opens;
     }
 };
 
@@ -138,6 +139,51 @@ TEST(BuildDoneWindow, WithoutWarningsThereIsNoWarningsButton) {
         EXPECT_TRUE(window.Opened.isEmpty());
         EXPECT_EQ(window.size(), QSize(339, 98));
     }
+}
+
+// A long result is shown whole: the window grows to hold every line and the
+// longest file name, and its buttons stay below the text.
+TEST(BuildDoneWindow, ALongResultIsShownWhole) {
+    EnsureApplication();
+    TTempDir dir(true);
+    const QString longName = QStringLiteral("/home/someone/Screensavers/Seaside/") + QString(60, QLatin1Char('x')) +
+                             QStringLiteral("/Seaside Dreams at Dusk.scr");
+    const QString message = QStringLiteral("Build Seaside Dreams at Dusk.scr failed.\r\nThe file \"") + longName +
+                            QStringLiteral("\" cannot be written: the disk is full, or the folder cannot be "
+                                           "written to by you; choose another folder and build again.");
+    TBuildDoneProbe window;
+    window.SetFailed(message);
+    ShowModally(window, [](TfmBuildDone* dlg) {
+        QLabel* info = dlg->lblInfo();
+        const QFontMetrics metrics(info->font());
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("/home/someone/Screensavers/Seaside/") +
+                                            QString(60, QLatin1Char('x')) + QStringLiteral("/Seaside")),
+                  info->width());
+        EXPECT_GE(info->height(), info->heightForWidth(info->width()));
+        EXPECT_TRUE(dlg->rect().contains(info->geometry()));
+        EXPECT_GE(dlg->btnWarnings()->y(), info->geometry().bottom());
+        EXPECT_TRUE(dlg->rect().contains(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->geometry()));
+        QTest::keyClick(dlg, Qt::Key_Return);
+    });
+}
+
+// "Warnings" says so when no program opens the file.
+TEST(BuildDoneWindow, WarningsThatCannotBeOpenedSaySo) {
+    EnsureApplication();
+    TTempDir dir(true);
+    TMessageRecorder messages;
+    std::filesystem::create_directories(GetCreatorDir());
+    WriteWholeFile(SaverWarningsPath(), "Images : File 'a' not found.\r\n");
+    TBuildDoneProbe window;
+    window.Opens = false;
+    window.SetBuilt(QStringLiteral("Sea.scr"));
+    ShowModally(window, [](TfmBuildDone* dlg) {
+        QTest::mouseClick(dlg->btnWarnings(), Qt::LeftButton);
+        QTest::keyClick(dlg, Qt::Key_Return);
+    });
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_TRUE(messages.Last().contains(QString::fromStdString(SaverWarningsPath())));
+    EXPECT_EQ(messages.LastKind(), TDlgKind::Error);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
             }
         });
         const TAwaitedDialog modal = WhenModal<T>([this, &guard](T*) {
-            Window->close();
+            Window->EndSession();
             guard.start(2000);
         });
         open();

@@ -27,6 +27,15 @@ protected:
         return !pixmap.isNull();
     }
     QColor PreviewColour() const { return W<QLabel>("ImgThumb")->pixmap().toImage().pixelColor(40, 30); }
+    // A creator project of files, saved; then missing is deleted. Its path.
+    std::string SavedShow(const std::vector<std::string>& files, const std::string& missing) {
+        TOVCProject project;
+        for (const std::string& f : files) project.FileList.Add(f, true);
+        const std::string file = Path("show.ovc");
+        project.SaveToFile(file);
+        fs::remove(missing);
+        return file;
+    }
 };
 
 TEST_F(FileListPageTest, AddingTwoPicturesAndAProjectListsThemInOrder) {
@@ -93,8 +102,8 @@ TEST_F(FileListPageTest, DroppedFilesJoinTheListInTheirOrder) {
     EXPECT_EQ(Count(), "Images : 3");
 }
 
-// A picture that cannot be decoded is not added; the other files of the
-// same choice are, and one message names it.
+// A picture or project that cannot be read is not added; the other files of
+// the same choice are, and each failure has one message.
 TEST_F(FileListPageTest, AnUndecodablePictureAmongTheFilesOfOneAdd) {
     const std::string a = Jpeg("a.jpg"), b = Bmp("b.bmp");
     const std::string broken = Path("files/broken.jpg"), damaged = Path("files/damaged.ovp");
@@ -105,15 +114,22 @@ TEST_F(FileListPageTest, AnUndecodablePictureAmongTheFilesOfOneAdd) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{a, b}));
     EXPECT_EQ(Count(), "Images : 2");
     ASSERT_EQ(Messages.Messages.size(), 1u);
-    EXPECT_TRUE(Messages.Last().contains(QString::fromStdString(broken)));
+    EXPECT_TRUE(Messages.Last().startsWith(QStringLiteral("Error while adding file.\r\n") +
+                                           QString::fromStdString(broken)));
     EXPECT_FALSE(Messages.Last().contains(QString::fromStdString(a)));
 
-    // A project whose header cannot be read: the loader's message, then ours.
+    // A project whose header cannot be read: one message, the same way.
     Messages.Messages.clear();
-    Add({damaged});
+    Add({damaged, broken});
     EXPECT_EQ(Rows(), (std::vector<std::string>{a, b}));
     ASSERT_EQ(Messages.Messages.size(), 2u);
-    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(QStringLiteral("File: ") + QString::fromStdString(damaged)));
+    for (size_t i = 0; i < 2; ++i) {
+        const QString& text = Messages.Messages[i].Text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error while adding file.\r\n") +
+                                    QString::fromStdString(i == 0 ? damaged : broken)))
+            << text.toStdString();
+        EXPECT_EQ(Messages.Messages[i].Kind, TDlgKind::Error);
+    }
 }
 
 // On opening, missing files are left out and files that cannot be read keep
@@ -122,11 +138,7 @@ TEST_F(FileListPageTest, OpeningKeepsUnreadablePicturesAndDropsMissingOnes) {
     const std::string a = Jpeg("a.jpg"), gone = Jpeg("gone.jpg"), b = Bmp("b.bmp");
     const std::string broken = Path("files/broken.gif");
     WriteWholeFile(broken, "GIF89a");
-    TOVCProject project;
-    for (const std::string& f : {a, gone, broken, b}) project.FileList.Add(f, true);
-    const std::string file = Path("show.ovc");
-    project.SaveToFile(file);
-    fs::remove(gone);
+    const std::string file = SavedShow({a, gone, broken, b}, gone);
     Open();
     OpenAnswers.push_back(QString::fromStdString(file));
     Menu("OpenProject");
@@ -141,6 +153,39 @@ TEST_F(FileListPageTest, OpeningKeepsUnreadablePicturesAndDropsMissingOnes) {
     TOVCProject saved;
     ASSERT_TRUE(saved.LoadFromFile(file));
     EXPECT_EQ(saved.FileList.Files, (std::vector<std::string>{a, broken, b}));
+}
+
+// With the thumbnails view shown, a project naming a missing picture opens
+// with the grid, the list and the project holding the same entries: the
+// cell clicked is the picture removed, and no other.
+TEST_F(FileListPageTest, ThumbnailsOfAnOpenedProjectRemoveOnlyThePictureClicked) {
+    const std::string red = Jpeg("red.jpg", Color32(220, 30, 30)), gone = Jpeg("gone.jpg");
+    const std::string green = Bmp("green.bmp", Color32(30, 200, 60)), blue = Jpeg("blue.jpg", Color32(30, 30, 220));
+    const std::string file = SavedShow({red, gone, green, blue}, gone);
+    OpenOnPage2();
+    Click("btnThumb");
+    OpenAnswers.push_back(QString::fromStdString(file));
+    Menu("OpenProject");
+
+    TOVThumbnail2* thumbs = Window->FileList()->Thumbnails();
+    ASSERT_TRUE(thumbs->isVisible());
+    EXPECT_EQ(Count(), "Images : 3");
+    EXPECT_EQ(thumbs->ItemCount(), 3);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{red, green, blue}));
+    EXPECT_EQ(Stored(), Rows());
+    // Each cell shows its own picture: the second one green.
+    EXPECT_TRUE(ColorNear(thumbs->Thumbnail(1).pixelColor(40, 30), Rgb(Color32(30, 200, 60))));
+
+    const QRect cell = thumbs->CellRect(1 % thumbs->ColCount(), 1 / thumbs->ColCount());
+    QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(ColorNear(PreviewColour(), Rgb(Color32(30, 200, 60))));
+    Click("MyButton22");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{red, blue}));
+    EXPECT_EQ(Stored(), Rows());
+    EXPECT_EQ(thumbs->ItemCount(), 2);
+    EXPECT_EQ(Count(), "Images : 2");
+    EXPECT_TRUE(fs::exists(green));  // taken off the list only
+    EXPECT_TRUE(Messages.Messages.empty());
 }
 
 TEST_F(FileListPageTest, RemovingRowsSelectsTheRowThatTookTheirPlace) {
@@ -199,8 +244,10 @@ TEST_F(FileListPageTest, ThumbnailsViewFollowsTheListAndANewProject) {
     EXPECT_EQ(Window->FileList()->CurrentRow(), 3);
     EXPECT_TRUE(ColorNear(PreviewColour(), Rgb(Color32(250, 250, 0)), 12));
 
+    Messages.Answers.push_back(QMessageBox::No);  // the pictures need not be saved
     Menu("NewProject");
     EXPECT_EQ(thumbs->ItemCount(), 0);
+    EXPECT_FALSE(PreviewShown());  // nothing of the old project stays
     Window->FileList()->repaint();  // an empty grid draws
     Click("btnList");
     EXPECT_TRUE(W<QTableView>("sgFiles")->isVisible());

@@ -190,6 +190,10 @@ TEST_F(SettingsPageTest, SelectedEffectsKeepTheirFirstPlaceAndAnEmptyListKeepsTh
     Leave();
     EXPECT_EQ(Setting().TransitionEffects, "x,170,0,2");
     EXPECT_EQ(SelectedEffectNumbers("5, 4 ,5"), (std::vector<int>{5, 4}));
+    // Blanks separate entries too.
+    Setting().TransitionEffects = "3 1";
+    Enter();
+    EXPECT_EQ(Selected(), (QStringList{Name(3), Name(1)}));
 }
 
 TEST_F(SettingsPageTest, AddingEffectsByHandAndAll) {
@@ -303,6 +307,20 @@ TEST_F(SettingsPageTest, ThePreviewPictureFollowsItsFileName) {
     Enter();
     Type("txtPreviewImage", "");
     EXPECT_FALSE(image->isVisible());
+
+    // A project opened whose preview picture is missing shows none, not the
+    // picture of the project before.
+    Type("txtPreviewImage", QString::fromStdString(picture));
+    ASSERT_TRUE(image->isVisible());
+    TOVCProject missing;
+    missing.Setting.PreviewFile = Path("files/gone.jpg");
+    missing.SaveToFile(Path("missing.ovc"));
+    Messages.Answers.push_back(QMessageBox::No);
+    OpenAnswers.push_back(QString::fromStdString(Path("missing.ovc")));
+    Menu("OpenProject");
+    Enter();
+    EXPECT_FALSE(image->isVisible());
+    EXPECT_EQ(W<QLineEdit>("txtPreviewImage")->text().toStdString(), Path("files/gone.jpg"));
 }
 
 TEST_F(SettingsPageTest, PlayAndStopATrack) {

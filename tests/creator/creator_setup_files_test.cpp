@@ -1,5 +1,6 @@
-// The files the creator's folder gets at install: the default icon, drawn
-// by the program, and the templates, which open as whole projects.
+// The files the creator's folder gets at install: the default icon and the
+// desktop icon, drawn by the program, and the templates, which open as whole
+// projects.
 #include "CreatorGuiTestKit.h"
 #include "TestSupport.h"
 #include "uCreatorFiles.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-TEST(CreatorSetupFiles, TheDefaultIconHoldsTheLogoInThreeSizes) {
+TEST(CreatorSetupFiles, TheIconsHoldTheLogo) {
     TCreatorApplication app;
     TTempDir dir;
     const std::string folder = dir.Path().string() + "/";
@@ -28,6 +29,13 @@ TEST(CreatorSetupFiles, TheDefaultIconHoldsTheLogoInThreeSizes) {
     } while (reader.jumpToNextImage());
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+
+    // The creator's own icon on the desktop: the logo as a PNG picture.
+    WriteDesktopIcon(folder);
+    QImageReader png(QString::fromStdString(DesktopIconFile(folder)));
+    EXPECT_EQ(png.format(), "png");
+    const QImage desktop = png.read();
+    EXPECT_EQ(desktop.size(), QSize(128, 128));
 }
 
 TEST(CreatorSetupFiles, BuiltInTemplatesAreWholeProjects) {

@@ -133,13 +133,14 @@ TEST_F(UIPageTest, EditPassesFileProjectAndWindowAndTheFileIsReadAgainWhenTheDes
     const std::vector<std::string> args = DesignerArguments();
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[0], CreatorDir() + "GUI/Shapes.oui");
-    EXPECT_EQ(fs::path(args[1]).filename(), "~OUI.ovc");
+    EXPECT_EQ(args[1], CreatorDir() + "~OUI.ovc");
     EXPECT_EQ(args[2], "Square");
     TOVCProject handed;
     ASSERT_TRUE(handed.LoadFromFile(args[1]));
     EXPECT_EQ(handed.Setting.ProductName, "Sea Dreams");
 
     LetDesignerEnd();
+    EXPECT_FALSE(fs::exists(args[1]));  // the designer is done with it
     EXPECT_TRUE(P<QPushButton>("BitBtn1")->isEnabled());
     EXPECT_TRUE(P<QPushButton>("BitBtn2")->isEnabled());
     EXPECT_EQ(FileField().toStdString(), CreatorDir() + "GUI/Shapes.oui");
@@ -195,8 +196,9 @@ TEST_F(UIPageTest, WithoutADesignerEditAndNewSaySoAndStartNothing) {
     }
 }
 
-// Closing the creator while the designer runs leaves the designer running;
-// its end later touches nothing of the freed page.
+// Closing the creator while the designer runs leaves the designer running
+// with the project it was given; its end later touches nothing of the freed
+// page. The next start of the creator removes that project.
 TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsLeavesItToFinish) {
     // What the designer saves is damaged: a page that read it would say so.
     const std::string saved = Path("files/saved.oui");
@@ -211,6 +213,8 @@ TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsLeavesItToFinish) {
     Window->close();
     Window.reset();
     EXPECT_EQ(kill(designer, 0), 0) << "the designer ended with the creator";
+    const std::string handed = DesignerArguments().at(1);
+    EXPECT_TRUE(fs::exists(handed));
 
     WriteWholeFile(Path("designer.sh.go"), "");
     // Gone from the process table once it has ended and its end was taken.
@@ -218,6 +222,9 @@ TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsLeavesItToFinish) {
     ProcessPendingEvents();
     EXPECT_TRUE(ReadWholeFile(CreatorDir() + "GUI/CoolBlue.oui") == ReadWholeFile(saved)) << "the designer saved nothing";
     EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_TRUE(fs::exists(handed));
+    Open();
+    EXPECT_FALSE(fs::exists(handed));
 }
 
 TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {

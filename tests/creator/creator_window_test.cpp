@@ -12,6 +12,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 using namespace creatortest;
 
 namespace {
@@ -52,6 +54,23 @@ TEST_F(CreatorWindowTest, StartsOnTheFirstPageOfANewProjectAndStepsThroughSix) {
     Click("btnBack");
     EXPECT_EQ(Window->CurrentPageNo(), 2);
     EXPECT_TRUE(Messages.Messages.empty());
+}
+
+// The current page's name, bold, stays inside the highlight's frame.
+TEST_F(CreatorWindowTest, TheBoldPageNameStaysInsideItsFrame) {
+    Open();
+    const QWidget* frame = W<QWidget>("shpHighlight");
+    for (int page = 1; page <= TfmOVCreator::kPageCount; ++page) {
+        GoToPage(page);
+        QLabel* name = nullptr;
+        for (QLabel* label : Window->findChildren<QLabel*>())
+            if (label->property("Tag").toInt() == page && label->font().bold()) name = label;
+        ASSERT_NE(name, nullptr) << page;
+        EXPECT_EQ(frame->y(), W<QWidget>(("lbl" + std::to_string(page)).c_str())->y());
+        const int textRight = name->x() + QFontMetrics(name->font()).horizontalAdvance(name->text());
+        EXPECT_LT(textRight, frame->geometry().right() - 1) << name->text().toStdString();
+        EXPECT_GT(name->font().pointSizeF(), 5.9);
+    }
 }
 
 TEST_F(CreatorWindowTest, HoveringANumberUnderlinesItsName) {
@@ -166,6 +185,77 @@ TEST_F(CreatorWindowTest, SavingFromAPageIncludesItsText) {
     ASSERT_TRUE(saved.LoadFromFile(file));
     EXPECT_EQ(saved.Setting.ProductName, "Again");
     EXPECT_TRUE(SaveAnswers.empty());
+}
+
+// Close (and every command that would drop the project) asks before
+// unsaved changes are lost: Yes saves, No drops them, Cancel keeps
+// everything as it is. Nothing is asked without a change since the last
+// open, new project or save.
+TEST_F(CreatorWindowTest, UnsavedChangesAreOfferedBeforeTheyAreLost) {
+    const QString newProject = QStringLiteral("You have not saved your new project\r\nDo you want to save it?");
+    const QString changed =
+        QStringLiteral("You have made some changes on current project\r\nDo you want to save the changes?");
+    const std::string saved = Path("typed.ovc");
+    WriteBuiltInTemplates(CreatorDir());
+    Open();
+    // The window's own "Close" (pages have a "Button1" of their own).
+    QWidget* close = W<QWidget>("pnlBottom")->findChild<QWidget*>("Button1");
+    ASSERT_NE(close, nullptr);
+    const auto clickClose = [close] { QTest::mouseClick(close, Qt::LeftButton); };
+    // Unchanged: nothing is asked.
+    Menu("NewProject");
+    EXPECT_TRUE(Messages.Messages.empty());
+
+    // Each command after a change: Cancel keeps the window as it is.
+    const std::function<void()> commands[] = {
+        clickClose,
+        [&] { Menu("Exit2"); },
+        [&] { Menu("NewProject"); },
+        [&] {
+            OpenAnswers.push_back(QString::fromStdString(saved));
+            Menu("OpenProject");
+        },
+        [&] { SubmenuItem("NewProjectFromTemplate", "Quick Show")->trigger(); },
+    };
+    Type("txtProductName", "Typed");
+    for (const auto& command : commands) {
+        Messages.Messages.clear();
+        Messages.Answers.push_back(QMessageBox::Cancel);
+        command();
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_EQ(Messages.Last(), newProject);
+        EXPECT_EQ(Messages.LastKind(), TDlgKind::Confirmation);
+        EXPECT_TRUE(Window->isVisible());
+        EXPECT_EQ(W<QLineEdit>("txtProductName")->text(), "Typed");
+        EXPECT_EQ(Window->windowTitle().toStdString(), "Orvane Screensaver Creator - [New Project]");
+    }
+    OpenAnswers.clear();
+
+    // Yes with the save dialog cancelled: still nothing lost.
+    Messages.Answers.push_back(QMessageBox::Yes);
+    clickClose();
+    EXPECT_TRUE(Window->isVisible());
+    // Yes saves, then the command goes on.
+    Messages.Answers.push_back(QMessageBox::Yes);
+    SaveAnswers.push_back(QString::fromStdString(saved));
+    Menu("NewProject");
+    TOVCProject file;
+    ASSERT_TRUE(file.LoadFromFile(saved));
+    EXPECT_EQ(file.Setting.ProductName, "Typed");
+    EXPECT_EQ(W<QLineEdit>("txtProductName")->text(), "");
+
+    // An opened project that was changed; No drops the change.
+    OpenAnswers.push_back(QString::fromStdString(saved));
+    Menu("OpenProject");
+    Messages.Messages.clear();
+    Type("txtProductName", "Changed");
+    Messages.Answers.push_back(QMessageBox::No);
+    clickClose();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Last(), changed);
+    EXPECT_FALSE(Window->isVisible());
+    ASSERT_TRUE(file.LoadFromFile(saved));
+    EXPECT_EQ(file.Setting.ProductName, "Typed");
 }
 
 TEST_F(CreatorWindowTest, RecentFilesAreNewestFirstOnceEachAndAtMostTen) {

@@ -6,6 +6,8 @@
 #include "DesignedWindowHostFixture.h"
 
 #include "FSettingWindow.h"
+#include "OrvaneApplication.h"
+#include "TLabel.h"
 #include "TEdit.h"
 #include "TUpDown.h"
 #include "uCommonUtil.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <filesystem>
 
@@ -43,6 +46,72 @@ TEST_F(THostTest, ShowsTheWindowWithPlaceholdersTagsAndThePictures) {
         const QImage shown = Drawn(*w.FindControl("prv"));
         EXPECT_TRUE(ColorNear(shown.pixelColor(60, 45), Rgb(kColours[1])));
     });
+}
+
+// Texts filled in from the project show as typed: an "&" in them marks no
+// accelerator letter, wherever a caption would take it for one. The
+// program's message boxes take the product name as their caption; the
+// window keeps its own caption.
+TEST_F(THostTest, FilledTextsShowAsTyped) {
+    Project.Setting.ProductName = "Sea & Sun";
+    Project.Setting.Publisher = "Velmora & Co";
+    const auto label = [](const char* name, int top, const char* more) {
+        return Control("TLabel", name, 10, top, 1,
+                       "    AutoSize = False\n    Width = 200\n    Caption = 'by <CompanyName>'\n" + std::string(more));
+    };
+    TOVForms forms;
+    forms.LoadFromText(Oui({{"object Texts: TForm\n  Caption = '<ScreensaverName> - Settings'\n"
+                             "  ClientWidth = 300\n  ClientHeight = 200\n" +
+                                 label("lblBy", 10, "") + label("lblPlain", 40, "    ShowAccelChar = False\n") +
+                                 Control("TBitBtn", "btnBy", 10, 70, 1, "    Caption = '&Go <CompanyName>'\n") +
+                                 Control("TCheckBox", "cbBy", 10, 100, 1, "    Caption = '<CompanyName>'\n") +
+                                 Control("TEdit", "edtBy", 10, 130, 1, "    Text = '<CompanyName>'\n") + "end\n",
+                             "0"}}));
+    Show(forms, "Texts", [&](TfmOVCOnfigWindow& w) {
+        EXPECT_EQ(w.windowTitle(), "Sea & Sun - Settings");
+        EXPECT_EQ(qobject_cast<QPushButton*>(w.FindControl("btnBy"))->text(), "&Go Velmora && Co");
+        EXPECT_EQ(qobject_cast<QCheckBox*>(w.FindControl("cbBy"))->text(), "Velmora && Co");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(w.FindControl("edtBy"))->text(), "Velmora & Co");
+        // Each label draws as a label holding the text as typed would.
+        for (const char* name : {"lblBy", "lblPlain"}) {
+            auto* shown = qobject_cast<TLabel*>(w.FindControl(name));
+            ASSERT_NE(shown, nullptr) << name;
+            EXPECT_EQ(shown->Caption(), "by Velmora & Co");
+            TLabel typed(shown->parentWidget());
+            typed.SetAutoSize(false);
+            typed.setGeometry(shown->geometry());
+            typed.SetShowAccelChar(false);
+            typed.SetCaption(QStringLiteral("by Velmora & Co"));
+            typed.show();
+            EXPECT_EQ(Drawn(*shown), Drawn(typed)) << name;
+        }
+    });
+    EXPECT_EQ(TOrvaneApplication::Title(), "Sea & Sun");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    static_cast<TOrvaneApplication*>(QCoreApplication::instance())->SetTitle(QString());
+}
+
+// "MaximizeOnShow" fills the screen for a window of fixed size and for one
+// without a border too.
+TEST_F(THostTest, MaximizeOnShowFillsTheScreenWhateverTheBorder) {
+    TOVForms forms;
+    forms.LoadFromText(Oui({{"object Fixed: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n"
+                             "  MaximizeOnShow = True\nend\n",
+                             "0"},
+                            {"object Bare: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n  NoFrame = True\n"
+                             "  MaximizeOnShow = True\nend\n",
+                             "0"}}));
+    for (const char* name : {"Fixed", "Bare"}) {
+        Show(forms, name, [&](TfmOVCOnfigWindow& w) {
+            const QSize screen = w.screen()->availableGeometry().size();
+            EXPECT_TRUE(WaitUntil([&] { return w.frameGeometry().size() == screen; }))
+                << name << ": " << w.frameGeometry().width() << " x " << w.frameGeometry().height();
+            EXPECT_TRUE(w.isMaximized()) << name;
+            // No fixed size holds it back (a window manager keeps to it).
+            EXPECT_GE(w.maximumWidth(), screen.width()) << name;
+            EXPECT_GE(w.maximumHeight(), screen.height()) << name;
+        });
+    }
 }
 
 TEST_F(THostTest, NextAndPreviousStayInsideThePictures) {

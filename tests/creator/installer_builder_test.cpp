@@ -358,13 +358,16 @@ TEST_F(InstallerBuilderTest, BuildStartsTheCompilerWithTheScriptPath) {
     QTest::keyClicks(W<QTextEdit>("EdtEULA"), "Licence");
 
     Click("Button1");
-    const std::string script = TfmBuildInstaller::ScriptPath();
+    // In the creator's folder: the compiler may still read it after the
+    // creator has ended.
+    const std::string script = Dialog->ScriptPath();
+    EXPECT_EQ(script, Temp / "OVinstaller.txt");
     EXPECT_EQ(RecordedArguments(record), (std::vector<std::string>{"/Q", script}));
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
     EXPECT_TRUE(W<QAbstractButton>("Button2")->isEnabled());
 
     // The script is the one the options give, naming the licence written beside it.
-    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", GetAppTempDir() + "OVCEULA.rtf", ""};
+    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", Temp / "OVCEULA.rtf", ""};
     EXPECT_EQ(ReadWholeFile(script), BuildInstallerScript(Dialog->Options(), files));
     TRichDocument licence = ReadRtf(ReadWholeFile(files.LicenseFile));
     EXPECT_EQ(licence.Paragraphs.at(0).Runs.at(0).Text, "Licence");
@@ -373,7 +376,7 @@ TEST_F(InstallerBuilderTest, BuildStartsTheCompilerWithTheScriptPath) {
 TEST_F(InstallerBuilderTest, WithoutACompilerItSaysWhereTheScriptIs) {
     Type("edtSaverFile", "/out/Sea.scr");
     Click("Button1");
-    const std::string script = TfmBuildInstaller::ScriptPath();
+    const std::string script = Dialog->ScriptPath();
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_TRUE(Messages.Last().startsWith("No installer compiler is set up."));
     EXPECT_NE(Messages.Texts[0].find(script), std::string::npos);
@@ -411,6 +414,17 @@ TEST_F(InstallerBuilderTest, TestRunStartsTheSetupThroughItsSetting) {
     Click("Button2");
     EXPECT_EQ(RecordedArguments(record), std::vector<std::string>{setup});
     EXPECT_EQ(Messages.Messages.size(), 2u);
+
+    // A new build deletes the older setup first: after a compile that did
+    // not happen, Test Run starts nothing stale.
+    Click("Button1");
+    EXPECT_FALSE(fs::exists(setup));
+    fs::remove(record);
+    Messages.Messages.clear();
+    Click("Button2");
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Last().contains("does not exist"));
+    EXPECT_FALSE(fs::exists(record));
 }
 
 // The build page's way in: presets, then the options file, shown, saved.

@@ -47,24 +47,45 @@ TEST(MyButton2Colors, TintLeavesTheTransparentColour) {
     EXPECT_EQ(Rgb(b.Pixel(2, 1)), QColor(255, 0, 255));
 }
 
+// The shadow is drawn from the picture's mask: the layer colours fill the
+// mask's area of its bottom-left colour that holds the centre, and what
+// stays of the mask's other colour is drawn too.
 TEST(MyButton2Colors, DropShadowLayers) {
-    // A 2 x 2 picture in the top-left corner of a 5 x 5 bitmap.
     const TColor32 key = Color32(255, 0, 255), ink = Color32(10, 20, 30);
-    TBitmap32 b(5, 5);
-    b.Clear(key);
+    const TColor32 shadow = Color32(230, 230, 230), silver = Color32(192, 192, 192);
+    const QColor k = Rgb(key), p = Rgb(ink), b(0, 0, 0), near(215, 215, 215), far(223, 223, 223);
+    // A 2 x 2 picture in the top-left corner of a 5 x 5 bitmap: the centre
+    // lies in the background, which the layers fill (and so leave out).
+    TBitmap32 corner(5, 5);
+    corner.Clear(key);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) b.SetPixel(x, y, ink);
-    AddShadow(b, Color32(230, 230, 230), Color32(192, 192, 192));
-    const QColor k = Rgb(key), p = Rgb(ink), near(215, 215, 215), far(223, 223, 223);
+        for (int x = 0; x < 2; ++x) corner.SetPixel(x, y, ink);
+    AddShadow(corner, shadow, silver);
     const std::vector<std::vector<QColor>> expected = {
         {p, p, k, k, k},
-        {p, p, near, k, k},
-        {k, near, near, far, k},
-        {k, k, far, far, k},
+        {p, p, b, k, k},
+        {k, b, b, b, k},
+        {k, k, b, b, k},
         {k, k, k, k, k},
     };
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(Rgb(b.Pixel(x, y)), expected[size_t(y)][size_t(x)]) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(Rgb(corner.Pixel(x, y)), expected[size_t(y)][size_t(x)]) << x << "," << y;
+
+    // A ring whose hole holds the centre: the far layer fills the hole, the
+    // near layer finds the centre filled and fills nothing.
+    TBitmap32 ring(7, 7);
+    ring.Clear(key);
+    for (int y = 1; y <= 4; ++y)
+        for (int x = 1; x <= 4; ++x)
+            if (x == 1 || x == 4 || y == 1 || y == 4) ring.SetPixel(x, y, ink);
+    AddShadow(ring, shadow, silver);
+    EXPECT_EQ(Rgb(ring.Pixel(1, 1)), p);
+    EXPECT_EQ(Rgb(ring.Pixel(2, 2)), b);    // the near layer's ring, in the picture's hole
+    EXPECT_EQ(Rgb(ring.Pixel(3, 3)), far);  // the filled hole, one pixel on
+    EXPECT_EQ(Rgb(ring.Pixel(5, 5)), b);
+    EXPECT_EQ(Rgb(ring.Pixel(6, 6)), b);
+    EXPECT_EQ(Rgb(ring.Pixel(6, 1)), k);
 }
 
 class MyButton2Test : public ::testing::Test {
@@ -120,10 +141,12 @@ TEST_F(MyButton2Test, NormalPictureWithItsShadow) {
     const QImage shown = Shown();
     EXPECT_EQ(shown.pixelColor(4, 4), kSquare);
     EXPECT_EQ(shown.pixelColor(19, 18), kSquare);
-    EXPECT_EQ(shown.pixelColor(20, 19), QColor(215, 215, 215));  // near layer, one pixel down and right
-    EXPECT_EQ(shown.pixelColor(20, 5), QColor(215, 215, 215));
-    EXPECT_EQ(shown.pixelColor(21, 20), QColor(223, 223, 223));  // far layer, two pixels down and right
-    EXPECT_EQ(shown.pixelColor(21, 6), QColor(223, 223, 223));
+    // The picture covers its centre: its silhouette is the shadow, one and
+    // two pixels down and right.
+    EXPECT_EQ(shown.pixelColor(20, 19), Qt::black);
+    EXPECT_EQ(shown.pixelColor(20, 5), Qt::black);
+    EXPECT_EQ(shown.pixelColor(21, 20), Qt::black);
+    EXPECT_EQ(shown.pixelColor(21, 6), Qt::black);
     EXPECT_EQ(shown.pixelColor(20, 4), Qt::white);  // transparent
     EXPECT_EQ(shown.pixelColor(22, 21), Qt::white);
     EXPECT_EQ(shown.pixelColor(3, 3), Qt::white);
@@ -148,7 +171,7 @@ TEST_F(MyButton2Test, WithoutShadowTheNormalPictureSitsTwoPixelsOn) {
     Enter();
     shown = Shown();
     EXPECT_EQ(shown.pixelColor(4, 4), Rgb(TintColor(Color32(232, 232, 232), Color32(40, 80, 160), 70)));
-    EXPECT_EQ(shown.pixelColor(21, 20), QColor(223, 223, 223));
+    EXPECT_EQ(shown.pixelColor(21, 20), Qt::black);
     // Disabled: the normal picture at (0, 0).
     Leave();
     Button->setEnabled(false);
@@ -163,7 +186,7 @@ TEST_F(MyButton2Test, HoverPressAndRelease) {
     Enter();
     QImage shown = Shown();
     EXPECT_EQ(shown.pixelColor(4, 4), hover);
-    EXPECT_EQ(shown.pixelColor(20, 19), QColor(215, 215, 215));
+    EXPECT_EQ(shown.pixelColor(20, 19), Qt::black);
 
     QTest::mousePress(Button, Qt::LeftButton, {}, QPoint(10, 10));
     shown = Shown();
@@ -178,6 +201,20 @@ TEST_F(MyButton2Test, HoverPressAndRelease) {
     EXPECT_EQ(Shown().pixelColor(4, 4), hover);
     Leave();
     EXPECT_EQ(Shown().pixelColor(4, 4), kSquare);
+}
+
+// Held down, the button follows the pointer: outside it shows the normal
+// picture, back inside the pressed one.
+TEST_F(MyButton2Test, HeldDownItShowsWhetherThePointerIsOverIt) {
+    QSignalSpy clicks(Button, &TMyButton2::clicked);
+    QTest::mousePress(Button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Shown().pixelColor(4, 4), Qt::white);  // pressed
+    QTest::mouseMove(Button, QPoint(45, 10));
+    EXPECT_EQ(Shown().pixelColor(4, 4), kSquare);  // normal
+    QTest::mouseMove(Button, QPoint(12, 12));
+    EXPECT_EQ(Shown().pixelColor(4, 4), Qt::white);
+    QTest::mouseRelease(Button, Qt::LeftButton, {}, QPoint(12, 12));
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(MyButton2Test, ClicksOnlyForTheLeftButtonReleasedOverIt) {
@@ -203,11 +240,12 @@ TEST_F(MyButton2Test, DownShowsThePressedPicture) {
 }
 
 TEST_F(MyButton2Test, CaptionDarkensThePictureAndItsAcceleratorClicks) {
+    // Dark pixels over the picture's square (its shadow lies beside it).
     auto darkPixels = [this] {
         const QImage shown = Shown();
         int n = 0;
-        for (int y = 0; y < 25; ++y)
-            for (int x = 0; x < 26; ++x)
+        for (int y = 4; y <= 18; ++y)
+            for (int x = 4; x <= 19; ++x)
                 if (shown.pixelColor(x, y).lightness() < 20) ++n;
         return n;
     };

@@ -4,6 +4,7 @@
 // picture changes with transitions, and music that cannot be played.
 #include "../gui/GuiTestKit.h"
 #include "AudioTestMedia.h"
+#include "CreatorServices.h"
 #include "FOVScrSvr.h"
 #include "FileUtil.h"
 #include "MusicPlayer.h"
@@ -409,6 +410,31 @@ TEST_F(UserSettingsTest, SettingsLaidOverTheProject) {
     p.Setting.Speed = 240;
     ApplyUserSettings(p, Path("Show"));
     EXPECT_EQ(p.Setting.Speed, 240);
+}
+
+// The creator's previews play the project as the user made it: a settings
+// file beside the running program (the creator's own "OVCreatorPro.ini",
+// say) is no per-user file, and the project is not changed by a run.
+TEST_F(UserSettingsTest, TheCreatorsPreviewsReadNoUserSettings) {
+    const std::string beside = SlideShowSettingsFile(program_invocation_name);
+    ASSERT_FALSE(std::filesystem::exists(beside)) << beside;
+    WriteWholeFile(beside, "[Setting]\nImageMode=3\nIndex=3\nImageSize=0\n[Tools]\nDesigner=x\n");
+    struct TRemove {
+        std::string Path;
+        ~TRemove() { std::filesystem::remove(Path); }
+    } remove{beside};
+    const TCreatorServices services = DefaultCreatorServices();
+    const TOVCProject before = Project;
+
+    std::vector<std::string> played;
+    RunEntry([&] { services.RunSlideShow(Project); }, [&](TOVfmScrSvr& w) { played = w.Playlist(); });
+    EXPECT_EQ(played, Project.FileList.Files);
+    EXPECT_TRUE(Project == before);
+
+    bool stretch = false;
+    RunEntry([&] { services.PreviewFile(Project, Path("p1.bmp")); }, [&](TOVfmScrSvr& w) { stretch = w.Stretch; });
+    EXPECT_TRUE(stretch);
+    EXPECT_TRUE(Messages.Texts.empty());
 }
 
 TEST_F(UserSettingsTest, AnEmptyListSaysSoAndShowsNothing) {

@@ -11,8 +11,9 @@
 #  - "Sea.scr /S": the pictures in turn, the water moves, a key closes it,
 #    nothing is left in the temporary folder;
 #  - two copies at once keep their own files;
-#  - "Sea.scr /C" shows "Sea - Settings"; closing it writes "Sea.ini", which a
-#    later "/S" follows; started as "Sea.exe" it writes nothing;
+#  - "Sea.scr /C" shows a window captioned "Sea - Settings" exactly; closing
+#    it writes "Sea.ini", which a later "/S" follows; started as "Sea.exe"
+#    it writes nothing;
 #  - "/P <window>" draws the preview picture;
 #  - the bare program says it carries no slideshow;
 #  - a build without the template fails in plain words and keeps the older
@@ -21,7 +22,7 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool import convert compare identify xwininfo python3; do
+    for tool in xvfb-run xdotool xprop import convert compare identify xwininfo python3; do
         command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
     done
     [ $# -eq 4 ] || { echo "usage: $0 OVCSAVER CREATOR_TOOL MAKE_CREATOR_SHOW COOLBLUE.oui"; exit 2; }
@@ -138,8 +139,10 @@ echo "two copies: own folders, both emptied"
 # 4. The settings window: closing it writes Sea.ini beside the screensaver.
 "$SCR" /C &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings" | head -n 1) || true
 [ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+caption=$(caption_of "$wid")
+[ "$caption" = "Sea - Settings" ] || { kill "$pid"; fail "the settings window is captioned \"$caption\""; }
 xdotool windowfocus --sync "$wid" key Escape
 ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close"; }
 [ -f "$WORK/out/Sea.ini" ] || fail "closing the settings window wrote no Sea.ini"

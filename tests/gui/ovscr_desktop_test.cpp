@@ -1,7 +1,7 @@
 // The desktop registration: the desktop entries start the installed player
-// and studio with the opened file, whatever characters the install folder
-// holds, and the file types of packages and projects are known to the
-// desktop.
+// and studio with the opened file and the installed creator, whatever
+// characters the install folder holds; the file types of packages and
+// projects are known to the desktop.
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -11,22 +11,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The Exec key's first argument as a desktop reads it: the value's escapes
-// first ("\\" is one backslash), then the quoting ('\' takes the next
-// character as it is), then "%%" is "%".
-std::string FirstExecArgument(const std::string& exec) {
-    std::string value;
-    for (size_t i = 0; i < exec.size(); ++i) {
-        if (exec[i] == '\\' && i + 1 < exec.size() && exec[i + 1] == '\\') ++i;
-        value += exec[i];
+// A value as a desktop reads it: "\\" is one backslash.
+std::string Unescaped(const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\\') ++i;
+        out += value[i];
     }
+    return out;
+}
+
+// The Exec key's first argument as a desktop reads it: the value's escapes
+// first, then the quoting ('\' takes the next character as it is), then
+// "%%" is "%".
+std::string FirstExecArgument(const std::string& exec) {
+    const std::string value = Unescaped(exec);
     if (value.empty() || value[0] != '"') return {};
     std::string arg;
     for (size_t i = 1; i < value.size(); ++i) {
@@ -45,89 +49,104 @@ std::string Script() {
     return root + "/scripts/install-desktop.sh";
 }
 
-std::string ExecLine(const std::string& desktopFile) {
+// The value of a key of a desktop entry, as written.
+std::string KeyValue(const std::string& desktopFile, const std::string& key) {
     std::ifstream in(desktopFile);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("Exec=", 0) == 0) return line.substr(5);
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
     return {};
 }
+std::string ExecLine(const std::string& desktopFile) { return KeyValue(desktopFile, "Exec"); }
 
-// Runs the script on the program-files folder pf with the desktop's data
-// folder xdg; true when it ended well.
-bool RegisterWithDesktop(const fs::path& pf, const std::string& xdg) {
+// Runs the script for the program-files folder pf; its exit status.
+int RunScript(const TTempDir& dir, const fs::path& pf) {
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(xdg));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "xdg"));
     script.setProcessEnvironment(env);
     script.start("bash", {QString::fromStdString(Script()), QString::fromStdString(pf.string())});
-    if (!script.waitForFinished(60000)) return false;
-    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    return script.exitCode() == 0;
+    if (!script.waitForFinished(60000)) return -1;
+    return script.exitCode();
 }
 
-// An installed program: a script at path.
-void InstallProgram(const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    WriteWholeFile(path.string(), "#!/bin/sh\n");
-    fs::permissions(path, fs::perms::owner_all);
+// Installs an executable stand-in for a program at relative, in a
+// program-files folder whose name holds what a desktop entry must quote,
+// and runs the script; the program's path.
+fs::path InstallAndRegister(const TTempDir& dir, const fs::path& relative) {
+    const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
+    const fs::path program = pf / relative;
+    fs::create_directories(program.parent_path());
+    WriteWholeFile(program.string(), "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    EXPECT_EQ(RunScript(dir, pf), 0);
+    return program;
 }
 
 }  // namespace
 
-// Each program installed alone gets its desktop entry, which starts it with
-// the opened file however odd the install folder's name, and its file type;
-// the other program is left out.
-TEST(Desktop, EachEntryOpensItsFilesWithTheInstalledProgram) {
-    const struct {
-        const char* Program;                  // below the program-files folder
-        const char* Entry;                    // in applications/
-        std::vector<std::string> Lines;       // of the entry
-        const char* TypeFile;                 // in mime/packages/
-        const char* Type;
-        const char* Glob;
-        const char* Icon;                     // in icons/hicolor/scalable/apps/, or none
-        const char* OtherEntry;
-    } programs[] = {
-        {"Velmora/Orvane/OVScr", "orvane-ovscr.desktop", {"\nMimeType=application/x-orvane-package;\n"},
-         "orvane-package.xml", "application/x-orvane-package", "*.ovi", nullptr, "orvane-galdrinstudio.desktop"},
-        {"Velmora/GaldrinStudio/GaldrinStudio", "orvane-galdrinstudio.desktop",
-         {"\nName=Galdrin Studio\n", "\nCategories=Graphics;", "\nIcon=galdrin-studio\n",
-          "\nMimeType=application/x-galdrin-project;\n"},
-         "galdrin-project.xml", "application/x-galdrin-project", "*.ovp", "galdrin-studio.svg", "orvane-ovscr.desktop"},
-    };
-    for (const auto& p : programs) {
-        SCOPED_TRACE(p.Program);
-        TTempDir dir;
-        const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-        const fs::path program = pf / p.Program;
-        InstallProgram(program);
-        ASSERT_TRUE(RegisterWithDesktop(pf, dir / "xdg"));
+TEST(OVScrDesktop, EntryOpensPackagesWithTheInstalledPlayer) {
+    TTempDir dir;
+    const fs::path player = InstallAndRegister(dir, "Velmora/Orvane/OVScr");
 
-        const std::string entry = dir / "xdg/applications/" + p.Entry;
-        const std::string exec = ExecLine(entry);
-        EXPECT_EQ(FirstExecArgument(exec), program.string()) << exec;
-        EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
-        const std::string text = ReadWholeFile(entry);
-        for (const std::string& line : p.Lines) EXPECT_NE(text.find(line), std::string::npos) << line;
-        if (p.Icon) {
-            EXPECT_NE(ReadWholeFile(dir / "xdg/icons/hicolor/scalable/apps/" + p.Icon).find("<svg"), std::string::npos);
-        }
-        EXPECT_FALSE(fs::exists(dir / "xdg/applications/" + p.OtherEntry));
+    const std::string entry = dir / "xdg/applications/orvane-ovscr.desktop";
+    const std::string exec = ExecLine(entry);
+    EXPECT_EQ(FirstExecArgument(exec), player.string()) << exec;
+    EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
+    EXPECT_NE(ReadWholeFile(entry).find("MimeType=application/x-orvane-package;"), std::string::npos);
 
-        const std::string type = ReadWholeFile(dir / "xdg/mime/packages/" + p.TypeFile);
-        EXPECT_NE(type.find("<mime-type type=\"" + std::string(p.Type) + "\">"), std::string::npos);
-        EXPECT_NE(type.find("<glob pattern=\"" + std::string(p.Glob) + "\"/>"), std::string::npos);
-        // Where the desktop's tool ran, the file type is in its database.
-        if (fs::exists(dir / "xdg/mime/globs2")) {
-            EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find(std::string(p.Type) + ":" + p.Glob), std::string::npos);
-        }
+    const std::string package = ReadWholeFile(dir / "xdg/mime/packages/orvane-package.xml");
+    EXPECT_NE(package.find("<glob pattern=\"*.ovi\"/>"), std::string::npos);
+    // Where the desktop's tool ran, the file type is in its database.
+    if (fs::exists(dir / "xdg/mime/globs2")) {
+        EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-orvane-package:*.ovi"), std::string::npos);
     }
 }
 
-TEST(Desktop, NothingIsRegisteredWithoutAnInstalledProgram) {
+TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledPlayer) {
     TTempDir dir;
-    ASSERT_TRUE(RegisterWithDesktop(dir.Path(), dir / "xdg"));
+    EXPECT_EQ(RunScript(dir, dir.Path()), 0);
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovcreatorpro.desktop"));
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-galdrinstudio.desktop"));
+}
+
+// The creator gets its entry, with its icon, whether or not the player is
+// installed.
+TEST(OVScrDesktop, EntryStartsTheInstalledCreatorWithItsIcon) {
+    TTempDir dir;
+    const fs::path creator = InstallAndRegister(dir, "Velmora/OVCreatorPro/OVCreatorPro");
+
+    const std::string entry = dir / "xdg/applications/orvane-ovcreatorpro.desktop";
+    EXPECT_EQ(KeyValue(entry, "Name"), "Orvane Screensaver Creator");
+    const std::string exec = ExecLine(entry);
+    EXPECT_EQ(FirstExecArgument(exec), creator.string()) << exec;
+    EXPECT_EQ(Unescaped(KeyValue(entry, "Icon")), (creator.parent_path() / "images/OVCreatorPro.png").string());
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+}
+
+// The studio gets its entry in the Graphics menu, with its icon, whether or
+// not the player is installed; projects (".ovp") open in it.
+TEST(StudioDesktop, EntryOpensProjectsWithTheInstalledStudio) {
+    TTempDir dir;
+    const fs::path studio = InstallAndRegister(dir, "Velmora/GaldrinStudio/GaldrinStudio");
+
+    const std::string entry = dir / "xdg/applications/orvane-galdrinstudio.desktop";
+    EXPECT_EQ(KeyValue(entry, "Name"), "Galdrin Studio");
+    EXPECT_EQ(KeyValue(entry, "Categories"), "Graphics;Qt;");
+    EXPECT_EQ(KeyValue(entry, "MimeType"), "application/x-galdrin-project;");
+    const std::string exec = ExecLine(entry);
+    EXPECT_EQ(FirstExecArgument(exec), studio.string()) << exec;
+    EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
+    const std::string icon = Unescaped(KeyValue(entry, "Icon"));
+    EXPECT_NE(ReadWholeFile(icon).find("<svg"), std::string::npos) << icon;
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+
+    const std::string type = ReadWholeFile(dir / "xdg/mime/packages/galdrin-project.xml");
+    EXPECT_NE(type.find("<mime-type type=\"application/x-galdrin-project\">"), std::string::npos);
+    EXPECT_NE(type.find("<glob pattern=\"*.ovp\"/>"), std::string::npos);
+    // Where the desktop's tool ran, the file type is in its database.
+    if (fs::exists(dir / "xdg/mime/globs2")) {
+        EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-galdrin-project:*.ovp"), std::string::npos);
+    }
 }

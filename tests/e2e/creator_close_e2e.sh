@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# End-to-end run of the creator on a virtual display, driven as a user
+# drives it:
+#  - the main window is captioned "Orvane Screensaver Creator - [New Project]"
+#    exactly;
+#  - once a screensaver name is typed, "Close" asks first, in a message box
+#    captioned "Orvane Screensaver Creator Professional" exactly: Cancel keeps
+#    the window and what was typed, No closes it and the program ends with
+#    status 0.
+#
+#   creator_close_e2e.sh OVCREATORPRO COOLBLUE.oui
+#
+# Exits 77 (skipped) where xvfb-run or the X tools are missing.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+    for tool in xvfb-run xdotool xprop; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+    done
+    [ $# -eq 2 ] || { echo "usage: $0 OVCREATORPRO COOLBLUE.oui"; exit 2; }
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+    CREATOR="$WORK/pf/Velmora/OVCreatorPro"
+    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/config" "$CREATOR/GUI"
+    chmod 700 "$WORK/tmp" "$WORK/run"
+    cp "$1" "$CREATOR/OVCreatorPro"
+    cp "$2" "$CREATOR/GUI/CoolBlue.oui"
+    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
+        ORVANE_WINDOWS_DIR="$WORK/config" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$CREATOR/OVCreatorPro"
+    exit $?
+fi
+
+CREATOR=$2
+fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+# Waits up to 3 s until no visible window has that name.
+gone() {
+    for _ in $(seq 30); do
+        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# A click at a point of the window, in its own coordinates.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# The creator's own places (its window is 658 x 508): the screensaver name
+# on the first page, and "Close".
+NAME_X=260 NAME_Y=144 CLOSE_X=614 CLOSE_Y=487
+BOX="^Orvane Screensaver Creator Professional\$"
+
+"$CREATOR" &
+pid=$!
+wid=$(window_named "^Orvane Screensaver Creator - ") || true
+[ -n "$wid" ] || { kill "$pid"; fail "the creator's window did not appear"; }
+caption=$(caption_of "$wid")
+[ "$caption" = "Orvane Screensaver Creator - [New Project]" ] || { kill "$pid"; fail "the window is captioned \"$caption\""; }
+echo "caption: $caption"
+
+click_at "$wid" "$NAME_X" "$NAME_Y"
+xdotool type --delay 20 "Sea"
+click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
+box=$(window_named "$BOX") || true
+[ -n "$box" ] || { kill "$pid"; fail "Close after a change asked nothing"; }
+caption=$(caption_of "$box")
+[ "$caption" = "Orvane Screensaver Creator Professional" ] || { kill "$pid"; fail "the question is captioned \"$caption\""; }
+echo "question: captioned $caption"
+
+# Cancel keeps the window as it is.
+xdotool windowfocus --sync "$box" key Escape
+gone "$BOX" || { kill "$pid"; fail "Cancel did not end the question"; }
+kill -0 "$pid" 2>/dev/null || fail "Cancel closed the creator"
+[ -n "$(xdotool search --onlyvisible --name "^Orvane Screensaver Creator - " 2>/dev/null)" ] ||
+    { kill "$pid"; fail "Cancel hid the creator's window"; }
+echo "cancel: the window stays"
+
+# Asked again; No closes without saving.
+click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
+box=$(window_named "$BOX") || true
+[ -n "$box" ] || { kill "$pid"; fail "the second Close asked nothing: the change was lost"; }
+xdotool windowfocus --sync "$box" key alt+n
+status=0
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "No did not close the creator"; }
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the creator ended with status $status"
+echo "no: the creator closed"
+echo "PASS"
