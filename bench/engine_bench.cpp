@@ -6,7 +6,9 @@
 // same size (medians when run with --benchmark_repetitions) and checks the
 // goal of at most 2.0. Beside the wall time each scene reports the CPU time
 // of all the process's threads per frame ("cpu_ms", the engine's workers
-// included) and that time in memcpys ("cpu_x_memcpy").
+// included) and that time in memcpys ("cpu_x_memcpy"), summed up at the end
+// with the goal of at most 3.0 for heavy + snow at 3840 x 2160, and the
+// machine's load.
 //
 // Scenes, at 1920 x 1080 and 3840 x 2160:
 //   calm:  one region over the lower half, vertical waves;
@@ -15,6 +17,10 @@
 //   heavy + snow (1000 flakes), heavy + rain (1000 drops);
 //   lake:  one lake region with distortion 3 (the sample "sunsetlake" at 4K);
 //   file:  the project file named by ORVANE_BENCH_PROJECT, stretched to 4K.
+//
+// The engine spreads each frame over as many threads as its work asks for;
+// ORVANE_BENCH_PARTICIPANTS=n fixes the number (1: the caller alone), for
+// comparing the CPU a frame costs on one thread and on several.
 #include "BenchScenes.h"
 #include "BenchTimes.h"
 #include "uAnimEngine.h"
@@ -39,6 +45,13 @@ namespace {
 
 using TScene = TBenchScene;
 
+// The engine's frame pass as ORVANE_BENCH_PARTICIPANTS asks.
+void SetBenchPass(TAnimEngine& engine) {
+    TAnimEngine::TFramePass pass;
+    if (const char* n = std::getenv("ORVANE_BENCH_PARTICIPANTS")) pass.Participants = std::max(0, std::atoi(n));
+    engine.SetFramePass(pass);
+}
+
 std::unique_ptr<TProject> MakeProject(TScene scene, int w, int h) {
     auto p = std::make_unique<TProject>();
     FillBenchScene(*p, scene, w, h);
@@ -49,6 +62,7 @@ void BM_Frame(benchmark::State& state, TScene scene) {
     const int w = int(state.range(0)), h = int(state.range(1));
     auto project = MakeProject(scene, w, h);
     TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
+    SetBenchPass(engine);
     engine.SetProject(*project);
     engine.SetTimeBased(false);
     engine.Start();
@@ -85,6 +99,7 @@ void BM_FrameFile(benchmark::State& state) {
     }
     ResizeProject(false, *project, int32_t(state.range(0)), int32_t(state.range(1)));
     TAnimEngine engine(GetTickCount64, [] { return uint64_t(42); });
+    SetBenchPass(engine);
     engine.SetProject(*project);
     engine.SetTimeBased(false);
     engine.Start();
@@ -145,7 +160,11 @@ public:
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             std::string name = run.run_name.str();
             // Plain runs of a repeated benchmark are kept only until the median comes.
-            if (median || !FMedian.count(name)) FTimes[name] = run.GetAdjustedRealTime();
+            if (median || !FMedian.count(name)) {
+                FTimes[name] = run.GetAdjustedRealTime();
+                const auto cpu = run.counters.find("cpu_x_memcpy");
+                if (cpu != run.counters.end()) FCpu[name] = cpu->second.value;
+            }
             if (median) FMedian[name] = true;
         }
     }
@@ -166,8 +185,26 @@ public:
         return met;
     }
 
+    // The CPU of all threads per frame / memcpy of the same frame, with the
+    // goal of the scene of water and snow at 3840 x 2160; returns false when
+    // it is missed.
+    bool PrintCpuSummary(const std::string& scene, double goal) const {
+        bool met = true;
+        std::printf("\nCPU of all threads per frame / memcpy of the same frame (goal for %s: at most %.1f)\n",
+                    scene.c_str(), goal);
+        for (const auto& [name, ratio] : FCpu) {
+            if (name.rfind("BM_Frame/", 0) != 0) continue;
+            const bool goalHere = name == "BM_Frame/" + scene;
+            met = met && (!goalHere || ratio <= goal);
+            std::printf("  %-32s %8.3f  %s\n", name.c_str() + 9, ratio,
+                        !goalHere ? "" : ratio <= goal ? "ok" : "MISSED");
+        }
+        return met;
+    }
+
 private:
     std::map<std::string, double> FTimes;
+    std::map<std::string, double> FCpu;  // cpu_x_memcpy
     std::map<std::string, bool> FMedian;
 };
 
@@ -179,6 +216,14 @@ int main(int argc, char** argv) {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary(2.0);
+    reporter.PrintCpuSummary("heavy_snow/3840/2160", 3.0);
+    // The figures are only as good as the machine was quiet.
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double one = 0, five = 0, fifteen = 0;
+        if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) == 3)
+            std::printf("\nload average: %.2f %.2f %.2f on %ld processors\n", one, five, fifteen, sysconf(_SC_NPROCESSORS_ONLN));
+        std::fclose(f);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,9 +9,19 @@
 # an Xvfb display of the given size (default 3840x2160) the script starts,
 # one after another:
 #   standalone       the standalone screensaver "/S" built from PROJECT;
+#   standalone_snow  the standalone screensaver "/S" of a 1920 x 1080
+#                    project all water, distortion 10, 1000 snow flakes
+#                    (the benchmark scene heavy_snow, made by the build's
+#                    make_bench_project);
 #   player           "OVScr /S" playing PROJECT alone, no picture change;
 #   player_changes   "OVScr /S" changing between PROJECT and PROJECT2 every
 #                    5 s with transitions;
+#   ripples          for comparison, the "ripples" hack of the standard X
+#                    screensavers (Debian package xscreensaver-data) on the
+#                    root window with its own settings, once; its frames
+#                    are counted by a small library preloaded into it that
+#                    notes each picture it puts on the screen (built with
+#                    the C compiler and the X headers);
 # and for each waits 5 s, then measures for 20 s:
 #   cpu_ms_per_frame  CPU time of all the program's threads (from
 #                     /proc/PID/stat) per frame shown;
@@ -23,7 +33,8 @@
 # Sound and music are off; the projects are stretched to the screen.
 # PROJECT defaults to the sample "sunsetlake.ovp" (no weather) and PROJECT2
 # to "whitesandybeach.ovp", both made by the build's make_samples.
-# The ratios between the runs are printed at the end.
+# The ratios between the runs are printed at the end, with the machine's
+# load before the runs.
 set -euo pipefail
 
 SIZE=3840x2160
@@ -72,6 +83,65 @@ XVFB_PID=$!
 read -r DISPLAY_NUMBER <"$WORK/displayfd"
 export DISPLAY=":$DISPLAY_NUMBER"
 
+# The ripples hack, and the library that counts the pictures it shows, in
+# the lines the programs print with ORVANE_FRAME_STATS.
+RIPPLES=${RIPPLES:-/usr/libexec/xscreensaver/ripples}
+FRAME_COUNTER=
+if [ ! -x "$RIPPLES" ]; then
+    echo "the ripples hack is not installed (Debian package xscreensaver-data): no comparison with it"
+elif ! command -v cc >/dev/null; then
+    echo "no C compiler to build the frame counter for the ripples hack: no comparison with it"
+else
+    cat >"$WORK/frame_counter.c" <<'COUNTER'
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <time.h>
+
+static long second = -1, count = 0;
+static struct timespec start;
+
+static void count_frame(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (second < 0) {
+        start = now;
+        second = 0;
+    }
+    const long s = (long)(now.tv_sec - start.tv_sec) - (now.tv_nsec < start.tv_nsec);
+    if (s != second) {
+        fprintf(stderr, "frames shown in second %ld: %ld\n", second, count);
+        second = s;
+        count = 0;
+    }
+    ++count;
+}
+
+Bool XShmPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int dx, int dy, unsigned int wd,
+                  unsigned int ht, Bool e) {
+    static Bool (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, Bool);
+    if (!real) real = dlsym(RTLD_NEXT, "XShmPutImage");
+    count_frame();
+    return real(d, w, gc, i, sx, sy, dx, dy, wd, ht, e);
+}
+
+int XPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int dx, int dy, unsigned int wd,
+              unsigned int ht) {
+    static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
+    if (!real) real = dlsym(RTLD_NEXT, "XPutImage");
+    count_frame();
+    return real(d, w, gc, i, sx, sy, dx, dy, wd, ht);
+}
+COUNTER
+    if cc -shared -fPIC -O2 -o "$WORK/frame_counter.so" "$WORK/frame_counter.c" -ldl 2>"$WORK/frame_counter.err"; then
+        FRAME_COUNTER="$WORK/frame_counter.so"
+    else
+        echo "the frame counter for the ripples hack does not build (X headers missing?): no comparison with it"
+    fi
+fi
+
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
@@ -87,7 +157,7 @@ run() {
     cp -r "$WORK/windows" "$home/windows" 2>/dev/null || mkdir -p "$home/windows"
     env TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/run" ORVANE_WINDOWS_DIR="$home/windows" \
         ORVANE_PROGRAM_FILES="$home/programs" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ORVANE_FRAME_STATS=1 \
-        "$@" 2>"$home/stderr" &
+        ${PRELOAD:+LD_PRELOAD="$PRELOAD"} "$@" 2>"$home/stderr" &
     local pid=$!
     sleep "$WAIT_S"
     kill -0 "$pid" 2>/dev/null || { echo "$name ended early:"; cat "$home/stderr"; return 1; }
@@ -124,6 +194,10 @@ measure() {
         "$build/tools/make_screensaver" "$PROJECT" "$saver/Bench.scr" "$build/rillsaver/RillSaver" >/dev/null
     printf '[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=0\r\nSound=0\r\n' >"$saver/Bench.ini"
     run "$label/standalone" "$saver/Bench.scr" /S
+    ORVANE_PROGRAM_FILES="$WORK/programs" \
+        "$build/tools/make_screensaver" "$SNOW_PROJECT" "$saver/Snow.scr" "$build/rillsaver/RillSaver" >/dev/null
+    cp "$saver/Bench.ini" "$saver/Snow.ini"
+    run "$label/standalone_snow" "$saver/Snow.scr" /S
     # The player on the same project, then changing pictures.
     mkdir -p "$WORK/windows"
     printf '[CONFIG]\r\nSTRETCH=1\r\nPROPORTIONAL=0\r\nRANDOM=0\r\nSEQUENTIAL=1\r\nSOUND=0\r\nMUSIC=0\r\nDIRECTX=0\r\nAUTOWALLPAPER=0\r\nRUN=%s\r\n[CATALOG]\r\n%s=1\r\n' \
@@ -135,11 +209,17 @@ measure() {
     rm -rf "$WORK/windows"
 }
 
+# The project of water and snow, made at 1920 x 1080 by this build.
+SNOW_PROJECT="$WORK/water_snow.ovp"
+"$BUILD/bench/make_bench_project" heavy_snow 1920 1080 "$SNOW_PROJECT"
+
 echo "display ${SIZE}, project $(basename "$PROJECT"), measured ${MEASURE_S} s after ${WAIT_S} s"
+echo "load before the runs: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) processors)"
 printf '%-26s %8s %8s %8s %8s\n' run cpu_ms/f fps x_ms/f peak_mb
 {
     measure now "$BUILD"
-    [ -n "$BEFORE" ] && measure before "$BEFORE"
+    if [ -n "$BEFORE" ]; then measure before "$BEFORE"; fi
+    if [ -n "$FRAME_COUNTER" ]; then PRELOAD="$FRAME_COUNTER" run ripples "$RIPPLES" --root; fi
 } | tee "$WORK/results"
 
 # Ratios of one run.
@@ -150,6 +230,9 @@ awk '
         r("player / standalone, CPU per frame (goal <= 1.2)", cpu["now/player"], cpu["now/standalone"])
         r("player / standalone, peak memory (goal <= 1.5)", mem["now/player"], mem["now/standalone"])
         r("player changing pictures / standalone, peak memory", mem["now/player_changes"], mem["now/standalone"])
+        r("standalone / ripples hack, CPU per frame (goal <= 0.3)", cpu["now/standalone"], cpu["ripples"])
+        printf "%-58s %8.2f\n", "standalone, water and snow: CPU ms per frame (goal <= 33)", cpu["now/standalone_snow"]
+        printf "%-58s %8.2f\n", "standalone, water and snow: fps (goal 30)", fps["now/standalone_snow"]
         printf "%-58s %8.2f\n", "player fps with a picture change every 5 s (goal 30)", fps["now/player_changes"]
         if ("before/standalone" in cpu) {
             r("standalone now / before, CPU per frame (goal <= 0.5)", cpu["now/standalone"], cpu["before/standalone"])

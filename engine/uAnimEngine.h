@@ -105,6 +105,22 @@ public:
     void SetTimeBased(bool on) { FTimeBased = on; }
     int32_t SpeedPercent() const { return FSpeedPercent; }
 
+    // How a frame is spread and written; the tests and benchmarks set it
+    // to hold every way to the same result. Participants fixes the threads
+    // a frame runs on (0: as many as the last frame's work asks for, at
+    // most kMaxParticipants). The weather bitmap of a frame of at least
+    // StreamPixels pixels is written past the caches: it is only written
+    // here, does not fit there beside the picture and the water frame, and
+    // the screen reads it from memory anyway.
+    static constexpr int kMaxParticipants = 4;
+    struct TFramePass {
+        int Participants = 0;
+        int64_t StreamPixels = int64_t(1) << 20;
+    };
+    void SetFramePass(const TFramePass& pass) { FPass = pass; }
+    // The threads the next frame runs on.
+    int Participants() const { return FPass.Participants > 0 ? FPass.Participants : FParticipants; }
+
     // The inner state, for the tests.
     int32_t Phase(int region) const { return FPhases[size_t(region & 3)]; }
     const std::array<int32_t, 4>& Phases() const { return FPhases; }
@@ -161,12 +177,13 @@ private:
         int32_t X0, X1;
         int Slot;
     };
-    // Lists one band of output rows reuses from row to row, made once with
-    // room for kPieces per region: a frame allocates nothing.
+    // What one band of output rows reuses from row to row, made once with
+    // room for kPieces runs per region: a frame allocates nothing.
     struct TRowScratch {
         static constexpr int kPieces = 256;
         std::vector<TSpan> Spans;
         std::vector<TRun> Kept, Next, Candidates;
+        double Seconds = 0;  // the time the band took in the last frame
     };
     // The wave offsets of one region in one row.
     struct TRowOffset {
@@ -180,9 +197,23 @@ private:
     // Writes this frame's water pixels and moves the particles; true when it
     // also copied the frame into the weather bitmap and drew them there.
     bool Displace(int32_t elapsed);
-    void DisplaceBand(int b0, int b1, bool copyWeather, TRowScratch& scratch);
-    // The lists of band band, made the first time it is asked for.
-    TRowScratch& Scratch(int band);
+    // The distorted regions of the picture as the frame finds them.
+    TShiftedRegions ShiftedRegions() const;
+    // Output rows b0 .. b1-1 and, with copyWeather, the same rows of the
+    // weather bitmap with the particles over them; stream: the weather rows
+    // are written past the caches.
+    void DisplaceBand(int b0, int b1, const TShiftedRegions& shifted, bool copyWeather, bool stream,
+                      TRowScratch& scratch);
+    // kept := the columns of kept whose column + shift lies in one of the
+    // runs a .. e-1; empty when that takes more than kPieces pieces.
+    static void KeepShifted(std::vector<TRun>& kept, std::vector<TRun>& next, const TRun* a, const TRun* e,
+                            int64_t shift);
+    // FCoreRuns for shiftAll: per distorted region and row y, the columns
+    // the region holds in every row y .. y + shiftAll (none where that
+    // passes the picture's bottom).
+    void BuildCoreRuns(int64_t shiftAll);
+    // The lists of bands bands, each made the first time it is needed.
+    void PrepareScratch(int bands);
     void CopyRegionRuns(int y, int r, int32_t voff, int32_t hoff, bool horizontal);
     // Output row 0, and one output row below it, of the distorted regions.
     void DisplaceTopRow(const TShiftedRegions& regions);
@@ -201,6 +232,10 @@ private:
     std::array<std::vector<TRun>, 4> FRuns;
     std::array<std::vector<int32_t>, 4> FRunStart;  // FHeight + 1 offsets into FRuns[r]
     std::array<int32_t, 4> FMaxShift{};             // largest distortion shift per region
+    std::array<std::vector<uint32_t>, 4> FShiftBits;  // per column 1 << its shift (0 beyond 31)
+    std::array<std::vector<TRun>, 4> FCoreRuns;
+    std::array<std::vector<int32_t>, 4> FCoreStart;  // FHeight + 1 offsets into FCoreRuns[r]
+    int64_t FCoreShift = -1;                         // the shiftAll of FCoreRuns; -1: to be made
     std::array<TRect, 4> FRegionBounds{};                 // around each region's pixels; empty: none
     TRect FChanged;                                       // of the last NextFrame
     bool FOutputReplaced = true;                          // since the last NextFrame
@@ -214,4 +249,7 @@ private:
     std::atomic<bool> FWeatherMoved{true};         // set once MoveWeather is done
 
     std::unique_ptr<TWorkerPool> FPool;
+    TFramePass FPass;
+    int FParticipants = 1;  // threads the next frame runs on, from the last frame's work
+    bool FWideBlend = false;  // the processor blends eight pixels at a time
 };

@@ -58,13 +58,17 @@ void TWorkerPool::WorkerLoop() {
         bool spread;
         {
             std::unique_lock<std::mutex> lock(FMutex);
-            FWake.wait(lock, [&] { return FQuit || FGeneration != seen || FPrepared != prepared; });
+            // A job is joined only while it has a seat left: the others go on
+            // sleeping.
+            FWake.wait(lock, [&] { return FQuit || (FGeneration != seen && FSeats > 0) || FPrepared != prepared; });
             if (FQuit) return;
             // Prepare wakes one worker, the first one up all the others:
             // waking a thread can take the waker a good many microseconds.
             spread = FSpread != FPrepared;
             FSpread = FPrepared;
             prepared = FPrepared;
+            // A job whose seats are taken is over for this worker.
+            if (FGeneration != seen && FSeats == 0) seen = FGeneration;
             if (FGeneration == seen) {  // woken ahead of a job
                 lock.unlock();
                 if (spread) FWake.notify_all();
@@ -72,6 +76,7 @@ void TWorkerPool::WorkerLoop() {
                 continue;
             }
             seen = gen = FGeneration;
+            --FSeats;
             count = FCount;
             fn = FFn;
             ctx = FCtx;
@@ -98,12 +103,14 @@ void TWorkerPool::Prepare() {
     FWake.notify_one();
 }
 
-void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx) {
+void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx, int participants) {
     if (count <= 0) {
         if (first) first(firstCtx);
         return;
     }
-    if (FThreads.empty() || count == 1) {
+    // Workers beyond the parts would find nothing to do.
+    const int seats = std::clamp(std::min(participants, count) - 1, 0, int(FThreads.size()));
+    if (seats == 0) {
         if (first) first(firstCtx);
         for (int i = 0; i < count; ++i) fn(ctx, i);
         return;
@@ -113,14 +120,19 @@ void TWorkerPool::RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void*
         std::lock_guard<std::mutex> lock(FMutex);
         gen = ++FGeneration;
         FCount = count;
+        FSeats = seats;
         FFn = fn;
         FCtx = ctx;
         FDone.store(0, std::memory_order_relaxed);
         FTicket.store(uint64_t(gen) << 32, std::memory_order_release);
     }
     // All at once: a short job would be over before a second round of
-    // wake-ups.
-    FWake.notify_all();
+    // wake-ups. Only as many as there are seats: a worker woken for nothing
+    // costs a switch to it and back.
+    if (seats == int(FThreads.size()))
+        FWake.notify_all();
+    else
+        for (int i = 0; i < seats; ++i) FWake.notify_one();
     if (first) first(firstCtx);
     Drain(gen, count, fn, ctx);
     // Every part has been claimed; wait for the ones still running elsewhere.

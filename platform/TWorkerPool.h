@@ -27,14 +27,16 @@ public:
     // The task must not throw.
     template <class F>
     void Run(int count, F& task) {
-        RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task, nullptr, nullptr);
+        RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task, nullptr, nullptr, Participants());
     }
     // The same, with first() run on the caller's thread while the workers
-    // already start on the parts (before any part when there are no workers).
+    // already start on the parts (before any part when there are no workers),
+    // and with at most participants threads (the caller among them) taking
+    // part: the other workers are not woken.
     template <class F, class G>
-    void Run(int count, F& task, G& first) {
+    void Run(int count, F& task, G& first, int participants) {
         RunRaw(count, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &task,
-               [](void* ctx) { (*static_cast<G*>(ctx))(); }, &first);
+               [](void* ctx) { (*static_cast<G*>(ctx))(); }, &first, participants);
     }
 
     // Wakes the workers ahead of a job that the caller is about to run:
@@ -51,7 +53,7 @@ private:
     using TTaskFn = void (*)(void*, int);
     using TFirstFn = void (*)(void*);
 
-    void RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx);
+    void RunRaw(int count, TTaskFn fn, void* ctx, TFirstFn first, void* firstCtx, int participants);
     void WorkerLoop();
     // Spins until a job after generation seen is posted, or for a while.
     void AwaitJob(uint32_t seen);
@@ -66,6 +68,7 @@ private:
     uint32_t FPrepared = 0;  // calls of Prepare
     uint32_t FSpread = 0;    // the calls of Prepare passed on to all workers
     int FCount = 0;
+    int FSeats = 0;  // workers that may still join the job posted last
     TTaskFn FFn = nullptr;
     void* FCtx = nullptr;
     // Job generation in the high 32 bits, next unclaimed part in the low 32:

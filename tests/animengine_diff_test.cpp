@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -133,14 +134,26 @@ bool SameBitmap(const TBitmap32& a, const TBitmap32& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() && std::memcmp(a.Bits(), b.Bits(), a.ByteCount()) == 0;
 }
 
+// How a run spreads and writes its frames, and whether it has snow or rain.
+struct TRunWay {
+    TAnimEngine::TFramePass Pass{};
+    bool Particles = false;  // snow or rain over every frame (else weather at random)
+};
+
 // Steps both engines side by side and compares everything a caller can see.
-void RunSideBySide(uint64_t seed, int w, int h, int frames, bool lakes = false) {
+void RunSideBySide(uint64_t seed, int w, int h, int frames, bool lakes = false, const TRunWay& way = {}) {
     TRandom rnd(seed);
     auto project = RandomProject(rnd, w, h, lakes);
-    const bool weather = rnd.Random(3) != 0;
+    if (way.Particles) {
+        project->WeatherParam.WeatherType = 1 + int32_t(seed % 2);
+        project->WeatherParam.ParticleCount = 300 + rnd.Random(700);
+        project->WeatherParam.Opacity = 3 + rnd.Random(8);
+    }
+    const bool weather = way.Particles || rnd.Random(3) != 0;
     const bool timeBased = rnd.Random(3) != 0;
     TAnimEngine engine(SteppingClock(seed), [seed] { return seed * 31 + 7; });
     TReferenceEngine reference(SteppingClock(seed), [seed] { return seed * 31 + 7; });
+    engine.SetFramePass(way.Pass);
     engine.SetProject(*project);
     reference.SetProject(*project);
     engine.SetTimeBased(timeBased);
@@ -200,4 +213,29 @@ TEST(AnimEngineDiff, LargeLakesWithFewDistortionShiftsMatchTheReference) {
             RunSideBySide(++seed, s[0], s[1], 6, true);
             if (HasFatalFailure()) return;
         }
+}
+
+TEST(AnimEngineDiff, EveryWayOfSpreadingAndWritingAFrameMatchesTheReference) {
+    // One thread or a few sharing the bands; snow or rain folded into the
+    // same pass, each weather row copied from its output row as it is made,
+    // written past the caches or not (forced here on frames below the size
+    // that does it), and the particles drawn over the rows band by band.
+    // {participants, frame size from which weather rows are written past
+    // the caches}.
+    const TRunWay ways[] = {
+        {{1, 0}, true},
+        {{2, 0}, true},
+        {{3, INT64_MAX}, true},
+        {{2, INT64_MAX}, false},
+        {{1, 0}, false},
+        {{4, 0}, false},
+    };
+    const int sizes[][2] = {{601, 317}, {1283, 211}, {433, 1009}};
+    uint64_t seed = 9000;
+    for (const TRunWay& way : ways)
+        for (const auto& s : sizes)
+            for (const bool lakes : {false, true}) {
+                RunSideBySide(++seed, s[0], s[1], 6, lakes, way);
+                if (HasFatalFailure()) return;
+            }
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -311,6 +312,33 @@ TEST(WorkerPool, RunsEveryPartOnceWhileWorkersStartWakeAndStop) {
     TWorkerPool idle(8);
     idle.Prepare();
     { TWorkerPool brief(12); }
+}
+
+TEST(WorkerPool, AJobForSomeParticipantsRunsOnNoMoreThreads) {
+    // Every part once, on at most the threads asked for (the caller among
+    // them), job after job, also when the jobs before took every worker.
+    TWorkerPool pool(6);
+    for (const int participants : {2, 6, 1, 3, 9, 2}) {
+        constexpr int kParts = 400;
+        std::vector<std::atomic<int>> calls(kParts);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        auto task = [&](int i) {
+            // Parts long enough for every woken worker to get some.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            calls[size_t(i)].fetch_add(1, std::memory_order_relaxed);
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        };
+        bool firstRan = false;
+        auto first = [&] { firstRan = true; };
+        pool.Run(kParts, task, first, participants);
+        EXPECT_TRUE(firstRan);
+        EXPECT_LE(int(threads.size()), std::min(participants, 6)) << participants;
+        for (int i = 0; i < kParts; ++i) ASSERT_EQ(calls[size_t(i)].load(), 1) << participants << ", part " << i;
+    }
 }
 
 TEST(Wallpaper, CommandsPerDesktopAreArgumentLists) {
