@@ -13,7 +13,7 @@ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER
   -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$FUZZ_DIR" -j "$(nproc)" --target fuzz_targets
 for target in "$FUZZ_DIR"/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue  # not the build's own folders
   name=$(basename "$target")
   seeds="tests/fuzz/seeds/${name#fuzz_}"
   work=$(mktemp -d)
