@@ -4,8 +4,9 @@
 // Qt's smooth scaling of the picture), "x_qt_median" (the same from the
 // median times of both), "x_qt_same_job" (against Qt scaling the picture
 // smoothly and the mask with its fast transformation, the whole of what
-// ResizeProject does) and "mean_abs_diff", the mean difference of a channel
-// between the two pictures (0..255). Without Qt only our side is measured.
+// ResizeProject does), "median_ms" and "qt_median_ms" (the median times of
+// both) and "mean_abs_diff", the mean difference of a channel between the
+// two pictures (0..255). Without Qt only our side is measured.
 #include "Resample.h"
 #include "TWorkerPool.h"
 #include "uOVProject.h"
@@ -156,6 +157,8 @@ void BM_ResizeVsQt(benchmark::State& state) {
     // The same from the median times: a run disturbed by other work on the
     // machine moves it less.
     state.counters["x_qt_median"] = Median(oursEach) / Median(qtEach);
+    state.counters["median_ms"] = Median(oursEach) * 1000.0;
+    state.counters["qt_median_ms"] = Median(qtEach) * 1000.0;
     state.counters["x_qt_same_job"] = ours / (qt + qtMask);
     state.counters["mean_abs_diff"] = diff / (3.0 * kDstW * kDstH);
 }

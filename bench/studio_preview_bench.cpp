@@ -10,8 +10,10 @@
 //                         "median_ms",
 //                         "next_frame_ms" (the median of NextFrame alone,
 //                         timed in the same iterations),
-//                         "x_next_frame" (their ratio) and "met" (1 when the
-//                         ratio is at most 1.5)
+//                         "x_next_frame" (their ratio), "met" (1 when the
+//                         ratio is at most 1.5), and the medians of the
+//                         pass's own parts: "compose_ms" (the redraw) and
+//                         "paint_ms" (the window's paint, 0 without it)
 //   pass_window/<scene>:  the same with the window's paint of what the pass
 //                         marked for repainting at once, as the event loop
 //                         does it before the next pass (same counters; "met"
@@ -81,13 +83,23 @@ struct TPreviewRig {
         QApplication::processEvents();
         for (int i = 0; i < 3; ++i) Pass(true);  // workers up, caches warm
     }
-    void Pass(bool paint, bool full = false) {
+    // The times of a pass's redraw and paint.
+    struct TParts {
+        double Compose = 0, Paint = 0;
+    };
+    TParts Pass(bool paint, bool full = false) {
         Engine.NextFrame();
+        TParts parts;
+        auto t0 = TClock::now();
         if (full)
             W.Redraw();
         else
             W.RedrawPreviewRect(Engine.ChangedRect());
+        parts.Compose = Seconds(t0);
+        t0 = TClock::now();
         if (paint) QCoreApplication::sendPostedEvents(&W, QEvent::UpdateRequest);
+        parts.Paint = Seconds(t0);
+        return parts;
     }
 };
 
@@ -96,22 +108,26 @@ struct TPreviewRig {
 void BM_Pass(benchmark::State& state, TBenchScene scene, bool paint, bool full, bool centred = false) {
     BenchApplication();
     TPreviewRig rig(scene, centred);
-    std::vector<double> alone, each;
+    std::vector<double> alone, each, compose, painted;
     for (auto _ : state) {
         auto t0 = TClock::now();
         rig.Engine.NextFrame();
         benchmark::DoNotOptimize(rig.Engine.Output().Bits());
         alone.push_back(Seconds(t0));
         t0 = TClock::now();
-        rig.Pass(paint, full);
+        const TPreviewRig::TParts parts = rig.Pass(paint, full);
         benchmark::DoNotOptimize(rig.W.Kernel().View.BackBuffer().Bits());
         each.push_back(Seconds(t0));
+        compose.push_back(parts.Compose);
+        painted.push_back(parts.Paint);
     }
     const double ratio = Median(each) / Median(alone);
     state.counters["median_ms"] = Median(each) * 1000.0;
     state.counters["next_frame_ms"] = Median(alone) * 1000.0;
     state.counters["x_next_frame"] = ratio;
     state.counters["met"] = ratio <= kGoal ? 1 : 0;
+    state.counters["compose_ms"] = Median(compose) * 1000.0;
+    state.counters["paint_ms"] = paint ? Median(painted) * 1000.0 : 0;
 }
 
 void BM_NextFrame(benchmark::State& state, TBenchScene scene) {

@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "IniText.h"
+#include "MusicPlayer.h"
 #include "PictureLoader.h"
 #include "WavFile.h"
 #include "uCommonUtil.h"
@@ -37,17 +38,22 @@ bool TSaverPayloadFiles::AddEntry(const std::string& path) {
         Warnings.push_back("Images : File '" + path + "' not found.");
         return false;
     }
-    if (initext::SameText(ExtractFileExt(path), ".OVP")) AddProjectSounds(path);
+    // Only what reads as a picture, or as a project under a project's name,
+    // is stored: a project made elsewhere may name any file of the user's.
+    const bool project = initext::SameText(ExtractFileExt(path), ".OVP");
+    if (project ? !AddProjectSounds(path) : !IsPictureFile(path)) {
+        Warnings.push_back("Images : File '" + path + "' is neither a picture nor a project.");
+        return false;
+    }
     Pictures.push_back({path, "OVImage" + std::to_string(Pictures.size()) + ExtractFileExt(path)});
     return true;
 }
 
-void TSaverPayloadFiles::AddProjectSounds(const std::string& projectPath) {
-    // A project that cannot be read is still stored (the screensaver reports
-    // it when it comes to show it); it brings no sounds.
+bool TSaverPayloadFiles::AddProjectSounds(const std::string& projectPath) {
     TProject project;
-    if (!project.LoadFromFile(projectPath)) return;
+    if (!project.LoadFromFile(projectPath)) return false;
     for (int32_t i = 0; i < project.GetSoundCount(); ++i) AddSound(project.Sounds[size_t(i)].FileName(), projectPath);
+    return true;
 }
 
 std::string TSaverPayloadFiles::FindSound(const std::string& slotName, std::string& lastTried) const {
@@ -100,10 +106,14 @@ void TSaverPayloadFiles::AddMusic(const std::string& musicSetting) {
         const std::string track = musicSetting.substr(start, end - start);
         start = end + 1;
         if (track.empty()) continue;
-        if (FileExists(track))
-            Music.push_back({track, "OVMusic" + std::to_string(Music.size()) + ExtractFileExt(track)});
-        else
+        // Only music of a kind the screensaver plays is stored, for the
+        // same reason as pictures.
+        if (!FileExists(track))
             Warnings.push_back("Music : File '" + track + "' not found.");
+        else if (!IsMusicFile(track))
+            Warnings.push_back("Music : File '" + track + "' is not a music file.");
+        else
+            Music.push_back({track, "OVMusic" + std::to_string(Music.size()) + ExtractFileExt(track)});
     }
 }
 

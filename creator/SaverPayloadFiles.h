@@ -23,17 +23,20 @@ public:
     // sound are looked for; it ends in "/".
     explicit TSaverPayloadFiles(std::string creatorDir);
 
-    // One entry of the file list. A file that exists is stored as "OVImage"
-    // + its number among the stored entries + its extension as written; a
-    // project (".ovp" in any case) adds the sounds of its used slots (wave
-    // files only: a slot's file of another kind gives a "Sound :" warning
-    // naming it). A missing file gives the warning "Images : File '%s' not
-    // found.". True when the entry is stored.
+    // One entry of the file list. A picture (by content) or a project
+    // (".ovp" in any case, that reads as one) is stored as "OVImage" + its
+    // number among the stored entries + its extension as written; a project
+    // adds the sounds of its used slots (wave files only: a slot's file of
+    // another kind gives a "Sound :" warning naming it). A missing file
+    // gives the warning "Images : File '%s' not found.", any other file
+    // "Images : File '%s' is neither a picture nor a project.". True when
+    // the entry is stored.
     bool AddEntry(const std::string& path);
     // The tracks of a music setting, each followed by ";" (a last one
-    // without counts too). Each track that exists is stored as "OVMusic" +
-    // its number + its extension; each other gives "Music : File '%s' not
-    // found.".
+    // without counts too). Each track that is music of a kind the
+    // screensaver plays (IsMusicFile) is stored as "OVMusic" + its number +
+    // its extension; a missing one gives "Music : File '%s' not found.", any
+    // other "Music : File '%s' is not a music file.".
     void AddMusic(const std::string& musicSetting);
     // The preview picture, resized to 152 x 112 and written as JPEG to
     // copyPath, stored under the preview file's own bare name, which is
@@ -58,7 +61,8 @@ public:
     std::vector<std::string> Warnings;
 
 private:
-    void AddProjectSounds(const std::string& projectPath);
+    // False when the file does not read as a project.
+    bool AddProjectSounds(const std::string& projectPath);
     void AddSound(const std::string& slotName, const std::string& projectPath);
     // The first of the places a slot's name may point to that holds a file;
     // empty when none does, lastTried then the last place looked at.

@@ -3,12 +3,13 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "Folders.h"
+#include "SafeFile.h"
 #include "SaverPayloadFiles.h"
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
+#include "uOVForms.h"
 #include "uProjectExtractor.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -44,10 +45,12 @@ void Steps(const TBuildProgress& progress, int count = 1) {
     for (int i = 0; i < count; ++i) progress();
 }
 
+// A failure names the side that failed: the template that cannot be read,
+// or the copy that cannot be written (a full temporary folder).
 void CopyTemplate(const std::string& templatePath, const std::string& copy) {
-    std::error_code ec;
-    std::filesystem::copy_file(templatePath, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw EInOutError("Cannot copy the program template \"" + templatePath + "\": " + ec.message(), ec.value());
+    TSafeFileWriter out(copy);
+    out.WriteFileContent(templatePath, "Cannot read the program template");
+    out.Commit();
 }
 
 // A designed-window file named without a folder is one of the creator's
@@ -55,6 +58,16 @@ void CopyTemplate(const std::string& templatePath, const std::string& copy) {
 std::string DesignedWindowPath(const std::string& uiFile) {
     if (!ExtractFilePath(uiFile).empty()) return uiFile;
     return ResolveStoredName(GetCreatorDir(), "GUI/" + uiFile);
+}
+
+bool ReadsAsDesignedWindows(const std::string& path) {
+    try {
+        TOVForms forms;
+        forms.LoadFromFile(path);
+        return true;
+    } catch (const EOrvaneError&) {
+        return false;
+    }
 }
 
 std::vector<std::string> Sources(const std::vector<TStoredFile>& files) {
@@ -157,8 +170,15 @@ void PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project
     packed.SaveToFile(projectRecord);
     Steps(progress);
 
-    AppendPayloadFiles(templateCopy, targetFile,
-                       {projectRecord, namesRecord, filesRecord, DesignedWindowPath(project.UISetting.UIFile)});
+    // The designed-window file is stored only when it reads as one; in its
+    // place the screensaver gets a file of no windows.
+    std::string windows = DesignedWindowPath(project.UISetting.UIFile);
+    if (FileExists(windows) && !ReadsAsDesignedWindows(windows)) {
+        files.Warnings.push_back("User Interface : File '" + windows + "' is not a designed-window file.");
+        windows = temp.Add("OVGUI.oui");
+        WriteFileAtomic(windows, "0\r\n");
+    }
+    AppendPayloadFiles(templateCopy, targetFile, {projectRecord, namesRecord, filesRecord, windows});
     SetExecutableBit(targetFile);
 
     if (!files.Warnings.empty()) {

@@ -6,8 +6,12 @@
 //      and build settings emptied;
 //   2. "OVFilenames.res": the stored names, one per line, CR LF;
 //   3. "OVFiles.res": a container of the stored files, in the order of 2;
-//   4. the designed-window file.
-// Problems that do not stop a build (missing files) are written to
+//   4. the designed-window file (when it does not read as one, a file of no
+//      windows in its place).
+// Only files that read as what they are named for are stored (pictures,
+// projects, wave sounds, music, designed windows): a project made
+// elsewhere may name any file of the user's. Problems that do not stop a
+// build (missing files, files not of their kind) are written to
 // "Warnings.txt" in the creator's folder, one per line.
 //
 // No widget here: a build tells its progress through a callback, so windows,

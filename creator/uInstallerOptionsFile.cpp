@@ -9,7 +9,7 @@
 
 namespace {
 
-// The three record files of one load or save, removed when the object goes.
+// The three record files of one save, removed when the object goes.
 class TRecordFiles {
 public:
     TRecordFiles() {
@@ -33,6 +33,24 @@ private:
     std::vector<std::string> FNames;
 };
 
+// The options of the three records read over options; false (options
+// unchanged) unless all three are there whole and read.
+bool LoadFromRecords(const TPayloadRecords& container, TInstallerOptions& options) {
+    if (!container.Whole || container.Records.size() < 3) return false;
+    TInstallerOptions read = options;
+    try {
+        InstallerOptionsFromIni(container.Records[0], read);
+        read.EulaRtf = container.Records[1];
+        read.ReadmeRtf = container.Records[2];
+        ReadRtf(read.EulaRtf);
+        ReadRtf(read.ReadmeRtf);
+    } catch (const EOrvaneError&) {
+        return false;
+    }
+    options = std::move(read);
+    return true;
+}
+
 }  // namespace
 
 void SaveInstallerOptionsFile(const std::string& path, const TInstallerOptions& options) {
@@ -46,21 +64,11 @@ void SaveInstallerOptionsFile(const std::string& path, const TInstallerOptions& 
 }
 
 bool LoadInstallerOptionsFile(const std::string& path, TInstallerOptions& options) {
-    int64_t offset = 0;
-    int32_t count = 0;
-    if (!FindContainerMarker(path, offset, count) || count < 3) return false;
-    const TRecordFiles records;
-    if (!ExtractPayloadFiles(path, records.Names())) return false;
-    TInstallerOptions read = options;
-    try {
-        InstallerOptionsFromIni(ReadFileToString(records.Ini()), read);
-        read.EulaRtf = ReadFileToString(records.Eula());
-        read.ReadmeRtf = ReadFileToString(records.Readme());
-        ReadRtf(read.EulaRtf);
-        ReadRtf(read.ReadmeRtf);
-    } catch (const EOrvaneError&) {
-        return false;
-    }
-    options = std::move(read);
-    return true;
+    return LoadFromRecords(ReadPayloadRecords(path, 3, kMaxInstallerOptionsRecordBytes), options);
+}
+
+bool LoadInstallerOptionsFromMemory(const std::string& bytes, TInstallerOptions& options) {
+    return LoadFromRecords(ReadPayloadRecordsFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 3,
+                                                        kMaxInstallerOptionsRecordBytes),
+                           options);
 }

@@ -1,9 +1,11 @@
 #include "uInstallerScript.h"
 
+#include "Errors.h"
 #include "FileUtil.h"
 #include "IniText.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +46,20 @@ std::string WithoutExe(const std::string& path) {
     return path;
 }
 
+// A name inside the program group (the group itself, a shortcut in it)
+// must stay a name: a folder separator or a name of dots only ("..") would
+// put the group or its shortcuts elsewhere in the start menu.
+void RequireNameInGroup(const char* what, const std::string& name) {
+    const std::string value = OneLineValue(name);
+    const std::string trimmed = initext::Trim(value);
+    const bool separator = value.find_first_of("\\/") != std::string::npos;
+    const bool dots = !trimmed.empty() && trimmed.find_first_not_of(". ") == std::string::npos;
+    if (separator || dots)
+        throw EOrvaneError(std::string(what) + " \"" + value +
+                           "\" cannot hold \"\\\" or \"/\" or be made of dots only: it would be made outside the "
+                           "program group.");
+}
+
 }  // namespace
 
 std::string OneLineValue(const std::string& text) {
@@ -54,6 +70,15 @@ std::string OneLineValue(const std::string& text) {
 }
 
 std::string BuildInstallerScript(const TInstallerOptions& o, const TInstallerScriptFiles& files) {
+    RequireNameInGroup("The program group", o.ProgGroup);
+    if (o.CreateShortcut) {
+        const std::pair<bool, const std::string*> shortcuts[] = {{o.RunScreensaver, &o.RunScreensaverText},
+                                                                 {o.ConfigureScreensaver, &o.ConfigureScreensaverText},
+                                                                 {o.VisitWebsite, &o.VisitWebsiteText},
+                                                                 {o.Uninstall, &o.UninstallText}};
+        for (const auto& [on, text] : shortcuts)
+            if (on) RequireNameInGroup("The shortcut", *text);
+    }
     const std::string saver = OneLineValue(files.SaverFile);
     const std::string name = ExtractFileName(saver);  // F
     const std::string iniName = ChangeFileExt(name, ".ini");  // I

@@ -19,6 +19,9 @@ struct TInstallerScriptFiles {
 // its control characters (a line break would start an entry of its own), a
 // double quote inside a quoted value is doubled, and "{" becomes "{{" where
 // the compiler would read it as the start of one of its constants.
+// EOrvaneError, naming the value, when the program group or the name of a
+// shortcut written holds "\" or "/" or is made of dots only (".."): the
+// group or its shortcuts would land elsewhere in the start menu.
 std::string BuildInstallerScript(const TInstallerOptions& options, const TInstallerScriptFiles& files);
 
 // The text without CR, LF and the other control characters.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <exception>
 
 namespace {
@@ -144,7 +145,15 @@ std::string TProject::ScreenSaverTemplatePath() { return ExtractFilePath(Executa
 
 void TProject::BuildScreenSaver(const std::string& target, bool includeSounds, const std::string& templatePath) {
     const TTempFileGuard temp(CreateUniqueTempFile("OVTEMP", ".OVP"));
-    SaveToFile(temp.Path());
+    try {
+        SaveToFile(temp.Path());
+    } catch (const EInOutError& e) {
+        // A file-size limit stops the project's copy; the screensaver,
+        // which holds it, cannot be written either: the user's file is named.
+        if (e.ErrorCode() != EFBIG) throw;
+        errno = EFBIG;
+        RaiseLastOSError("Cannot write file", target);
+    }
 
     std::vector<std::string> files{temp.Path()};
     if (includeSounds) {

@@ -60,17 +60,103 @@ size_t ReadFull(int fd, uint8_t* buf, size_t n) {
 
 TUniqueFd OpenForReading(const std::string& path) { return TUniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
 
-// Copies a whole file into out.
-void CopyWholeFile(const std::string& path, TSafeFileWriter& out, const char* what) {
-    TUniqueFd in = OpenForReading(path);
-    if (!in) RaiseLastOSError(what, path);
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t r = ReadSome(in.Get(), buf, sizeof buf);
-        if (r < 0) RaiseLastOSError(what, path);
-        if (r == 0) break;
-        out.Write(buf, size_t(r));
+// The marker search, one byte at a time: the first complete occurrence
+// wins, and a byte that breaks a partial match may itself begin the marker.
+class TMarkerScan {
+public:
+    // True when b completes the marker.
+    bool Feed(uint8_t b) {
+        if (b == FMarker[FMatched]) return ++FMatched == kPayloadMarkerLength;
+        FMatched = (b == FMarker[0]) ? 1 : 0;
+        return false;
     }
+
+private:
+    TMarkerBytes FMarker = ShiftedMarker();
+    size_t FMatched = 0;
+};
+
+// Bytes held in memory, read as a file is.
+class TMemorySource {
+public:
+    TMemorySource(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+    int64_t Size() const { return int64_t(FSize); }
+    // Up to n bytes at pos; the number there.
+    size_t ReadAt(int64_t pos, uint8_t* buf, size_t n) const {
+        if (pos < 0 || uint64_t(pos) >= FSize) return 0;
+        const size_t got = std::min(n, FSize - size_t(pos));
+        std::copy(FData + pos, FData + pos + got, buf);
+        return got;
+    }
+
+private:
+    const uint8_t* FData;
+    size_t FSize;
+};
+
+// An open file, read at positions.
+class TFileSource {
+public:
+    TFileSource(int fd, int64_t size) : FFd(fd), FSize(size) {}
+    int64_t Size() const { return FSize; }
+    size_t ReadAt(int64_t pos, uint8_t* buf, size_t n) const {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(FFd, buf + got, n - got, off_t(pos + int64_t(got)));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += size_t(r);
+        }
+        return got;
+    }
+
+private:
+    int FFd;
+    int64_t FSize;
+};
+
+// The records behind the count at offset (the position just behind the
+// marker), read into memory (only their sizes checked without keepBytes). A
+// record that declares more than maxRecordBytes is not read at all: it and
+// every later record come out empty, as behind a container cut short.
+template <class TSource>
+TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRecords, int64_t maxRecordBytes,
+                            bool keepBytes = true) {
+    TPayloadRecords result;
+    uint8_t head[4];
+    if (source.ReadAt(offset, head, 4) != 4) return result;
+    result.Found = true;
+    result.Count = GetInt32(head);
+    if (result.Count < 0) return result;
+    int64_t position = offset + 4;
+    bool whole = true;
+    const size_t records = std::min(size_t(result.Count), maxRecords);
+    for (size_t i = 0; i < records; ++i) {
+        std::string& record = result.Records.emplace_back();
+        if (!whole) continue;
+        if (source.ReadAt(position, head, 4) != 4) {
+            whole = false;
+            continue;
+        }
+        position += 4;
+        const int64_t size = GetInt32(head);
+        const int64_t left = source.Size() - position;
+        if (size < 0 || size > maxRecordBytes) {
+            whole = false;
+            continue;
+        }
+        if (!keepBytes) {
+            whole = size <= left;
+            position += std::min(size, left);
+            continue;
+        }
+        record.resize(size_t(std::min(size, left)));
+        record.resize(source.ReadAt(position, reinterpret_cast<uint8_t*>(record.data()), record.size()));
+        position += int64_t(record.size());
+        if (int64_t(record.size()) != size) whole = false;
+    }
+    result.Whole = whole;
+    return result;
 }
 
 // One record: the file's size, then its bytes, a block of buf at a time.
@@ -117,9 +203,9 @@ void AppendPayloadFiles(const std::string& templatePath, const std::string& targ
                         const std::vector<std::string>& files) {
     TSafeFileWriter out(target);
     if (!templatePath.empty())
-        CopyWholeFile(templatePath, out, "Cannot copy the program template");
+        out.WriteFileContent(templatePath, "Cannot read the program template");
     else if (FileExists(target))
-        CopyWholeFile(target, out, "Cannot read");
+        out.WriteFileContent(target, "Cannot read");
     FinishContainer(out, files);
 }
 
@@ -131,31 +217,54 @@ void WritePayloadFiles(const std::string& target, const std::vector<std::string>
 bool FindPayloadMarker(const std::string& path, int64_t& offset, int32_t& count) {
     TUniqueFd fd = OpenForReading(path);
     if (!fd) return false;
-    const TMarkerBytes marker = ShiftedMarker();
+    TMarkerScan scan;
     uint8_t buf[kPayloadBlockSize];
     int64_t position = 0;  // bytes seen
-    size_t k = 0;          // marker bytes matched so far
     for (;;) {
         const ssize_t r = ReadSome(fd.Get(), buf, sizeof buf);
         if (r <= 0) return false;
         for (ssize_t i = 0; i < r; ++i) {
             ++position;
-            const uint8_t b = buf[i];
-            if (b == marker[k]) {
-                if (++k < kPayloadMarkerLength) continue;
-                uint8_t head[4];
-                if (::pread(fd.Get(), head, 4, position) != 4) return false;
-                offset = position;
-                count = GetInt32(head);
-                return true;
-            }
-            // The byte that broke a partial match may itself begin the marker.
-            k = (b == marker[0]) ? 1 : 0;
+            if (!scan.Feed(buf[i])) continue;
+            uint8_t head[4];
+            if (::pread(fd.Get(), head, 4, position) != 4) return false;
+            offset = position;
+            count = GetInt32(head);
+            return true;
         }
     }
 }
 
-bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names) {
+TPayloadRecords ReadPayloadRecords(const std::string& path, size_t maxRecords, int64_t maxRecordBytes) {
+    int64_t offset = 0;
+    int32_t count = 0;
+    if (!FindPayloadMarker(path, offset, count)) return {};
+    TUniqueFd in = OpenForReading(path);
+    struct stat st {};
+    if (!in || fstat(in.Get(), &st) != 0) return {};
+    return ReadRecords(TFileSource(in.Get(), int64_t(st.st_size)), offset, maxRecords, maxRecordBytes);
+}
+
+bool PayloadIsWhole(const std::string& path, size_t records) {
+    int64_t offset = 0;
+    int32_t count = 0;
+    if (!FindPayloadMarker(path, offset, count) || count < 0 || size_t(count) < records) return false;
+    TUniqueFd in = OpenForReading(path);
+    struct stat st {};
+    if (!in || fstat(in.Get(), &st) != 0) return false;
+    return ReadRecords(TFileSource(in.Get(), int64_t(st.st_size)), offset, records, INT32_MAX, false).Whole;
+}
+
+TPayloadRecords ReadPayloadRecordsFromMemory(const uint8_t* data, size_t size, size_t maxRecords,
+                                             int64_t maxRecordBytes) {
+    TMarkerScan scan;
+    for (size_t i = 0; i < size; ++i)
+        if (scan.Feed(data[i])) return ReadRecords(TMemorySource(data, size), int64_t(i + 1), maxRecords, maxRecordBytes);
+    return {};
+}
+
+bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names,
+                         const std::function<bool()>& stop) {
     int64_t offset = 0;
     int32_t count = 0;
     if (!FindPayloadMarker(path, offset, count)) return false;
@@ -174,6 +283,7 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
     bool whole = true;
     bool cutShort = false;  // the container ended: later records are empty
     for (size_t i = 0; i < records; ++i) {
+        if (stop && stop()) return false;
         int64_t size = 0;
         if (!cutShort) {
             if (ReadFull(in.Get(), head, 4) != 4) {
@@ -195,6 +305,7 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
         if (!out) whole = false;
         int64_t left = size;
         while (left > 0) {
+            if (stop && stop()) return false;
             const ssize_t r = ReadSome(in.Get(), buf.data(), size_t(std::min<int64_t>(left, int64_t(buf.size()))));
             if (r <= 0) {
                 cutShort = true;

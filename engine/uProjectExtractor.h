@@ -9,11 +9,13 @@
 //
 // Files are scanned for the marker in blocks of 1001 bytes and copied in
 // blocks of kPayloadCopyBlock bytes (a copy a thousand times faster than in
-// 1001-byte blocks); no routine holds a whole file in memory.
+// 1001-byte blocks); no copy holds a whole file in memory. Only
+// ReadPayloadRecords keeps records in memory, each within a size limit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,12 +44,39 @@ void WritePayloadFiles(const std::string& target, const std::vector<std::string>
 // behind it. Never raises.
 bool FindPayloadMarker(const std::string& path, int64_t& offset, int32_t& count);
 
+// The records of a container read into memory, for containers of small
+// records (a creator project, installer options).
+struct TPayloadRecords {
+    bool Found = false;                // a marker with a whole count behind it
+    int32_t Count = 0;                 // the count stored there
+    std::vector<std::string> Records;  // the first min(Count, maxRecords) records
+    bool Whole = false;                // found, and every record read was there whole
+};
+
+// The first min(count, maxRecords) records of the file's first container.
+// A container cut short gives the record being read the bytes that are
+// there and every later record empty. A record that declares more than
+// maxRecordBytes (or a negative size) is refused before any of it is read:
+// it and every later record come out empty, and the result is not whole.
+// Nothing is found for a missing file or one without a container. Never
+// raises.
+TPayloadRecords ReadPayloadRecords(const std::string& path, size_t maxRecords, int64_t maxRecordBytes);
+// True when the file's first container holds at least `records` records and
+// the first `records` of them are there whole (only their sizes are read).
+bool PayloadIsWhole(const std::string& path, size_t records);
+// The same as ReadPayloadRecords for a file's bytes held in memory.
+TPayloadRecords ReadPayloadRecordsFromMemory(const uint8_t* data, size_t size, size_t maxRecords,
+                                             int64_t maxRecordBytes);
+
 // Writes record i of the file's container to names[i], for the first
 // min(count, names.size()) records; later names are not touched, and nothing
 // is written when the file has no container. A container cut short, or a
 // record size that is negative or runs past the end of the file, ends the
 // copy of that record at the end of the file, and the later records come out
-// as empty files. An output that cannot be created is skipped. Never
-// raises; true when the container was found and every record copied was
-// written whole.
-bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names);
+// as empty files. An output that cannot be created is skipped. stop, when
+// given, is asked before each record and between blocks of a record: when
+// it answers true the copy ends at once (the files written so far stay) and
+// the result is false. Never raises; true when the container was found and
+// every record copied was written whole.
+bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names,
+                         const std::function<bool()>& stop = {});

@@ -252,7 +252,7 @@ struct TLayer {
 // memory-bound copy, each chunk of the picture mostly arithmetic, and the
 // copies ride along.
 void ResampleLayers(TProject& project, int nw, int nh, TWorkerPool& pool, bool stream) {
-    pool.Prepare();  // the workers wake while the job is planned
+    pool.Prepare();  // the workers wake to plan the filters with the caller
     const TSmoothResampler smooth(project.Picture.Width(), project.Picture.Height(), nw, nh, TResampleKernel::Widest,
                                   &pool);
     std::optional<TNearestResampler> nearest;

@@ -39,7 +39,9 @@ void ShowError(const std::string& text) {
 // The slideshow or the settings window over the loaded run.
 void ShowSaverWindow(TOVCSaverAction action, TSaverRun& run) {
     if (action == TOVCSaverAction::SlideShow) {
-        RunSlideShow(run.Project);
+        TSlideShowOptions options;
+        options.CarriedMusicOnly = true;
+        RunSlideShow(run.Project, options);
     } else {
         ShowConfigWindow(run.Forms, run.Project, kConfigWindowName);
     }
@@ -65,12 +67,16 @@ int RunWindowMode(int argc, char** argv, TOVCSaverAction action, TTerminationPip
         ending = true;
         CloseAllWindows();
     });
+    // Before the event loop runs, the unpacking asks for a request itself.
+    const auto endRequested = [&] { return ending = ending || pipe.Drain(); };
     TSaverRun run;
     try {
-        run.Load(ExecutablePath(), GetAppTempDir());
+        run.Load(ExecutablePath(), GetAppTempDir(), endRequested);
         // A request to end that came while unpacking: nothing is shown.
-        if (pipe.Drain()) return 0;
+        if (endRequested()) return 0;
         ShowSaverWindow(action, run);
+    } catch (const EUnpackStopped&) {
+        return 0;  // what was unpacked goes with the run
     } catch (const std::exception& e) {
         if (ending)
             std::fprintf(stderr, "%s\n", e.what());
@@ -110,9 +116,16 @@ TOVCSaverAction DispatchOVCSaver(const TSaverCommandLine& command) {
     }
 }
 
-void TSaverRun::Load(const std::string& programFile, const std::string& folder) {
-    UnpackSaverProject(Project, programFile, folder, Unpacked);
-    Forms.LoadFromFile(Project.UISetting.UIFile);
+void TSaverRun::Load(const std::string& programFile, const std::string& folder, const std::function<bool()>& stop) {
+    UnpackSaverProject(Project, programFile, folder, Unpacked, stop);
+    try {
+        Forms.LoadFromFile(Project.UISetting.UIFile);
+    } catch (const EOrvaneError&) {
+        // The reader's own message names lines and list places of a file
+        // the user never saw.
+        throw EOrvaneError("The slideshow in \"" + ExtractFileName(programFile) +
+                           "\" is damaged: its settings windows cannot be read.");
+    }
 }
 
 void TSaverRun::RemoveTempFiles() {

@@ -41,9 +41,10 @@ struct TSaverRun {
     TSaverRun& operator=(const TSaverRun&) = delete;
 
     // Unpacks programFile's slideshow into folder and loads the project and
-    // the designed windows. ENoSlideshow, EOrvaneError as
-    // UnpackSaverProject; the designed-window file's own errors.
-    void Load(const std::string& programFile, const std::string& folder);
+    // the designed windows. ENoSlideshow, EUnpackStopped, EOrvaneError as
+    // UnpackSaverProject (stop as there); EOrvaneError in plain words when
+    // the designed windows cannot be read.
+    void Load(const std::string& programFile, const std::string& folder, const std::function<bool()>& stop = {});
     // Deletes what was unpacked and the folder.
     void RemoveTempFiles();
 };

@@ -6,8 +6,9 @@
 #include "uProjectExtractor.h"
 
 #include <filesystem>
-#include <set>
+#include <iterator>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -29,28 +30,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-// The names of this run's files, so that no two stored files share one and
-// none overwrites a record.
-class TUsedNames {
-public:
-    TUsedNames() {
-        for (const char* record : kSaverRecordNames) FNames.insert(record);
+// A name of its own for a file whose name is taken: the name with "~1",
+// "~2" ... before its extension, the first that is not taken; it is then
+// taken.
+std::string NumberedName(const std::string& name, std::unordered_set<std::string>& taken) {
+    const std::string ext = ExtractFileExt(name);
+    const std::string stem = name.substr(0, name.size() - ext.size());
+    for (int64_t n = 1;; ++n) {
+        std::string candidate = stem + "~" + std::to_string(n) + ext;
+        if (taken.insert(candidate).second) return candidate;
     }
-    // name itself when it is free, else name with "~1", "~2" ... before its
-    // extension; the result is taken.
-    std::string Take(const std::string& folder, const std::string& name) {
-        std::string candidate = name;
-        const std::string ext = ExtractFileExt(name);
-        const std::string stem = name.substr(0, name.size() - ext.size());
-        for (int n = 1; FNames.count(candidate) || Exists(folder + candidate); ++n)
-            candidate = stem + "~" + std::to_string(n) + ext;
-        FNames.insert(candidate);
-        return candidate;
-    }
-
-private:
-    std::set<std::string> FNames;
-};
+}
 
 void NoteWritten(const std::vector<std::string>& targets, TSaverUnpack& unpacked) {
     for (const std::string& path : targets)
@@ -76,61 +66,80 @@ std::string NoSlideshowMessage(const std::string& programFile) {
 }
 
 void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const std::string& folder,
-                        TSaverUnpack& unpacked) {
+                        TSaverUnpack& unpacked, const std::function<bool()>& stop) {
     unpacked.Folder = IncludeTrailingPathDelimiter(folder);
     const std::string& t = unpacked.Folder;
     int64_t offset = 0;
     int32_t count = 0;
-    if (!FindPayloadMarker(exePath, offset, count) || count < kSaverRecordCount)
+    // A payload cut short anywhere is no slideshow either: nothing of it is
+    // unpacked.
+    if (!FindPayloadMarker(exePath, offset, count) || count < kSaverRecordCount ||
+        !PayloadIsWhole(exePath, kSaverRecordCount))
         throw ENoSlideshow(NoSlideshowMessage(exePath));
+    // Each copy ends at once on a request to stop.
+    const auto extract = [&](const std::string& from, const std::vector<std::string>& to) {
+        const bool whole = ExtractPayloadFiles(from, to, stop);
+        NoteWritten(to, unpacked);
+        if (stop && stop()) throw EUnpackStopped("The unpacking was stopped.");
+        return whole;
+    };
 
     std::vector<std::string> records;
     for (const char* name : kSaverRecordNames) records.push_back(t + name);
-    ExtractPayloadFiles(exePath, records);
-    NoteWritten(records, unpacked);
-
-    // One target per line, in order: a line that names nothing writable gets
-    // no file (its record is passed over), a name taken earlier a new one.
-    std::vector<std::string> names;
-    std::vector<std::string> targets;
-    TUsedNames used;
-    const std::string list = FileExists(records[1]) ? ReadFileToString(records[1]) : std::string();
-    for (const std::string& line : SplitLines(list)) {
-        const std::string name = StoredFileName(line);
-        names.push_back(name);
-        targets.push_back(name.empty() ? std::string() : t + used.Take(t, name));
-    }
-    if (!targets.empty()) {
-        ExtractPayloadFiles(records[2], targets);
-        NoteWritten(targets, unpacked);
-    }
+    if (!extract(exePath, records))
+        throw EInOutError("The slideshow in \"" + ExtractFileName(exePath) +
+                          "\" could not be unpacked into the temporary folder \"" + t + "\".");
 
     if (!project.LoadFromFile(records[0]))
         throw EOrvaneError("The slideshow in \"" + ExtractFileName(exePath) +
                            "\" is damaged: its project cannot be read.");
+
+    // One target per line, in order. A line that names nothing writable
+    // gets no file (its record is passed over); a name is written once, by
+    // its first line. Later lines of a name taken are passed over too, as
+    // nothing could ever find them under another name, except the preview
+    // picture: the builder stores it last, and it may share its name with a
+    // picture, so the last line of the preview's name gets a name of its
+    // own. The folder is this run's own: the names taken are all there is.
+    std::vector<std::string> names;
+    std::vector<std::string> targets;
+    std::unordered_set<std::string> taken(std::begin(kSaverRecordNames), std::end(kSaverRecordNames));
+    const std::string list = FileExists(records[1]) ? ReadFileToString(records[1]) : std::string();
+    for (const std::string& line : SplitLines(list)) {
+        const std::string name = StoredFileName(line);
+        names.push_back(name);
+        targets.push_back(!name.empty() && taken.insert(name).second ? t + name : std::string());
+    }
+    const std::string preview = StoredFileName(project.Setting.PreviewFile);
+    size_t previewLine = names.size();
+    for (size_t i = names.size(); !preview.empty() && i-- > 0;)
+        if (names[i] == preview) {
+            previewLine = i;
+            if (targets[i].empty()) targets[i] = t + NumberedName(preview, taken);
+            break;
+        }
+    // A stored file that cannot be written is missed when it comes to be
+    // shown, as one the builder could not store.
+    if (!targets.empty()) extract(records[2], targets);
+
     for (std::string& entry : project.FileList.Files) {
         const std::string name = StoredFileName(entry);
         entry = name.empty() ? std::string() : t + name;
     }
-    // The builder stores the preview last: the last file of that name.
-    if (!project.Setting.PreviewFile.empty()) {
-        const std::string name = StoredFileName(project.Setting.PreviewFile);
-        std::string path = name.empty() ? std::string() : t + name;
-        for (size_t i = names.size(); name.size() && i-- > 0;)
-            if (names[i] == name) {
-                path = targets[i];
-                break;
-            }
-        project.Setting.PreviewFile = path;
-    }
+    if (!project.Setting.PreviewFile.empty())
+        project.Setting.PreviewFile =
+            previewLine < names.size() ? targets[previewLine] : preview.empty() ? std::string() : t + preview;
     project.UISetting.UIFile = records[3];
 }
 
 void RemoveSaverTempFiles(TSaverUnpack& unpacked) {
-    for (const std::string& path : unpacked.Written) DeleteFile(path);
+    if (unpacked.Folder.empty()) {
+        for (const std::string& path : unpacked.Written) DeleteFile(path);
+    } else {
+        // The folder is this process's own: it goes with everything in it,
+        // in one pass. Links inside are removed themselves, never followed.
+        std::error_code ec;
+        std::filesystem::remove_all(unpacked.Folder, ec);
+    }
     unpacked.Written.clear();
-    if (unpacked.Folder.empty()) return;
-    std::error_code ec;
-    // Links inside are removed themselves, never followed.
-    std::filesystem::remove_all(unpacked.Folder, ec);
 }

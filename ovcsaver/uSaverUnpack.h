@@ -7,12 +7,15 @@
 // The stored names come from a file people pass around, so they are never
 // trusted as paths: only the part after the last "/" or "\" counts, an
 // empty name, ".", ".." or the name of a record file is skipped, and a name
-// already written in this run is never overwritten (the later file gets a
-// name of its own). Nothing is written outside the folder.
+// is written once, by its first line: later lines of that name are passed
+// over (nothing could find them), except the preview picture's, which gets
+// a name of its own ("~1" before its extension). Nothing is written outside
+// the folder, and no file is overwritten.
 #pragma once
 
 #include "Errors.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,12 @@ class TOVCProject;
 
 // The program carries no slideshow: no payload, or fewer than four records.
 class ENoSlideshow : public EOrvaneError {
+public:
+    using EOrvaneError::EOrvaneError;
+};
+
+// The unpacking ended early on a request to stop.
+class EUnpackStopped : public EOrvaneError {
 public:
     using EOrvaneError::EOrvaneError;
 };
@@ -48,13 +57,17 @@ struct TSaverUnpack {
 // alone) and loads the creator project from it: its file list entries and
 // preview picture then name the unpacked files, its designed-window file is
 // "OVGUI.oui" there, its music setting is left as stored. ENoSlideshow when
-// exePath carries no payload or fewer than four records; EOrvaneError when
-// the project record is no creator project. `unpacked` lists what was
-// written, also when an error is raised on the way.
+// exePath carries no payload, fewer than four records, or a payload cut
+// short anywhere (nothing is unpacked then); EInOutError when the records
+// cannot be written into folder; EOrvaneError when the project record is no
+// creator project. stop, when given, is asked between files and between blocks of
+// a large file: when it answers true the unpacking ends with
+// EUnpackStopped. `unpacked` lists what was written, also when an error is
+// raised on the way.
 void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const std::string& folder,
-                        TSaverUnpack& unpacked);
+                        TSaverUnpack& unpacked, const std::function<bool()>& stop = {});
 
-// Deletes the files of unpacked and then its folder with whatever is left
-// in it (the folder is this process's own). Missing files are skipped;
-// raises nothing.
+// Deletes the folder of unpacked with everything in it (the folder is this
+// process's own), or without a folder the files of unpacked. Missing files
+// are skipped; raises nothing.
 void RemoveSaverTempFiles(TSaverUnpack& unpacked);

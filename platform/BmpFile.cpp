@@ -70,7 +70,7 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
     const bool topDown = height < 0;
     if (topDown) height = -height;
     if (width <= 0 || height <= 0) Bad("empty picture");
-    if (!PictureSizeAllowed(width, height)) Bad("picture too large");
+    RequirePictureSizeAllowed("Bitmap file", width, height);
 
     // Bit-field masks: inside the V2+ header, else right behind the 40-byte one.
     TChannel red, green, blue;

@@ -229,6 +229,23 @@ std::string ReadFileToString(const std::string& path) {
     return bytes;
 }
 
+std::string ReadFileHead(const std::string& path, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    std::string head(maxBytes, '\0');
+    size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t r = ::pread(fd.Get(), head.data() + got, maxBytes - got, off_t(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    head.resize(got);
+    return head;
+}
+
 void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     TSafeFileWriter out(path);
     out.Write(bytes.data(), bytes.size());

@@ -42,6 +42,10 @@ std::string ResolveStoredName(const std::string& folder, const std::string& rela
 
 // The whole file as bytes; EInOutError when it cannot be read.
 std::string ReadFileToString(const std::string& path);
+// The first bytes (at most maxBytes) of a regular file, for telling its kind
+// by content; empty for anything else (missing, unreadable, a folder or a
+// FIFO, which is never waited on).
+std::string ReadFileHead(const std::string& path, size_t maxBytes);
 // Writes bytes to a temporary file beside path and renames it over path, so
 // the old file stays whole when anything fails (EInOutError then). A path
 // that is a symbolic link keeps the link: the file it points to is replaced

@@ -120,7 +120,7 @@ void TGifDecoder::ReadImage(TGifImage& image) {
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : g->SColorMap;
     if (map == nullptr) Bad("no colour map");
     if (d.Width <= 0 || d.Height <= 0) Bad("empty image");
-    if (!PictureSizeAllowed(d.Width, d.Height)) Bad("picture too large");
+    RequirePictureSizeAllowed("GIF file", d.Width, d.Height);
 
     image.Left = d.Left;
     image.Top = d.Top;

@@ -20,7 +20,7 @@ void DecodeGif(const uint8_t* data, size_t size, TBitmap32& out) {
         screenW = int64_t(image.Left) + image.Width;
         screenH = int64_t(image.Top) + image.Height;
     }
-    if (!PictureSizeAllowed(screenW, screenH)) throw EPictureFormatError("GIF file: picture too large");
+    RequirePictureSizeAllowed("GIF file", screenW, screenH);
 
     TBitmap32 canvas(static_cast<int>(screenW), static_cast<int>(screenH));
     canvas.Clear(decoder.Background());

@@ -8,6 +8,7 @@
 
 #include "Errors.h"
 #include "PictureLimits.h"
+#include "PictureLoader.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -201,7 +202,7 @@ bool DoDecode(TDecodeContext* c) {
 
 [[noreturn]] void RaiseDecodeError(const TDecodeContext& c) {
     const std::string size = std::to_string(c.Header.Width) + " x " + std::to_string(c.Header.Height);
-    if (c.Failure == TDecodeFailure::TooLarge) throw EOrvaneError("JPEG image too large (" + size + ")");
+    if (c.Failure == TDecodeFailure::TooLarge) throw EPictureTooLarge("JPEG file", c.Header.Width, c.Header.Height);
     if (c.Failure == TDecodeFailure::TooShort)
         throw EOrvaneError("JPEG error: the picture is damaged: its " + std::to_string(c.Size) +
                            " bytes cannot hold the " + size + " picture its header declares");

@@ -1,6 +1,9 @@
 #include "PictureLoader.h"
 
+#include "FileUtil.h"
 #include "Jpeg.h"
+#include "LittleEndian.h"
+#include "PictureLimits.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,12 +11,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+EPictureTooLarge::EPictureTooLarge(const std::string& format, int64_t width, int64_t height)
+    : EPictureFormatError(format + ": picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")"),
+      FWidth(width),
+      FHeight(height) {}
+
+void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height) {
+    if (!PictureSizeAllowed(width, height)) throw EPictureTooLarge(format, width, height);
+}
+
 TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size) {
     if (data == nullptr) return TPictureFormat::Unknown;
     if (LooksLikeJpeg(data, size)) return TPictureFormat::Jpeg;
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return TPictureFormat::Bmp;
     if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) return TPictureFormat::Gif;
     return TPictureFormat::Unknown;
+}
+
+bool IsPictureFile(const std::string& path) {
+    const std::string head = ReadFileHead(path, 64);
+    const auto* data = reinterpret_cast<const uint8_t*>(head.data());
+    switch (DetectPictureFormat(data, head.size())) {
+    case TPictureFormat::Jpeg:
+        return true;
+    case TPictureFormat::Gif:
+        return head.size() >= 13;  // signature and logical screen
+    case TPictureFormat::Bmp: {
+        if (head.size() < 30) return false;
+        const uint32_t info = GetLE32(data + 14);
+        const uint16_t planes = info == 12 ? GetLE16(data + 22) : GetLE16(data + 26);
+        const bool known = info == 12 || info == 40 || info == 52 || info == 56 || info == 64 || info == 108 || info == 124;
+        return known && planes == 1;
+    }
+    case TPictureFormat::Unknown:
+        break;
+    }
+    return false;
 }
 
 void LoadPictureFromMemory(const uint8_t* data, size_t size, TBitmap32& out) { LoadPictureFromMemoryScaled(data, size, 0, 0, out); }

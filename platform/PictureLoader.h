@@ -19,10 +19,31 @@ public:
     using EOrvaneError::EOrvaneError;
 };
 
+// A picture larger than the picture limit in force (PictureLimits.h), with
+// the size its header declares; nothing of its size was allocated.
+class EPictureTooLarge : public EPictureFormatError {
+public:
+    EPictureTooLarge(const std::string& format, int64_t width, int64_t height);
+    int64_t Width() const { return FWidth; }
+    int64_t Height() const { return FHeight; }
+
+private:
+    int64_t FWidth, FHeight;
+};
+
+// Raises EPictureTooLarge ("<format>: picture too large (W x H)") unless a
+// width x height picture is allowed (PictureSizeAllowed).
+void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height);
+
 enum class TPictureFormat { Unknown, Jpeg, Bmp, Gif };
 
 // The format the data starts like (magic bytes only).
 TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size);
+// Whether the file starts as a picture of a format this system reads: a
+// JPEG start, a GIF signature with its screen, or a bitmap file header
+// with an info header a bitmap has. Reads the first bytes only; no text
+// file (or other file) passes.
+bool IsPictureFile(const std::string& path);
 
 // Reads the whole file and decodes it. EInOutError when the file cannot be
 // read; EPictureFormatError when it is no (intact) picture. On failure out

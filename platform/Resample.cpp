@@ -13,7 +13,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define ORVANE_RESAMPLE_AVX2 1
 #endif
@@ -67,19 +67,36 @@ inline int CeilInt(double x) {
     return x > t ? t + 1 : t;
 }
 
-TFilter MakeFilter(int srcSize, int dstSize) {
-    const double scale = double(srcSize) / double(dstSize);
-    const double support = scale > 1.0 ? scale * 0.5 : 1.0;  // box when shrinking, tent when enlarging
-    // Every sample's weights first go into a block of room to a sample;
-    // the stride is known once the widest is.
-    const int room = int(std::ceil(2.0 * support)) + 3;
-    std::vector<int16_t> block(size_t(dstSize) * size_t(room));
+// A filter while its samples are planned: every sample's weights first go
+// into a block of room to a sample; the stride is known once the widest is.
+struct TFilterPlan {
+    int SrcSize = 0, DstSize = 0, Room = 0;
+    double Scale = 0, Support = 0;
+    std::vector<int16_t> Block;
+    TFilter Filter;
+};
+
+void BeginFilter(TFilterPlan& p, int srcSize, int dstSize) {
+    p.SrcSize = srcSize;
+    p.DstSize = dstSize;
+    p.Scale = double(srcSize) / double(dstSize);
+    p.Support = p.Scale > 1.0 ? p.Scale * 0.5 : 1.0;  // box when shrinking, tent when enlarging
+    p.Room = int(std::ceil(2.0 * p.Support)) + 3;
+    p.Block.resize(size_t(dstSize) * size_t(p.Room));
+    p.Filter.First.resize(size_t(dstSize));
+    p.Filter.Count.resize(size_t(dstSize));
+}
+
+// The taps of samples i0 .. i1-1; returns the most taps one of them has.
+// Samples are planned each on its own: pieces of them may be planned side
+// by side.
+int PlanSamples(TFilterPlan& p, int i0, int i1) {
+    const int srcSize = p.SrcSize, room = p.Room;
+    const double scale = p.Scale, support = p.Support;
+    TFilter& f = p.Filter;
     std::vector<double> w(static_cast<size_t>(room));
-    TFilter f;
-    f.First.resize(size_t(dstSize));
-    f.Count.resize(size_t(dstSize));
     int widest = 0;
-    for (int i = 0; i < dstSize; ++i) {
+    for (int i = i0; i < i1; ++i) {
         const double centre = (i + 0.5) * scale;
         int first = std::max(0, FloorInt(centre - support));
         const int last = std::min(srcSize - 1, CeilInt(centre + support));
@@ -102,7 +119,7 @@ TFilter MakeFilter(int srcSize, int dstSize) {
         while (n - lead > 1 && w[size_t(n) - 1] <= 0) --n;
         n -= lead;
         const double* kept = w.data() + lead;
-        int16_t* out = block.data() + size_t(i) * size_t(room);
+        int16_t* out = p.Block.data() + size_t(i) * size_t(room);
         double sum = 0;
         for (int k = 0; k < n; ++k) sum += kept[k];
         if (sum <= 0) {  // degenerate: the nearest sample
@@ -124,17 +141,24 @@ TFilter MakeFilter(int srcSize, int dstSize) {
         f.Count[size_t(i)] = n;
         widest = std::max(widest, n);
     }
+    return widest;
+}
+
+// Lays the planned samples out at the stride of the widest.
+TFilter FinishFilter(TFilterPlan& p, int widest) {
+    TFilter& f = p.Filter;
+    const int dstSize = p.DstSize;
     f.Stride = (widest + 1) & ~1;
     f.Weights.assign(size_t(dstSize) * size_t(f.Stride), 0);
     for (int i = 0; i < dstSize; ++i) {
         const int n = f.Count[size_t(i)];
-        std::copy_n(block.data() + size_t(i) * size_t(room), n, f.Weights.data() + size_t(i) * size_t(f.Stride));
+        std::copy_n(p.Block.data() + size_t(i) * size_t(p.Room), n, f.Weights.data() + size_t(i) * size_t(f.Stride));
         f.Count[size_t(i)] = (n + 1) & ~1;
     }
     f.Pairs.resize(f.Weights.size() / 2);
     for (size_t k = 0; k < f.Pairs.size(); ++k)
         f.Pairs[k] = int32_t(uint32_t(uint16_t(f.Weights[2 * k])) | (uint32_t(uint16_t(f.Weights[2 * k + 1])) << 16));
-    return f;
+    return std::move(f);
 }
 
 // The horizontal filter laid out for two output pixels at a time: their
@@ -267,36 +291,68 @@ __attribute__((target("avx2"))) void CombineRowsAvx2(const uint8_t* const* rows,
     }
 }
 
-// Two output pixels per step, one in each 128-bit lane; the one with fewer
+// Two output pixels per pair, one in each 128-bit lane; the one with fewer
 // taps gets zero weights for the rest (the row has spare zero pixels at its
 // end for that). One shuffle puts each channel of the two source pixels of
-// a tap pair side by side.
-__attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, const TPixelPairs& pp,
-                                                          int width, TColor32* out) {
-    const __m256i round = _mm256_set1_epi32(1 << (kOutShift - 1));
+// a tap pair side by side. Pairs go out two at a time, four pixels in one
+// store; streamed, that store goes past the caches where it is aligned.
+struct TColumnPairs {
+    const int16_t* Mid;
+    const int32_t* Offsets;
+    const int32_t* TapPairs;
+    const __m256i* Weights;
+    int Stride;
+};
+
+// The sums of pair q, shifted to 8 bits a channel (not yet packed).
+__attribute__((target("avx2"))) inline __m256i PairSums(const TColumnPairs& c, int q) {
     const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
                                                 0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-    const int pairs = width / 2;
-    const int32_t* offsets = pp.Offsets.data();
-    const int32_t* tapPairs = pp.TapPairs.data();
-    const __m256i* weights = reinterpret_cast<const __m256i*>(pp.Weights.data());
-    for (int q = 0; q < pairs; ++q, weights += pp.Stride) {
-        const int16_t* p0 = mid + offsets[2 * q];
-        const int16_t* p1 = mid + offsets[2 * q + 1];
-        const int n = tapPairs[q];
-        __m256i acc = round;
-        for (int j = 0; j < n; ++j) {
-            const __m256i v = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 8 * j))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 8 * j)), 1);
-            const __m256i pair = _mm256_shuffle_epi8(v, interleave);
-            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, _mm256_loadu_si256(weights + j)));
-        }
-        acc = _mm256_srai_epi32(acc, kOutShift);
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(acc, acc), _mm256_setzero_si256());
-        out[2 * q] = TColor32(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
-        out[2 * q + 1] = TColor32(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+    const int16_t* p0 = c.Mid + c.Offsets[2 * q];
+    const int16_t* p1 = c.Mid + c.Offsets[2 * q + 1];
+    const __m256i* weights = c.Weights + size_t(q) * size_t(c.Stride);
+    const int n = c.TapPairs[q];
+    __m256i acc = _mm256_set1_epi32(1 << (kOutShift - 1));
+    for (int j = 0; j < n; ++j) {
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 8 * j))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 8 * j)), 1);
+        const __m256i pair = _mm256_shuffle_epi8(v, interleave);
+        acc = _mm256_add_epi32(acc, _mm256_madd_epi16(pair, _mm256_loadu_si256(weights + j)));
     }
+    return _mm256_srai_epi32(acc, kOutShift);
+}
+
+// Pixels a0 a1 b0 b1 of the sums of two pairs (b: a again for one pair).
+__attribute__((target("avx2"))) inline __m128i PackPairs(__m256i a, __m256i b) {
+    const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_setzero_si256());
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
+}
+
+// Pair q alone into its place.
+__attribute__((target("avx2"))) inline void StorePair(const TColumnPairs& c, int q, TColor32* out) {
+    const __m256i a = PairSums(c, q);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * q), PackPairs(a, a));
+}
+
+template <bool Stream>
+__attribute__((target("avx2"))) void CombineColumnsAvx2(const int16_t* mid, const TFilter& f, const TPixelPairs& pp,
+                                                          int width, TColor32* out) {
+    const TColumnPairs c{mid, pp.Offsets.data(), pp.TapPairs.data(), reinterpret_cast<const __m256i*>(pp.Weights.data()),
+                         pp.Stride};
+    const int pairs = width / 2;
+    int q = 0;
+    // Streamed stores want 16-byte places: single pairs up to the first.
+    if constexpr (Stream)
+        for (; q < pairs && (reinterpret_cast<uintptr_t>(out + 2 * q) & 15) != 0; ++q) StorePair(c, q, out);
+    for (; q + 2 <= pairs; q += 2) {
+        const __m128i four = PackPairs(PairSums(c, q), PairSums(c, q + 1));
+        if constexpr (Stream)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + 2 * q), four);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * q), four);
+    }
+    for (; q < pairs; ++q) StorePair(c, q, out);
     CombineColumns(mid, f, 2 * pairs, width, out);
 }
 #endif
@@ -344,6 +400,9 @@ T* AtLeast(std::vector<T>& v, size_t n) {
     return v.data();
 }
 
+// Samples of a filter planned in one piece on a worker (a few microseconds).
+constexpr int kSamplesPerPiece = 128;
+
 // Resampling estimated to take this many nanoseconds on one thread is
 // worth starting worker threads for.
 constexpr double kParallelWork = 3e6;
@@ -374,41 +433,59 @@ TSmoothResampler::TSmoothResampler(int srcWidth, int srcHeight, int dstWidth, in
     p.Avx2 = kernel == TResampleKernel::Widest && __builtin_cpu_supports("avx2");
 #endif
     p.Stream = size_t(dstWidth) * size_t(dstHeight) * sizeof(TColor32) >= kStreamBytes;
-    std::exception_ptr failed[2];
-    auto plan = [&](int direction) {
+    // The samples of both directions are planned in pieces, side by side on
+    // the workers; then each filter is laid out.
+    TFilterPlan plans[2];
+    BeginFilter(plans[0], srcWidth, dstWidth);
+    BeginFilter(plans[1], srcHeight, dstHeight);
+    struct TPiece {
+        int Direction, From, To;
+    };
+    std::vector<TPiece> pieces;
+    for (int d = 0; d < 2; ++d) {
+        const int samples = plans[d].DstSize;
+        const int n = pool ? std::clamp(samples / kSamplesPerPiece, 1, pool->Participants()) : 1;
+        for (int k = 0; k < n; ++k)
+            pieces.push_back({d, int(int64_t(samples) * k / n), int(int64_t(samples) * (k + 1) / n)});
+    }
+    std::vector<int> widest(pieces.size());
+    std::vector<std::exception_ptr> failed(pieces.size());
+    auto plan = [&](int k) {
+        const TPiece& piece = pieces[size_t(k)];
         try {
-            if (direction == 0) {
-                p.Horizontal = MakeFilter(srcWidth, dstWidth);
-                if (p.Avx2) p.Pairs = MakePixelPairs(p.Horizontal, dstWidth);
-                return;
-            }
-            p.Vertical = MakeFilter(srcHeight, dstHeight);
-            const TFilter& v = p.Vertical;
-            p.FirstFrom = v.First;
-            for (int y = dstHeight - 1; y > 0; --y)
-                p.FirstFrom[size_t(y) - 1] = std::min(p.FirstFrom[size_t(y) - 1], p.FirstFrom[size_t(y)]);
-            // Row() reads the rows of the taps with weights other than 0
-            // (and the first).
-            p.LastTo.resize(size_t(dstHeight));
-            for (int y = 0, highest = 0; y < dstHeight; ++y) {
-                const int16_t* w = v.Weights.data() + size_t(y) * size_t(v.Stride);
-                int last = v.Count[size_t(y)] - 1;
-                while (last > 0 && w[last] == 0) --last;
-                highest = std::max(highest, std::min(v.First[size_t(y)] + last, srcHeight - 1));
-                p.LastTo[size_t(y)] = highest;
-            }
+            widest[size_t(k)] = PlanSamples(plans[piece.Direction], piece.From, piece.To);
         } catch (...) {
-            failed[direction] = std::current_exception();  // handed to the caller
+            failed[size_t(k)] = std::current_exception();  // handed to the caller
         }
     };
     if (pool) {
-        pool->Run(2, plan);
+        pool->Run(int(pieces.size()), plan);
     } else {
-        plan(0);
-        plan(1);
+        for (int k = 0; k < int(pieces.size()); ++k) plan(k);
     }
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
+    int widestOf[2] = {0, 0};
+    for (size_t k = 0; k < pieces.size(); ++k)
+        widestOf[pieces[k].Direction] = std::max(widestOf[pieces[k].Direction], widest[k]);
+
+    p.Horizontal = FinishFilter(plans[0], widestOf[0]);
+    if (p.Avx2) p.Pairs = MakePixelPairs(p.Horizontal, dstWidth);
+    p.Vertical = FinishFilter(plans[1], widestOf[1]);
+    const TFilter& v = p.Vertical;
+    p.FirstFrom = v.First;
+    for (int y = dstHeight - 1; y > 0; --y)
+        p.FirstFrom[size_t(y) - 1] = std::min(p.FirstFrom[size_t(y) - 1], p.FirstFrom[size_t(y)]);
+    // Row() reads the rows of the taps with weights other than 0 (and the
+    // first).
+    p.LastTo.resize(size_t(dstHeight));
+    for (int y = 0, highest = 0; y < dstHeight; ++y) {
+        const int16_t* w = v.Weights.data() + size_t(y) * size_t(v.Stride);
+        int last = v.Count[size_t(y)] - 1;
+        while (last > 0 && w[last] == 0) --last;
+        highest = std::max(highest, std::min(v.First[size_t(y)] + last, srcHeight - 1));
+        p.LastTo[size_t(y)] = highest;
+    }
 }
 
 TSmoothResampler::~TSmoothResampler() = default;
@@ -436,7 +513,10 @@ void TSmoothResampler::Row(const TColor32* src, int y, TColor32* out, bool strea
     // weights are 0, so whatever the spare pixels hold adds nothing).
     int16_t* mid = AtLeast(scratch.Mid, (size_t(sw) + 2 * size_t(horizontal.Stride) + 4) * 4);
     const uint8_t** taps = AtLeast(scratch.Taps, size_t(vertical.Stride));
-    TColor32* row = stream ? AtLeast(scratch.Row, size_t(dw)) : out;
+    // Streamed rows are made aside and then copied past the caches, except
+    // where the pairs of pixels go there at once.
+    const bool direct = p.Avx2 || !stream;
+    TColor32* row = direct ? out : AtLeast(scratch.Row, size_t(dw));
 
     const int first = vertical.First[size_t(y)], count = vertical.Count[size_t(y)];
     const int16_t* weights = vertical.Weights.data() + size_t(y) * size_t(vertical.Stride);
@@ -450,14 +530,17 @@ void TSmoothResampler::Row(const TColor32* src, int y, TColor32* out, bool strea
 #ifdef ORVANE_RESAMPLE_AVX2
     if (p.Avx2) {
         CombineRowsAvx2(taps, weights, count, sw * 4, mid);
-        CombineColumnsAvx2(mid, horizontal, p.Pairs, dw, row);
+        if (stream)
+            CombineColumnsAvx2<true>(mid, horizontal, p.Pairs, dw, row);
+        else
+            CombineColumnsAvx2<false>(mid, horizontal, p.Pairs, dw, row);
     } else
 #endif
     {
         CombineRows(taps, weights, count, sw * 4, mid);
         CombineColumns(mid, horizontal, 0, dw, row);
     }
-    if (stream) StreamRow(out, row, dw);
+    if (!direct) StreamRow(out, row, dw);
 }
 
 void TSmoothResampler::Rows(const TColor32* src, TColor32* dst, int y0, int y1) const {

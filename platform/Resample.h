@@ -36,7 +36,7 @@ void NearestResample(const TBitmap32& src, TBitmap32& dst, TWorkerPool& pool);
 // and are not read back soon).
 class TSmoothResampler {
 public:
-    // With pool, the two directions are planned side by side on it.
+    // With pool, the filters of both directions are planned in pieces on it.
     TSmoothResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight,
                      TResampleKernel kernel = TResampleKernel::Widest, TWorkerPool* pool = nullptr);
     ~TSmoothResampler();

@@ -160,6 +160,23 @@ void TSafeFileWriter::Write(const void* data, size_t n) {
     FWritten += n;
 }
 
+void TSafeFileWriter::WriteFileContent(const std::string& path, const std::string& readError) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) RaiseLastOSError(readError, path);
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } close{in};
+    char buf[65536];
+    for (;;) {
+        const ssize_t r = ::read(in, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) RaiseLastOSError(readError, path);
+        if (r == 0) break;
+        Write(buf, size_t(r));
+    }
+}
+
 void TSafeFileWriter::Seek(uint64_t offset) {
     if (FFd < 0) {
         errno = EBADF;

@@ -24,6 +24,10 @@ public:
 
     // Writes n bytes (buffered); EInOutError on failure.
     void Write(const void* data, size_t n);
+    // Writes the whole content of the file at path. A failure to read it
+    // raises EInOutError with readError, the path and the reason; a failure
+    // to write raises as Write does (naming this writer's file).
+    void WriteFileContent(const std::string& path, const std::string& readError);
     // Moves the write position to offset from the start of the file (for
     // formats that patch their headers once the data is written); what was
     // buffered is written first. EInOutError on failure.

@@ -103,6 +103,14 @@ std::string StoredToUtf8(const std::string& stored) {
     return out;
 }
 
+std::string ShownText(const std::string& text, size_t maxBytes) {
+    std::string shown = TruncateUtf8(text, maxBytes);
+    const bool cut = shown.size() < text.size();
+    for (char& c : shown)
+        if (uint8_t(c) < 0x20 || c == 0x7F) c = '?';
+    return StoredToUtf8(shown) + (cut ? "..." : "");
+}
+
 std::string TruncateUtf8(const std::string& text, size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
     size_t cut = maxBytes;

@@ -12,6 +12,10 @@ bool IsValidUtf8(const std::string& s);
 std::string StoredToUtf8(const std::string& stored);
 // Cuts UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string TruncateUtf8(const std::string& text, size_t maxBytes);
+// Text read from a file as a message quotes it: its first maxBytes bytes
+// (a character not split; "..." after a text cut), control characters as
+// "?", as UTF-8 for display (StoredToUtf8).
+std::string ShownText(const std::string& text, size_t maxBytes = 80);
 
 // Appends one code point as UTF-8 (surrogates and values beyond U+10FFFF
 // become U+FFFD).

@@ -1,14 +1,9 @@
 #include "WavFile.h"
 
+#include "FileUtil.h"
 #include "LittleEndian.h"
-#include "UniqueFd.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
 std::string EncodeWav16(const std::vector<int16_t>& samples, int channels, int sampleRate) {
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
@@ -32,11 +27,6 @@ std::string EncodeWav16(const std::vector<int16_t>& samples, int channels, int s
 }
 
 bool IsWaveFile(const std::string& path) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    char head[12];
-    return ::pread(fd.Get(), head, sizeof head, 0) == ssize_t(sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
-           std::memcmp(head + 8, "WAVE", 4) == 0;
+    const std::string head = ReadFileHead(path, 12);
+    return head.size() == 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
 }

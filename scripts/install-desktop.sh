@@ -2,8 +2,9 @@
 # Registers the installed programs with the user's desktop: a desktop entry
 # for the player OVScr and the file type of project packages (".ovi"), so
 # that opening a package in a file manager starts OVScr with its path; a
-# desktop entry for the creator OVCreatorPro, with its icon. A program that
-# is not installed is left out.
+# desktop entry for the creator OVCreatorPro, with its icon; a desktop entry
+# "Galdrin Studio" with its icon and the file type of projects (".ovp"),
+# which open in the studio. A program that is not installed is left out.
 #
 # Usage: scripts/install-desktop.sh PROGRAM_FILES_FOLDER
 # Writes into $XDG_DATA_HOME (else ~/.local/share): applications/ and
@@ -83,6 +84,19 @@ if installed "$CREATOR"; then
   entry=${entry//@OVCREATORPRO@/$(quote_exec "$CREATOR")}
   install_text "$APPS/orvane-ovcreatorpro.desktop" \
     "${entry//@ICON@/$(escape_value "$CREATOR_DIR/images/OVCreatorPro.png")}"
+fi
+
+# The studio, with its icon, and the file type of projects (".ovp"), which
+# open in it.
+STUDIO_DIR="$PF/Velmora/GaldrinStudio"
+STUDIO="$STUDIO_DIR/GaldrinStudio"
+if installed "$STUDIO"; then
+  icon="$STUDIO_DIR/desktop/galdrin-studio.svg"
+  [ -f "$icon" ] || icon="$SOURCE/studio/desktop/galdrin-studio.svg"
+  entry=$(desktop_file "$STUDIO_DIR" studio orvane-galdrinstudio.desktop)
+  entry=${entry//@STUDIO@/$(quote_exec "$STUDIO")}
+  install_text "$APPS/orvane-galdrinstudio.desktop" "${entry//@ICON@/$(escape_value "$icon")}"
+  install_text "$MIME/packages/galdrin-project.xml" "$(desktop_file "$STUDIO_DIR" studio galdrin-project.xml)"
 fi
 
 if command -v update-mime-database >/dev/null 2>&1; then

@@ -4,6 +4,7 @@
 #include "ui_FAVIProgress.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -15,6 +16,7 @@ TfmAVIProgress::TfmAVIProgress(QWidget* owner, TTickSource clock)
     setModal(false);
     ui->img1->setPixmap(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(32, 32));
     ui->img2->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32));
+    tmr1.setParent(this);
     tmr1.setObjectName(QStringLiteral("tmr1"));
     tmr1.setInterval(1000);
     connect(&tmr1, &QTimer::timeout, this, [this] { tmr1Timer(); });
@@ -49,6 +51,13 @@ void TfmAVIProgress::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
+// Hidden, the window is done: the export is over and its result message
+// may be up, which the window must never cover again.
+void TfmAVIProgress::hideEvent(QHideEvent* event) {
+    tmr1.stop();
+    QDialog::hideEvent(event);
+}
+
 void TfmAVIProgress::closeEvent(QCloseEvent* event) {
     // The export removes the window after its current frame.
     btnCancelClick();
@@ -77,9 +86,10 @@ void TfmAVIProgress::ShowFileName() {
     ui->lblFile->setText(ui->lblFile->fontMetrics().elidedText(path, Qt::ElideMiddle, ui->lblFile->minimumWidth()));
 }
 
+// Every second while the window shows: brought to the front, the times
+// brought up to date.
 void TfmAVIProgress::tmr1Timer() {
-    if (FCancelled) return;
-    show();
+    if (FCancelled || !isVisible()) return;
     raise();
     const int64_t elapsed = FClock() - StartTime;
     ui->lblElapsed->setText(FormatDuration(elapsed));

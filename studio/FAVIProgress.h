@@ -5,7 +5,8 @@
 //
 // Closing the window in any way (Cancel, Escape, the window's close) asks
 // the export to stop; the window stays until the export that owns it has
-// finished its frame and removes it.
+// finished its frame and hides it, before any result message shows. Once
+// hidden it never shows again.
 #pragma once
 
 #include "Tick.h"
@@ -45,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

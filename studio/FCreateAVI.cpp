@@ -105,15 +105,19 @@ void TfmCreateAVI::FormShow() {
     }
     QRadioButton* const sizes[] = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton4};
     const int32_t sizeIdx = Config->GetSizeIdx();
-    // A stored choice out of range keeps the one the dialog opens with.
-    QRadioButton* chosen = sizeIdx >= 0 && sizeIdx <= 2 ? sizes[sizeIdx] : ui->RadioButton2;
+    // A stored choice out of range selects no size: the user picks one
+    // before a video can be made.
+    QRadioButton* chosen = sizeIdx >= 0 && sizeIdx <= 2 ? sizes[sizeIdx] : nullptr;
     for (QRadioButton* r : sizes) {
+        // Exclusive buttons cannot all be off: each is set on its own.
         const QSignalBlocker quiet(r);
+        r->setAutoExclusive(false);
         r->setChecked(r == chosen);
+        r->setAutoExclusive(true);
     }
     if (chosen == ui->RadioButton1) RadioButton1Click();
     else if (chosen == ui->RadioButton2) RadioButton2Click();
-    else RadioButton4Click();
+    else if (chosen == ui->RadioButton4) RadioButton4Click();
 
     ui->tbSpeed->setValue(Config->GetWaterSpeed());
     ui->spFPS->setValue(Config->GetFPS());

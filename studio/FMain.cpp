@@ -61,6 +61,7 @@ TfmStudio::TfmStudio(std::vector<std::string> args, std::string studioDir, QWidg
         return FProjectShown ? &Project.GetWaveParam(fmWorksheet->MaskIndex()) : nullptr;
     };
     mnuWaveSetting->OnWaveLoaded = [this](const TWaveParam& loaded) { Panel->PresetLoaded(loaded); };
+    Panel->SetPresetMenu(mnuWaveSetting->Menu());
     ConnectCommands();
     ConnectPreviewCommands();
     SetLeftPanelVisible(false);

@@ -61,14 +61,10 @@ void TfmStudio::btnExeClick() {
 // user gave it. The template beside the studio is copied to the name and
 // the project (and, when asked for, its sounds) appended; the standalone
 // screensaver decides by the name it runs under whether it is a screensaver
-// or a windowed viewer. The file is written whole or not at all.
+// or a windowed viewer. The file is written whole or not at all; Save As
+// has asked about an existing one.
 void TfmStudio::BuildScreenSaverAs(const std::string& fileName) {
     StopAutoPreview();
-    if (FileExists(fileName) &&
-        !Confirmed(QStringLiteral("File ") + FromPath(fileName) +
-                       QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
-                   this))
-        return;
     const bool withSounds = Confirmed(QStringLiteral("Do you want to include sound effects?"), this);
     Project.BuildScreenSaver(fileName, withSounds, FStudioDir + "GDScr.dat");
 }

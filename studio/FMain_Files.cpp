@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -37,6 +38,14 @@ QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray:
 
 void ShowError(const QString& text, QWidget* parent) { MessageDlg(text, TDlgKind::Error, QMessageBox::Ok, parent); }
 void ShowError(const std::string& text, QWidget* parent) { ShowError(FromStored(text), parent); }
+
+// The extension of a filter such as "Screen Saver Files (*.scr)" ("scr");
+// empty for one that takes every name.
+QString FilterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 bool IsProjectName(const std::string& path) { return UpperCase(ExtractFileExt(path)) == ".OVP"; }
 
@@ -173,13 +182,20 @@ bool TfmStudio::SaveAsClick(TSaveAsFilter filter) {
 }
 
 // The chosen name's extension decides: a project file, a screensaver build,
-// or (any other) nothing is written.
+// or (any other) nothing is written. An existing file is asked about once,
+// whichever is written.
 bool TfmStudio::SaveAs1Click(const QStringList& filters) {
     const std::string name = RunSaveDlg(filters);
     if (name.empty()) return false;
     const std::string ext = UpperCase(ExtractFileExt(name));
-    if (ext == ".OVP") return SaveProjectAs(name);
-    if (ext == ".SCR" || ext == ".EXE") BuildScreenSaverAs(name);
+    const bool project = ext == ".OVP", saver = ext == ".SCR" || ext == ".EXE";
+    if (!project && !saver) return false;
+    if (FileExists(name) &&
+        MessageDlg(QStringLiteral("File ") + FromPath(name) + QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
+                   TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return false;
+    if (project) return SaveProjectAs(name);
+    BuildScreenSaverAs(name);
     return false;
 }
 
@@ -238,16 +254,25 @@ std::string TfmStudio::RunOpenDlg() {
     return ToPath(dlg.selectedFiles().front());
 }
 
+// The entry's own extension is that of its first filter: the dialog
+// proposes the project's name with it, and a name typed without one gets
+// the selected filter's (the entry's own under "All Files"). The dialog
+// asks nothing: the extension of the name chosen decides what the
+// question is about.
 std::string TfmStudio::RunSaveDlg(const QStringList& filters) {
     QFileDialog dlg(this, QStringLiteral("Save As"), SaveDlgFolder);
     dlg.setObjectName("SaveDlg");
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("ovp"));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.setNameFilters(filters);
-    // The build entries (their first filter is not the project's) ask about
-    // an existing screensaver themselves.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !filters.front().contains(QStringLiteral("*.ovp")));
-    if (!Project.FileName.empty()) dlg.selectFile(FromPath(Project.FileName));
+    const QString entryExt = FilterExtension(filters.front());
+    dlg.setDefaultSuffix(entryExt);
+    connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, entryExt](const QString& filter) {
+        const QString ext = FilterExtension(filter);
+        dlg.setDefaultSuffix(ext.isEmpty() ? entryExt : ext);
+    });
+    if (!Project.FileName.empty())
+        dlg.selectFile(FromPath(ChangeFileExt(Project.FileName, "." + entryExt.toStdString())));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     SaveDlgFolder = dlg.directory().absolutePath();
     return ToPath(dlg.selectedFiles().front());

@@ -150,9 +150,11 @@ QWidget* TLeftPanel::CreateMaskBlock(QWidget* parent) {
     grid->addLayout(tools);
 
     auto* pen = new QHBoxLayout;
-    pen->addWidget(new QLabel(QStringLiteral("Pen\nSize"), block));
+    auto* penLabel = new QLabel(QStringLiteral("Pen\nSize"), block);
+    pen->addWidget(penLabel);
     tbPenSize = new QSlider(Qt::Horizontal, block);
     tbPenSize->setObjectName("tbPenSize");
+    NameAfterLabel(penLabel, tbPenSize);
     tbPenSize->setRange(1, 24);
     tbPenSize->setValue(TfmStudio::InitialPenSize);
     connect(tbPenSize, &QSlider::valueChanged, this, [this] { Guard([&] { tbPenSize1Change(); }); });

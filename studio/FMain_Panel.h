@@ -32,6 +32,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
@@ -117,6 +118,9 @@ public:
     void cbPerspectiveClick();
     void cbMirrorClick();
     void btnSetClick();
+    // The preset menu hangs off "Preset" too, as the menu of its arrow
+    // part: assistive technology finds it as the button's menu.
+    void SetPresetMenu(QMenu* menu);
     // Where btnSetClick pops the preset menu up (screen coordinates).
     QPoint PresetMenuPoint() const;
     // A preset was loaded into the selected region's record: it is shown,

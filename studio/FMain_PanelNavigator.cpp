@@ -47,20 +47,24 @@ QWidget* TLeftPanel::CreateNavigator(QWidget* parent) {
 
     auto* zoom = new QHBoxLayout;
     zoom->setSpacing(0);
-    auto button = [&](const char* name, const QString& text, void (TfmStudio::*handler)()) {
+    auto button = [&](const char* name, const QString& text) {
         auto* b = new QToolButton(block);
         b->setObjectName(name);
         b->setText(text);
         b->setToolTip(text);
         b->setAutoRaise(true);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the three share the row
-        connect(b, &QToolButton::clicked, this, [this, handler] { Guard([&] { (W.*handler)(); }); });
         zoom->addWidget(b);
         return b;
     };
-    btnZoomOut = button("btnZoomOut", QStringLiteral("Zoom Out"), &TfmStudio::btnZoomOutClick);
-    btnZoomSize = button("btnZoomSize", QStringLiteral("Actual Size"), &TfmStudio::btnZoomSizeClick);
-    btnZoomIn = button("btnZoomIn", QStringLiteral("Zoom In"), &TfmStudio::btnZoomInClick);
+    btnZoomOut = button("btnZoomOut", QStringLiteral("Zoom Out"));
+    btnZoomSize = button("btnZoomSize", QStringLiteral("Actual Size"));
+    btnZoomIn = button("btnZoomIn", QStringLiteral("Zoom In"));
+    // Each handler is a lambda of its own: nothing is shared with the
+    // frame that made the buttons, which is gone when one is clicked.
+    connect(btnZoomOut, &QToolButton::clicked, this, [this] { Guard([this] { W.btnZoomOutClick(); }); });
+    connect(btnZoomSize, &QToolButton::clicked, this, [this] { Guard([this] { W.btnZoomSizeClick(); }); });
+    connect(btnZoomIn, &QToolButton::clicked, this, [this] { Guard([this] { W.btnZoomInClick(); }); });
     layout->addLayout(zoom);
     return block;
 }

@@ -72,7 +72,7 @@ QWidget* TLeftPanel::CreateSoundPage() {
     auto tool = [&](const char* name, const QString& text, void (TLeftPanel::*handler)()) {
         QAction* action = bar->addAction(text);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
         return action;
     };
     ToolButton5 = tool("ToolButton5", QStringLiteral("Add"), &TLeftPanel::ToolButton5Click);
@@ -94,7 +94,7 @@ QWidget* TLeftPanel::CreateObjectsPage() {
     auto tool = [&](const char* name, const QString& text, void (TLeftPanel::*handler)()) {
         QAction* action = bar->addAction(text);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
         return action;
     };
     TBXItem13 = tool("TBXItem13", QStringLiteral("Add"), &TLeftPanel::TBXItem13Click);

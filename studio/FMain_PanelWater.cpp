@@ -42,18 +42,21 @@ QWidget* TLeftPanel::CreateWaterPage() {
     };
     int line = 0;
     for (const TRow& row : rows) {
-        grid->addWidget(new QLabel(QString::fromLatin1(row.Caption), Panel9), line, 0);
+        auto* caption = new QLabel(QString::fromLatin1(row.Caption), Panel9);
+        grid->addWidget(caption, line, 0);
         auto* slider = new QSlider(Qt::Horizontal, Panel9);
         slider->setObjectName(row.Name);
         slider->setRange(row.Min, row.Max);
+        NameAfterLabel(caption, slider);
         *row.Slider = slider;
         auto* upDown = new TUpDown(slider, Panel9);
         upDown->setObjectName(row.UpDownName);
+        upDown->NameAfter(caption->text());
         UpDown[line] = upDown;
         grid->addWidget(slider, line, 1);
         grid->addWidget(upDown, line, 2);
         const auto handler = row.Handler;
-        connect(slider, &QSlider::valueChanged, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(slider, &QSlider::valueChanged, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
         ++line;
     }
     page->addLayout(grid);
@@ -96,7 +99,7 @@ QWidget* TLeftPanel::CreateWaterPage() {
         const auto handler = s.Handler;
         const bool waveSwitch = box != cbMirror;
         connect(box, &QCheckBox::clicked, this, [this, handler, waveSwitch] {
-            Guard([&] { (this->*handler)(); });
+            Guard([this, handler] { (this->*handler)(); });
             if (waveSwitch) FocusStatusBar();
         });
     }
@@ -203,6 +206,11 @@ void TLeftPanel::cbMirrorClick() {
 QPoint TLeftPanel::PresetMenuPoint() const {
     const QRect r = btnSet->geometry();
     return btnSet->parentWidget()->mapToGlobal(QPoint(r.x() + r.width(), r.y() + 25));
+}
+
+void TLeftPanel::SetPresetMenu(QMenu* menu) {
+    btnSet->setMenu(menu);
+    btnSet->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TLeftPanel::btnSetClick() {

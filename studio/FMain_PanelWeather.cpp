@@ -24,9 +24,11 @@ QWidget* TLeftPanel::CreateWeatherPage() {
         l->setObjectName(name);
         return l;
     };
-    grid->addWidget(label("lblWeatherType", QStringLiteral("Weather type")), 0, 0);
+    QLabel* lblWeatherType = label("lblWeatherType", QStringLiteral("Weather type"));
+    grid->addWidget(lblWeatherType, 0, 0);
     cbWeatherType = new QComboBox(Panel10);
     cbWeatherType->setObjectName("cbWeatherType");
+    NameAfterLabel(lblWeatherType, cbWeatherType);
     cbWeatherType->addItems({QStringLiteral("None"), QStringLiteral("Snow"), QStringLiteral("Rain")});
     grid->addWidget(cbWeatherType, 0, 1);
     // A user's choice only; refreshes run the handler themselves.
@@ -42,7 +44,7 @@ QWidget* TLeftPanel::CreateWeatherPage() {
     auto slider = [this](QSlider* s, const char* name, int min, int max, void (TLeftPanel::*handler)()) {
         s->setObjectName(name);
         s->setRange(min, max);
-        connect(s, &QSlider::valueChanged, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(s, &QSlider::valueChanged, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
         return s;
     };
     lblSnowSpeed = label("lblSnowSpeed", QStringLiteral("Speed"));
@@ -64,6 +66,7 @@ QWidget* TLeftPanel::CreateWeatherPage() {
                                            {lblWind, tbWeatherParam3},
                                            {lblLength, tbWeatherParam4},
                                            {lblOpacity, tbWeatherParam5}}) {
+        NameAfterLabel(caption, control);
         grid->addWidget(caption, line, 0);
         grid->addWidget(control, line++, 1);
     }

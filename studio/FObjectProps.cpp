@@ -29,11 +29,14 @@ int ShownIndex(const QComboBox* box) {
 
 // The image fitted into the label's fixed size (keeping its proportions,
 // whole pixels repeated or dropped); enlarge: smaller images grow to fit too.
+// The pixmap has pixels of its own: image may wrap a bitmap that goes when
+// the caller returns, and an image of the right size would be shared as it is.
 QPixmap Fitted(const QImage& image, const QLabel* label, bool enlarge) {
     const int frame = 2 * label->frameWidth();
     const QSize room(label->maximumWidth() - frame, label->maximumHeight() - frame);
-    if (!enlarge && image.width() <= room.width() && image.height() <= room.height()) return QPixmap::fromImage(image);
-    return QPixmap::fromImage(image.scaled(room, Qt::KeepAspectRatio, Qt::FastTransformation));
+    const bool fits = image.width() <= room.width() && image.height() <= room.height();
+    const QImage shown = !enlarge && fits ? image : image.scaled(room, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return QPixmap::fromImage(shown.copy());
 }
 
 }  // namespace

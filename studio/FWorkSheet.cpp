@@ -205,8 +205,11 @@ void TfmWorksheet::SyncScrollBars() {
 }
 
 void TfmWorksheet::RepaintDirty() {
-    const TRect r = FKernel.TakeDirtyRect();
-    if (r.Width() > 0 && r.Height() > 0) update(ToQRect(r));
+    QRect r = ToQRect(FKernel.TakeDirtyRect());
+    // The scroll bars cover the back buffer beyond the view: repainting
+    // there would only make them paint themselves again, every preview frame.
+    if (Ready()) r &= QRect(0, 0, FKernel.View.ViewWidth(), FKernel.View.ViewHeight());
+    if (!r.isEmpty()) update(r);
 }
 
 void TfmWorksheet::UpdateSystemCursor() {
@@ -247,7 +250,7 @@ void TfmWorksheet::paintEvent(QPaintEvent* event) {
             painter.fillRect(r, palette().color(QPalette::Window));
         const QRect area = event->rect() & shown;
         if (area.isEmpty()) return;
-        painter.drawImage(area, WrapBitmap(back), area);
+        PaintBackBuffer(painter, event->region() & shown);
         if (!FKernel.CursorShown()) return;
         // The brush cursor: the clean pixels under it, inverted where it runs.
         const QRect box = ToQRect(FKernel.CursorRect()) & area;
@@ -258,6 +261,26 @@ void TfmWorksheet::paintEvent(QPaintEvent* event) {
         FKernel.InvertBrushCursor(FCursorPatch, box.left(), box.top());
         painter.drawImage(box.topLeft(), WrapBitmap(FCursorPatch));
     });
+}
+
+void TfmWorksheet::PaintBackBuffer(QPainter& painter, const QRegion& region) {
+    const TBitmap32& back = FKernel.View.BackBuffer();
+    // Into the window's own pixels the back buffer (opaque throughout) is
+    // copied as it is, a preview frame's large part in bands side by side;
+    // drawn through the painter elsewhere.
+    const TPainterPixels target = PainterPixels(painter);
+    for (const QRect& r : region) {
+        const QRect place = r.translated(target.Origin);
+        if (target.Image && target.Image->rect().contains(place)) {
+            uchar* bits = target.Image->bits();
+            const qsizetype stride = target.Image->bytesPerLine();
+            FKernel.View.CopyBackBuffer(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                                        bits + place.top() * stride + place.left() * qsizetype(sizeof(TColor32)),
+                                        stride);
+        } else {
+            painter.drawImage(r, WrapBitmap(back), r);
+        }
+    }
 }
 
 void TfmWorksheet::resizeEvent(QResizeEvent* event) {

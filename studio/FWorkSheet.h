@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+class QRegion;
 class QScrollBar;
 class TProject;
 
@@ -101,6 +103,8 @@ private:
     void PlaceScrollBars();
     void SyncScrollBars();
     void RepaintDirty();
+    // The back buffer's pixels of region (inside it) onto the window.
+    void PaintBackBuffer(QPainter& painter, const QRegion& region);
     void UpdateSystemCursor();
     void hScrollBarScroll(int position);
     void vScrollBarScroll(int position);

@@ -1,5 +1,7 @@
 // A text that acts as a link: blue, underlined, the hand pointer over it,
 // and a click signal. The welcome panel's commands and recent projects.
+// The keyboard reaches it too (Tab), and Space or Return clicks it, so a
+// person who cannot use the mouse reaches every one of those commands.
 #pragma once
 
 #include <QLabel>
@@ -15,6 +17,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool FPressed = false;

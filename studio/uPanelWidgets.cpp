@@ -1,10 +1,16 @@
 #include "uPanelWidgets.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolButton>
+
+void NameAfterLabel(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    control->setAccessibleName(label->text().simplified());
+}
 
 TUpDown::TUpDown(QSlider* slider, QWidget* parent) : QWidget(parent), FSlider(slider) {
     auto* layout = new QHBoxLayout(this);
@@ -22,6 +28,11 @@ TUpDown::TUpDown(QSlider* slider, QWidget* parent) : QWidget(parent), FSlider(sl
     }
     connect(btnLeft, &QToolButton::clicked, this, [this] { Step(-1); });
     connect(btnRight, &QToolButton::clicked, this, [this] { Step(+1); });
+}
+
+void TUpDown::NameAfter(const QString& name) {
+    btnLeft->setAccessibleName(QStringLiteral("Decrease ") + name);
+    btnRight->setAccessibleName(QStringLiteral("Increase ") + name);
 }
 
 void TUpDown::Step(int delta) { FSlider->setValue(FSlider->value() + delta); }

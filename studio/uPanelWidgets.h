@@ -6,7 +6,13 @@
 #include <QSlider>
 #include <QWidget>
 
+class QLabel;
 class QToolButton;
+
+// Names a control after the label beside it, as assistive technology
+// announces it: the label becomes the control's buddy and its text (a line
+// break read as a space) the control's accessible name.
+void NameAfterLabel(QLabel* label, QWidget* control);
 
 // Two small arrow buttons side by side: the left one steps its slider down
 // by one, the right one up by one (the slider's own change handler runs).
@@ -15,6 +21,8 @@ class TUpDown : public QWidget {
 public:
     TUpDown(QSlider* slider, QWidget* parent = nullptr);
     QSlider* Slider() const { return FSlider; }
+    // The two buttons' accessible names, after the slider's name.
+    void NameAfter(const QString& name);
     QToolButton* btnLeft = nullptr;
     QToolButton* btnRight = nullptr;
 

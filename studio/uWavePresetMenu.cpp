@@ -9,8 +9,9 @@
 #include <QMenu>
 
 TWavePresetMenu::TWavePresetMenu(TWaveSettingManager& settings, QWidget* parent)
-    : QObject(parent), FSettings(settings), mnuWaveSetting(std::make_unique<QMenu>()) {
+    : QObject(parent), FSettings(settings), mnuWaveSetting(new QMenu(parent)) {
     mnuWaveSetting->setObjectName("mnuWaveSetting");
+    mnuWaveSetting->setAccessibleName(QStringLiteral("Preset"));
     Select1 = mnuWaveSetting->addMenu(QStringLiteral("Load"));
     Select1->setObjectName("Select1");
     mnuWaveSetting->addSeparator();
@@ -23,7 +24,7 @@ TWavePresetMenu::TWavePresetMenu(TWaveSettingManager& settings, QWidget* parent)
     BuildPresetMenus();
 }
 
-TWavePresetMenu::~TWavePresetMenu() = default;
+TWavePresetMenu::~TWavePresetMenu() { delete mnuWaveSetting.data(); }
 
 QWidget* TWavePresetMenu::ParentWidget() const { return qobject_cast<QWidget*>(parent()); }
 
@@ -58,7 +59,7 @@ void TWavePresetMenu::Add1Click() {
     bool ok = false;
     const QString name = QInputDialog::getText(ParentWidget(), QStringLiteral("Water Setting"),
                                                QStringLiteral("Name :"), QLineEdit::Normal, QString(), &ok);
-    if (ok) AddPreset(name);
+    if (ok && !name.isEmpty()) AddPreset(name);
 }
 
 void TWavePresetMenu::AddPreset(const QString& name) {

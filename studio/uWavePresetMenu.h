@@ -4,14 +4,15 @@
 // rebuilds its submenus from the file after every change.
 #pragma once
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class QMenu;
 class TWaveSettingManager;
 struct TWaveParam;
 
@@ -30,14 +31,15 @@ public:
     // The whole menu ("mnuWaveSetting") and its two submenus ("Select1" for
     // "Load", "Delete1" for "Delete"). Each preset item carries the preset's
     // stored name as its data (a QByteArray); its text is only for showing.
-    QMenu* Menu() const { return mnuWaveSetting.get(); }
+    QMenu* Menu() const { return mnuWaveSetting.data(); }
     QMenu* LoadMenu() const { return Select1; }
     QMenu* DeleteMenu() const { return Delete1; }
 
     // Empties both submenus and fills them from the file, in file order.
     void BuildPresetMenus();
 
-    // "Add": asks for a name ("Water Setting", "Name :"); Cancel ends it.
+    // "Add": asks for a name ("Water Setting", "Name :"); Cancel or an empty
+    // answer ends it without a word.
     void Add1Click();
     // Stores the selected region's settings under name, after asking when a
     // preset of that name (in any letter case) exists; refuses a name that
@@ -52,7 +54,9 @@ private:
     QWidget* ParentWidget() const;
 
     TWaveSettingManager& FSettings;
-    std::unique_ptr<QMenu> mnuWaveSetting;  // a pop-up of its own
+    // A pop-up window, but a child of parent: assistive technology finds it
+    // in the window the user works in. Freed with this object or the parent.
+    QPointer<QMenu> mnuWaveSetting;
     QMenu* Select1;
     QMenu* Delete1;
 };

@@ -97,9 +97,14 @@ void TWelcomePanel::ShowRecentFiles(const std::vector<std::string>& paths) {
     pnlRecent->setVisible(count > 0);
     pnlRecent->resize(pnlRecent->width(), count > 0 ? RecentRowHeight * count + 20 : 0);
     pnlHelp->move(pnlHelp->x(), pnlRecent->y() + pnlRecent->height());
-    for (int i = 0; i < count && i < RecentLabelCount; ++i) {
+    for (int i = 0; i < RecentLabelCount; ++i) {
         TLinkLabel* label = RecentLabels[size_t(i)];
         if (!label) break;
+        // A label beyond the list keeps its text, but is hidden rather than
+        // only clipped, so that neither the keyboard nor a screen reader
+        // finds it.
+        label->setVisible(i < count);
+        if (i >= count) continue;
         const std::string& path = paths[size_t(i)];
         label->setText(FromStored(ExtractFileName(path)));
         label->setToolTip(FromStored(path));

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr TColor32 kOpaque = 0xFF000000u;  // the back buffer is shown as opaque RGB
@@ -23,12 +27,29 @@ int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
 
 int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+constexpr TColor32 kChannels = 0x00FFFFFFu;
+
+#if defined(__SSE2__)
+// Four pixels of a row at a time, for the runs of whole rows at 100 %.
+inline __m128i Load4(const TColor32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(TColor32* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
 // One row of the picture (or frame) at the given columns, made opaque.
 template <bool Contiguous>
 void CopySourceRow(TColor32* out, const TColor32* src, const int* cols, int n) {
     if constexpr (Contiguous) {
         const TColor32* s = src + cols[0];
-        for (int i = 0; i < n; ++i) out[i] = s[i] | kOpaque;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i opaque = _mm_set1_epi32(int32_t(kOpaque));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = Load4(s + i), b = Load4(s + i + 4);
+            Store4(out + i, _mm_or_si128(a, opaque));
+            Store4(out + i + 4, _mm_or_si128(b, opaque));
+        }
+#endif
+        for (; i < n; ++i) out[i] = s[i] | kOpaque;
     } else {
         for (int i = 0; i < n; ++i) out[i] = src[cols[i]] | kOpaque;
     }
@@ -38,10 +59,17 @@ void CopySourceRow(TColor32* out, const TColor32* src, const int* cols, int n) {
 // (exclusive-or) their colour's channels; colour 0 leaves the picture as it is.
 template <bool Contiguous, bool Invert>
 void OverlayMaskRow(TColor32* out, const TColor32* mask, const int* cols, int n) {
-    constexpr TColor32 kChannels = 0x00FFFFFFu;
     if constexpr (Contiguous) {
         const TColor32* m = mask + cols[0];
-        for (int i = 0; i < n; ++i) out[i] = Invert ? out[i] ^ (m[i] & kChannels) : out[i] | (m[i] & kChannels);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i channels = _mm_set1_epi32(int32_t(kChannels));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_and_si128(Load4(m + i), channels);
+            Store4(out + i, Invert ? _mm_xor_si128(Load4(out + i), v) : _mm_or_si128(Load4(out + i), v));
+        }
+#endif
+        for (; i < n; ++i) out[i] = Invert ? out[i] ^ (m[i] & kChannels) : out[i] | (m[i] & kChannels);
     } else {
         for (int i = 0; i < n; ++i) {
             const TColor32 m = mask[cols[i]] & kChannels;
@@ -225,20 +253,34 @@ void TWorksheetView::Compose(TRect r) {
     const TComposeRun run{r,    &src, mask, xa, xb, n, cols, n > 0 ? heldBy(&src) : 0, n > 0 ? heldBy(mask) : 0,
                           FZoom == 100};
 
+    RunBands(r, [&](int y0, int y1) { ComposeRows(run, y0, y1); });
+}
+
+template <class F>
+void TWorksheetView::RunBands(const TRect& r, F rows) {
     // Small redraws (pen segments) stay on this thread.
     const int64_t pixels = int64_t(r.Width()) * r.Height();
     if (pixels < kParallelPixels) {
-        ComposeRows(run, r.Top, r.Bottom);
+        rows(r.Top, r.Bottom);
         return;
     }
     if (!FPool) FPool = std::make_unique<TWorkerPool>(TWorkerPool::DefaultParticipants());
     const int bands = std::clamp(r.Height() / kMinBandRows, 1, FPool->Participants() * 2);
     auto task = [&](int band) {
-        const int y0 = r.Top + int(int64_t(r.Height()) * band / bands);
-        const int y1 = r.Top + int(int64_t(r.Height()) * (band + 1) / bands);
-        ComposeRows(run, y0, y1);
+        rows(r.Top + int(int64_t(r.Height()) * band / bands), r.Top + int(int64_t(r.Height()) * (band + 1) / bands));
     };
     FPool->Run(bands, task);
+}
+
+void TWorksheetView::CopyBackBuffer(const TRect& r, uint8_t* dst, ptrdiff_t dstStride) {
+    if (r.Left < 0 || r.Top < 0 || r.Right > FBackBuffer.Width() || r.Bottom > FBackBuffer.Height() ||
+        r.Width() <= 0 || r.Height() <= 0)
+        return;
+    const size_t rowBytes = size_t(r.Width()) * sizeof(TColor32);
+    RunBands(r, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(dst + (y - r.Top) * dstStride, FBackBuffer.ScanLine(y) + r.Left, rowBytes);
+    });
 }
 
 void TWorksheetView::ComposeRows(const TComposeRun& run, int y0, int y1) {

@@ -10,6 +10,8 @@
 
 #include "TBitmap32.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -88,6 +90,10 @@ public:
     int HScrollMax() const { return FHScrollMax; }
 
     const TBitmap32& BackBuffer() const { return FBackBuffer; }
+    // Copies the back buffer's rectangle r (inside it) to dst, the place of
+    // its top-left pixel, in rows dstStride bytes apart: a large rectangle
+    // in bands side by side, as a redraw.
+    void CopyBackBuffer(const TRect& r, uint8_t* dst, ptrdiff_t dstStride);
     // Window rectangle redrawn since the last call (empty when none).
     TRect TakeDirtyRect();
 
@@ -114,6 +120,10 @@ private:
     // Rows y0 .. y1-1 of r; cols: the picture columns of the run xa .. xb.
     struct TComposeRun;
     void ComposeRows(const TComposeRun& run, int y0, int y1);
+    // Calls rows(y0, y1) over the rows of r: in bands on the workers when r
+    // is large, else at once on this thread.
+    template <class F>
+    void RunBands(const TRect& r, F rows);
 
     TBitmap32 FPicture;
     const TBitmap32* FMask = nullptr;

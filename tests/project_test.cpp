@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -362,4 +363,35 @@ TEST(Project, APictureSizeTheFileCannotHoldFailsToLoadAndIsNeverBuilt) {
     EXPECT_LT(buildMb, 256);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_NE(ReadWholeFile(log).find("cannot be read"), std::string::npos) << ReadWholeFile(log);
+}
+
+// Under a file-size limit the screensaver cannot be written: the message
+// names it, not the program's own temporary copy of the project.
+TEST(Project, MakeScreensaverUnderAFileSizeLimitNamesItsTarget) {
+    TTempDir dir(true);
+    TProject p;
+    FillScene(p, 400, 300);
+    p.Sounds = {};
+    p.SaveToFile(dir / "Sea.ovp");
+    ASSERT_GT(fs::file_size(dir / "Sea.ovp"), 25000u);
+    WriteWholeFile(dir / "template", "TEMPLATE");
+    const std::string tool = MakeScreenSaverTool();
+    const std::string target = dir / "Sea.scr", log = dir / "log";
+    const auto [built, mb] = RunInChild([&] {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 20000;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        execl(tool.c_str(), tool.c_str(), (dir / "Sea.ovp").c_str(), target.c_str(), (dir / "template").c_str(),
+              nullptr);
+        return 127;
+    });
+    (void)mb;
+    const std::string said = ReadWholeFile(log);
+    EXPECT_EQ(built, 1) << said;
+    EXPECT_NE(said.find("Cannot write file \"" + target + "\": File too large"), std::string::npos) << said;
+    EXPECT_EQ(said.find("OVTEMP"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(target));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 using namespace audiotest;
@@ -255,4 +256,19 @@ TEST(AudioSystem, TheProgramsSystemServesAndASecondOneLeavesItAllToIt) {
     EXPECT_FALSE(SimpleSoundPlaying());
     TAudioDevice share;
     EXPECT_TRUE(share.IsOpen()) << share.Error();
+}
+
+// Opening the sound device leaves the program's signals alone: a session
+// ending (SIGTERM) or Ctrl+C (SIGINT) still ends a program that plays sound.
+TEST(AudioSystem, OpeningTheDeviceKeepsTheProgramsSignals) {
+    for (int s : {SIGTERM, SIGINT}) std::signal(s, SIG_DFL);
+    {
+        TAudioDevice device;
+        ASSERT_TRUE(device.IsOpen()) << device.Error();
+        for (int s : {SIGTERM, SIGINT}) {
+            struct sigaction now {};
+            sigaction(s, nullptr, &now);
+            EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << s;
+        }
+    }
 }

@@ -24,6 +24,7 @@
 #include "FormReader.h"
 #include "IniText.h"
 #include "ProcessStart.h"
+#include "TextCodec.h"
 #include "uCommonUtil.h"
 #include "uCreatorProject.h"
 #include "uOVForms.h"
@@ -148,7 +149,8 @@ void PrintObject(const TFormObject& obj, const std::string& indent) {
     std::printf("%send\n", indent.c_str());
 }
 
-// A creator project file that holds a container; anything else is refused.
+// A whole creator project; anything else is refused, as the creator
+// refuses it, before anything is written.
 TOVCProject LoadProject(const std::string& path) {
     if (!FileExists(path)) throw TFailure{"The file \"" + path + "\" does not exist."};
     int64_t offset = 0;
@@ -156,9 +158,14 @@ TOVCProject LoadProject(const std::string& path) {
     if (!FindContainerMarker(path, offset, count))
         throw TFailure{"The file \"" + path + "\" is no creator project: it holds no file container."};
     TOVCProject project;
-    project.LoadFromFile(path);
+    if (!project.LoadFromFile(path))
+        throw TFailure{"The file \"" + path +
+                       "\" cannot be opened: it is not a creator project, or it is damaged or unreadable."};
     return project;
 }
+
+// Text as it stands, NUL bytes included.
+void PrintText(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 TOVForms LoadForms(const std::string& path) {
     TOVForms forms;
@@ -172,8 +179,8 @@ TOVForms LoadForms(const std::string& path) {
 
 int OvcDump(const TArgs& args) {
     const TOVCProject project = LoadProject(args[0]);
-    std::printf("; file list\n%s; settings\n%s; user interface\n%s", project.FileList.GetText().c_str(),
-                project.Setting.GetText().c_str(), project.UISetting.GetText().c_str());
+    PrintText("; file list\n" + project.FileList.GetText() + "; settings\n" + project.Setting.GetText() +
+              "; user interface\n" + project.UISetting.GetText());
     return 0;
 }
 
@@ -207,7 +214,7 @@ int OuiDump(const TArgs& args) {
             PrintObject(*tree, "  ");
         } catch (const EFormReadError& e) {
             std::printf("  form text not read: %s\n", e.what());
-            failures += "The window \"" + form.Name + "\" cannot be read: " + e.what() + "\n";
+            failures += "The window \"" + ShownText(form.Name) + "\" cannot be read: " + e.what() + "\n";
         }
     }
     if (!failures.empty()) throw TFailure{failures.substr(0, failures.size() - 1)};
@@ -220,7 +227,7 @@ int OuiPrepare(const TArgs& args) {
     try {
         std::fputs(PrepareFormText(forms.FindForm(name)).c_str(), stdout);
     } catch (const EListError&) {
-        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + ShownText(name) + "\"."};
     }
     return 0;
 }
@@ -261,18 +268,18 @@ int RenderForm(const TArgs& args) {
     try {
         text = PrepareFormText(forms.FindForm(name));
     } catch (const EListError&) {
-        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + name + "\"."};
+        throw TFailure{"The file \"" + args[0] + "\" holds no window named \"" + ShownText(name) + "\"."};
     }
     EnsureApplication();
     std::unique_ptr<TfmOVCOnfigWindow> window;
     try {
         window = ComponentFromText(text);
     } catch (const std::exception& e) {
-        throw TFailure{"The window \"" + name + "\" cannot be built: " + e.what()};
+        throw TFailure{"The window \"" + ShownText(name) + "\" cannot be built: " + e.what()};
     }
     const QSize client = window->DesignedClientSize;
     if (client.isEmpty() || !PictureSizeAllowed(client.width(), client.height()))
-        throw TFailure{"The window \"" + name + "\" is " + std::to_string(client.width()) + " x " +
+        throw TFailure{"The window \"" + ShownText(name) + "\" is " + std::to_string(client.width()) + " x " +
                        std::to_string(client.height()) + " pixels: too large or too small to draw."};
     window->ApplyFrameOptions(true);
     window->ApplyTagVisibility();

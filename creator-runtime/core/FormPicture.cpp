@@ -1,6 +1,7 @@
 #include "FormPicture.h"
 
 #include "LittleEndian.h"
+#include "PictureLimits.h"
 #include "PictureLoader.h"
 
 namespace {
@@ -37,7 +38,9 @@ std::vector<uint8_t> FormPictureFileBytes(const std::vector<uint8_t>& data) {
     return std::vector<uint8_t>(data.begin() + ptrdiff_t(start), data.begin() + ptrdiff_t(end));
 }
 
-void LoadFormPicture(const std::vector<uint8_t>& data, TBitmap32& out) {
+void LoadFormPicture(const std::vector<uint8_t>& data, TBitmap32& out, int64_t maxPixels, bool* isBitmap) {
     const std::vector<uint8_t> file = FormPictureFileBytes(data);
+    if (isBitmap) *isBitmap = DetectPictureFormat(file.data(), file.size()) == TPictureFormat::Bmp;
+    const TPictureLimitScope limit(maxPixels);
     LoadPictureFromMemory(file.data(), file.size(), out);
 }

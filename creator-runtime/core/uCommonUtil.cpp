@@ -3,6 +3,7 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "IniFile.h"
+#include "TextCodec.h"
 #include "uProjectExtractor.h"
 
 #include <sys/stat.h>
@@ -21,13 +22,8 @@ int32_t StrToInt(const std::string& text) {
     int32_t value = 0;
     if (TryParseIniInteger(text, value)) return value;
     // The text may be anything (a binary file read as lines): the message
-    // shows its start, control characters as "?".
-    constexpr size_t kShown = 40;
-    std::string shown = text.substr(0, kShown);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < ' ' || c == 127) c = '?';
-    if (text.size() > kShown) shown += "...";
-    throw EConvertError("'" + shown + "' is not a valid integer value");
+    // shows its start.
+    throw EConvertError("'" + ShownText(text, 40) + "' is not a valid integer value");
 }
 
 std::string ExtractFileBaseName(const std::string& path) {

@@ -4,8 +4,9 @@
 #include "FileUtil.h"
 #include "IniFile.h"
 #include "IniText.h"
-#include "uCommonUtil.h"
 #include "TransitionNames.h"
+#include "uCommonUtil.h"
+#include "uProjectExtractor.h"
 
 #include <array>
 #include <unordered_map>
@@ -66,6 +67,12 @@ const std::array<TSettingKey, 27> kSettingKeys = {{
     {"Build", "BuildInstall", &TOVCSetting::BuildInstall},
 }};
 
+TMemIniFile IniFromText(const std::string& text) {
+    TMemIniFile ini;
+    ini.SetText(text);
+    return ini;
+}
+
 template <class... F>
 struct TOverload : F... {
     using F::operator()...;
@@ -73,9 +80,8 @@ struct TOverload : F... {
 template <class... F>
 TOverload(F...) -> TOverload<F...>;
 
-// The three part files of a load or save of path, in the program's own
-// temporary folder; removed when the object goes, however the load or save
-// ends.
+// The three part files of a save to path, in the program's own temporary
+// folder; removed when the object goes, however the save ends.
 class TPartFiles {
 public:
     explicit TPartFiles(const std::string& path) {
@@ -129,9 +135,12 @@ void TOVCFileList::Add(const std::string& path, bool checked) {
     Checked.push_back(checked ? "TRUE" : "FALSE");
 }
 
-void TOVCFileList::LoadFromFile(const std::string& iniPath) {
+void TOVCFileList::LoadFromFile(const std::string& iniPath) { LoadFromIni(ReadIniSnapshot(iniPath)); }
+
+void TOVCFileList::LoadFromText(const std::string& text) { LoadFromIni(IniFromText(text)); }
+
+void TOVCFileList::LoadFromIni(const TMemIniFile& ini) {
     Clear();
-    const TMemIniFile ini = ReadIniSnapshot(iniPath);
     TUniquePaths unique(*this);
     // Lines in file order; the key ends at the line's first "=".
     for (const std::string& line : ini.ReadSectionValues(kFileList)) {
@@ -169,8 +178,11 @@ void TOVCFileList::SaveToFile(const std::string& iniPath) const { WriteFileAtomi
 
 TOVCSetting::TOVCSetting() : TransitionEffects(AllTransitionNumbers()) {}
 
-void TOVCSetting::LoadFromFile(const std::string& iniPath) {
-    const TMemIniFile ini = ReadIniSnapshot(iniPath);
+void TOVCSetting::LoadFromFile(const std::string& iniPath) { LoadFromIni(ReadIniSnapshot(iniPath)); }
+
+void TOVCSetting::LoadFromText(const std::string& text) { LoadFromIni(IniFromText(text)); }
+
+void TOVCSetting::LoadFromIni(const TMemIniFile& ini) {
     for (const TSettingKey& k : kSettingKeys) {
         std::visit(TOverload{
                        [&](std::string TOVCSetting::*f) { this->*f = ini.ReadString(k.Section, k.Key, this->*f); },
@@ -198,9 +210,11 @@ void TOVCSetting::SaveToFile(const std::string& iniPath) const { WriteFileAtomic
 
 // ---------------------------------------------------------------------------
 
-void TUISetting::LoadFromFile(const std::string& iniPath) {
-    UIFile = ReadIniSnapshot(iniPath).ReadString("UI", "UIFile", "");
-}
+void TUISetting::LoadFromFile(const std::string& iniPath) { LoadFromIni(ReadIniSnapshot(iniPath)); }
+
+void TUISetting::LoadFromText(const std::string& text) { LoadFromIni(IniFromText(text)); }
+
+void TUISetting::LoadFromIni(const TMemIniFile& ini) { UIFile = ini.ReadString("UI", "UIFile", ""); }
 
 std::string TUISetting::GetText() const {
     TMemIniFile ini;
@@ -219,16 +233,23 @@ void TOVCProject::Clear() {
 }
 
 bool TOVCProject::LoadFromFile(const std::string& path) {
-    const TPartFiles parts(path);
-    int64_t offset = 0;
-    int32_t count = 0;
-    const bool container = FindContainerMarker(path, offset, count);
-    const bool whole = ReadContainer(path, parts.Names());
-    const bool fileList = ReadIniSnapshot(parts[0]).SectionExists(kFileListHeader);
-    FileList.LoadFromFile(parts[0]);
-    Setting.LoadFromFile(parts[1]);
-    UISetting.LoadFromFile(parts[2]);
-    return container && count == 3 && whole && fileList;
+    return LoadFromRecords(ReadPayloadRecords(path, 3, kMaxCreatorPartBytes));
+}
+
+bool TOVCProject::LoadFromMemory(const std::string& bytes) {
+    return LoadFromRecords(ReadPayloadRecordsFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 3,
+                                                        kMaxCreatorPartBytes));
+}
+
+bool TOVCProject::LoadFromRecords(const TPayloadRecords& container) {
+    // A part that is not there reads as an empty INI text; without a
+    // container no part is there.
+    const auto part = [&](size_t i) { return i < container.Records.size() ? container.Records[i] : std::string(); };
+    const TMemIniFile list = IniFromText(part(0));
+    FileList.LoadFromIni(list);
+    Setting.LoadFromText(part(1));
+    UISetting.LoadFromText(part(2));
+    return container.Whole && container.Count == 3 && list.SectionExists(kFileListHeader);
 }
 
 void TOVCProject::SaveToFile(const std::string& path) const {

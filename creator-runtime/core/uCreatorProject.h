@@ -4,14 +4,22 @@
 //
 // File (".ovc", templates ".ovt"): a container (uCommonUtil.h) of exactly
 // three INI texts, in this order: the file list, the settings, the
-// user-interface part. Each part is written to a file of its own in the
-// program's temporary folder on the way in and out; those files never
-// outlive the load or save.
+// user-interface part. A save writes each part to a file of its own in the
+// program's temporary folder, which never outlives the save; a load reads
+// the parts into memory, each at most kMaxCreatorPartBytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class TMemIniFile;
+struct TPayloadRecords;
+
+// The largest part a creator project may hold (a file list of a hundred
+// thousand long paths fits many times over); a part that declares more is
+// refused before it is read.
+inline constexpr int64_t kMaxCreatorPartBytes = int64_t(64) << 20;
 
 // The pictures (".JPG", ".BMP", ".GIF") and projects (".ovp") in show order.
 // Files and Checked have equal length; a Checked entry is "TRUE" or "FALSE".
@@ -32,6 +40,9 @@ public:
 
     // Replaces both lists by the file's; a missing file gives empty lists.
     void LoadFromFile(const std::string& iniPath);
+    // The same from the INI text itself, and from an INI store.
+    void LoadFromText(const std::string& text);
+    void LoadFromIni(const TMemIniFile& ini);
     // Raises EOrvaneError naming the path when a path cannot be a key of the
     // INI text (it holds "=", CR or LF, begins with ";" or a blank, or ends
     // with a blank): it would not come back whole. Nothing is written then.
@@ -82,6 +93,8 @@ public:
     std::string BuildInstall;
 
     void LoadFromFile(const std::string& iniPath);
+    void LoadFromText(const std::string& text);
+    void LoadFromIni(const TMemIniFile& ini);
     // EOrvaneError when a text holds a line break (it cannot be one INI line).
     void SaveToFile(const std::string& iniPath) const;
     std::string GetText() const;
@@ -96,6 +109,8 @@ public:
     std::string UIFile;
 
     void LoadFromFile(const std::string& iniPath);
+    void LoadFromText(const std::string& text);
+    void LoadFromIni(const TMemIniFile& ini);
     void SaveToFile(const std::string& iniPath) const;
     std::string GetText() const;
 
@@ -113,12 +128,14 @@ public:
 
     // Reads a project or template into the parts. A file without a
     // container leaves the file list empty, the settings as they were and
-    // UIFile empty; a container cut short gives what it holds. Raises
-    // nothing for a damaged or missing file (only when the program's
-    // temporary folder cannot be made); the file is never changed.
+    // UIFile empty; a container cut short gives what it holds, and a part
+    // larger than kMaxCreatorPartBytes is not read (it and the later parts
+    // count as missing). Raises nothing; the file is never changed.
     // True when the file is a whole creator project: a container of exactly
     // three whole records, the first a file list (section "FileListHeader").
     bool LoadFromFile(const std::string& path);
+    // The same from the file's bytes.
+    bool LoadFromMemory(const std::string& bytes);
     // Writes the three parts into a new container at path; the old file is
     // replaced only when the new one is complete. EOrvaneError (a path or
     // text that cannot be stored) or EInOutError on failure; the project in
@@ -127,4 +144,7 @@ public:
 
     // Every field equal, the file list in the same order.
     bool operator==(const TOVCProject&) const = default;
+
+private:
+    bool LoadFromRecords(const TPayloadRecords& container);
 };

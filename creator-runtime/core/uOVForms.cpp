@@ -6,6 +6,7 @@
 #include "uCommonUtil.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -49,7 +50,13 @@ std::string TOVForm::Text() const {
 
 void TOVForms::LoadFromFile(const std::string& path) {
     Clear();
-    const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxFormTextBytes);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadFileBytes(path, kMaxFormTextBytes);
+    } catch (const EInOutError& e) {
+        const int code = e.ErrorCode();
+        throw EInOutError("Cannot open file \"" + path + "\". " + (code ? std::strerror(code) : "I/O error"), code);
+    }
     LoadFromText(std::string(bytes.begin(), bytes.end()));
 }
 

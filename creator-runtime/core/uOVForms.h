@@ -36,8 +36,8 @@ public:
     size_t Count() const { return Forms.size(); }
 
     // Replaces the content by the windows of the file. Errors: a file that
-    // cannot be read ("Cannot open file ..."), one larger than
-    // kMaxFormTextBytes, a count that is no integer (EConvertError) or is
+    // cannot be read or is larger than kMaxFormTextBytes (EInOutError
+    // 'Cannot open file "NAME". REASON'), a count that is no integer (EConvertError) or is
     // negative, fewer lines than the counts promise (EListError). The
     // windows completed before an error stay.
     void LoadFromFile(const std::string& path);

@@ -5,6 +5,7 @@
 #include "FileUtil.h"
 #include "IniText.h"
 #include "OrvaneApplication.h"
+#include "TextCodec.h"
 #include "uAction.h"
 #include "uCommonConst.h"
 #include "uCommonUtil.h"
@@ -62,13 +63,13 @@ std::unique_ptr<TfmOVCOnfigWindow> BuildWindow(TOVForms& forms, const TOVCProjec
     try {
         text = PrepareFormText(forms.FindForm(name));
     } catch (const EListError&) {
-        throw EListError("The designed windows hold no window named \"" + name + "\".");
+        throw EListError("The designed windows hold no window named \"" + ShownText(name) + "\".");
     }
     ReplacePlaceholders(text, project, TPlaceholderUse::FormText);
     try {
         return ComponentFromText(text, parent);
     } catch (const std::exception& e) {
-        throw EOrvaneError("The window \"" + name + "\" cannot be shown: " + e.what());
+        throw EOrvaneError("The window \"" + ShownText(name) + "\" cannot be shown: " + e.what());
     }
 }
 

@@ -70,6 +70,10 @@ struct TSlideShowOptions {
     // The program whose per-user settings file is read (the running
     // program when empty).
     std::string ProgramPath;
+    // A built screensaver: the music played is only what it carries, each
+    // track a bare name of a file it unpacked; a track named with a folder
+    // is not played (the creator's own previews play tracks where they are).
+    bool CarriedMusicOnly = false;
     TOVScrSvrServices Services;
 };
 
@@ -181,6 +185,8 @@ public:
     bool Sound = false;
     int32_t DirectXQuality = 1;
     int32_t MusicMode = 0;
+    // Only tracks the running screensaver carries (TSlideShowOptions).
+    bool CarriedMusicOnly = false;
 
 signals:
     // The window has closed.

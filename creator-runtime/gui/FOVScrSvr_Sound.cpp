@@ -1,5 +1,6 @@
 // The slideshow window's sound: background music from the project's music
-// list, played in order or at random and moving on at each end of track (a
+// list (in a built screensaver only the tracks it carries), played in order
+// or at random and moving on at each end of track (a
 // track that cannot be played is skipped; when none of a whole round plays,
 // the music stops), and the eight sound slots of the project shown.
 //
@@ -33,15 +34,22 @@ std::string UnpackedFolder() {
 }
 
 // The tracks of a "MusicFile" text: each followed by ";"; a name without a
-// folder is one of the files the running screensaver unpacked.
-std::vector<std::string> MusicTracks(const std::string& musicFile) {
+// folder is one of the files the running screensaver unpacked. With
+// carriedOnly, a name with a folder (or "." or "..") is no track: a
+// screensaver plays only music it carries, never a file of the machine it
+// runs on that a crafted screensaver names.
+std::vector<std::string> MusicTracks(const std::string& musicFile, bool carriedOnly) {
     std::vector<std::string> tracks;
     const std::string text = musicFile + ";";
     size_t start = 0;
     for (size_t end = text.find(';'); end != std::string::npos; start = end + 1, end = text.find(';', start)) {
         const std::string piece = text.substr(start, end - start);
         if (piece.empty()) continue;
-        tracks.push_back(ExtractFilePath(piece).empty() ? UnpackedFolder() + piece : piece);
+        const bool bare = ExtractFilePath(piece).empty() && piece != "." && piece != "..";
+        if (bare)
+            tracks.push_back(UnpackedFolder() + piece);
+        else if (!carriedOnly)
+            tracks.push_back(piece);
     }
     return tracks;
 }
@@ -78,7 +86,7 @@ void TOVfmScrSvr::UpdateSounds() {
 // ------------------------------------------------------------------ music
 
 void TOVfmScrSvr::StartMusic() {
-    FMusicOrder.SetList(MusicTracks(FCreatorProject->Setting.MusicFile));
+    FMusicOrder.SetList(MusicTracks(FCreatorProject->Setting.MusicFile, CarriedMusicOnly));
     PlayNextPlayableTrack(MusicMode == 0);
 }
 

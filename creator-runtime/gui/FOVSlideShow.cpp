@@ -29,6 +29,7 @@ std::string ProgramOf(const TSlideShowOptions& options) {
 void ShowWindow(const TOVCProject& project, const TSlideShowOptions& options) {
     TOVfmScrSvr window(options.Services);
     window.SetCreatorProject(&project);
+    window.CarriedMusicOnly = options.CarriedMusicOnly;
     std::unique_ptr<TTerminationPipe> pipe;
     std::unique_ptr<TTerminationSignals> termination;
     if (options.CloseOnTermination) {

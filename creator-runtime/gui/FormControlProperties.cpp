@@ -5,6 +5,8 @@
 #include "FormValues.h"
 #include "IniText.h"
 #include "MyMemo.h"
+#include "FormReader.h"
+#include "PictureLimits.h"
 #include "PictureLoader.h"
 #include "TBevel.h"
 #include "TBitBtn.h"
@@ -17,12 +19,14 @@
 #include "TPanel.h"
 #include "TShape.h"
 #include "TTabSheet.h"
+#include "TextCodec.h"
 #include "uMyButton.h"
 #include "uOVThumbnail2.h"
 
 #include <QApplication>
 #include <QStyle>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -109,11 +113,11 @@ bool ReadBevel(TBevel& w, const TFormProperty& p) {
     return true;
 }
 
-bool ReadImage(TImage& w, const TFormProperty& p) {
+bool ReadImage(TImage& w, const TFormProperty& p, TPictureBudget& budget) {
     if (Is(p, "Picture.Data")) {
         QImage image;
         bool bitmap = false;
-        if (FormPictureImage(p, image, bitmap)) w.SetPicture(image, bitmap);
+        if (FormPictureImage(p, w, budget, image, bitmap)) w.SetPicture(image, bitmap);
     } else if (Is(p, "Stretch")) w.SetStretch(FormBoolean(p));
     else if (Is(p, "Center")) w.SetCenter(FormBoolean(p));
     else if (Is(p, "Proportional")) w.SetProportional(FormBoolean(p));
@@ -123,11 +127,11 @@ bool ReadImage(TImage& w, const TFormProperty& p) {
     return true;
 }
 
-bool ReadMyButton(TMyButton& w, const TFormProperty& p, TControlRead& read) {
+bool ReadMyButton(TMyButton& w, const TFormProperty& p, TControlRead& read, TPictureBudget& budget) {
     QImage image;
     bool bitmap = false;
     const auto picture = [&]() -> const QImage& {
-        if (!FormPictureImage(p, image, bitmap)) image = QImage();
+        if (!FormPictureImage(p, w, budget, image, bitmap)) image = QImage();
         return image;
     };
     if (Is(p, "ButtonUp.Data")) w.SetButtonUp(picture());
@@ -184,11 +188,11 @@ bool ReadButton(TButton& w, const TFormProperty& p, TControlRead& read) {
     return true;
 }
 
-bool ReadBitBtn(TBitBtn& w, const TFormProperty& p, TControlRead& read) {
+bool ReadBitBtn(TBitBtn& w, const TFormProperty& p, TControlRead& read, TPictureBudget& budget) {
     if (Is(p, "Glyph.Data")) {
         QImage image;
         bool bitmap = false;
-        if (FormPictureImage(p, image, bitmap)) w.SetGlyph(image);
+        if (FormPictureImage(p, w, budget, image, bitmap)) w.SetGlyph(image);
     } else if (Is(p, "NumGlyphs")) w.SetNumGlyphs(int(std::clamp<int64_t>(FormInteger(p), 1, 4)));
     else if (Is(p, "Kind"))
         read.BitBtnKind = FormEnum(p, {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
@@ -281,32 +285,47 @@ bool ReadThumbnail(TOVThumbnail2& w, const TFormProperty& p, TControlRead& read)
 
 }  // namespace
 
-bool FormPictureImage(const TFormProperty& p, QImage& image, bool& bitmap) {
+bool FormPictureImage(const TFormProperty& p, const QWidget& control, TPictureBudget& budget, QImage& image,
+                      bool& bitmap) {
     if (p.Value.Kind != TFormValue::Binary) RaiseInvalidValue(p);
     image = QImage();
     if (p.Value.Bytes.empty()) return false;
+    const std::string name = ShownText(control.objectName().toStdString());
+    const auto noMemory = [&] {
+        return EFormReadError(p.Line, "There is not enough memory for the picture of \"" + name + "\"");
+    };
+    TBitmap32 picture;
     try {
-        const std::vector<uint8_t> file = FormPictureFileBytes(p.Value.Bytes);
-        bitmap = DetectPictureFormat(file.data(), file.size()) == TPictureFormat::Bmp;
-        TBitmap32 picture;
-        LoadPictureFromMemory(file.data(), file.size(), picture);
-        image = WrapBitmap(picture).copy();
-        return !image.isNull();
-    } catch (const std::exception&) {
-        return false;
+        LoadFormPicture(p.Value.Bytes, picture, budget.PixelsLeft, &bitmap);
+    } catch (const EPictureTooLarge& e) {
+        // Refused before anything of its size was made.
+        const bool alone = e.Width() > kMaxPictureSide || e.Height() > kMaxPictureSide ||
+                           e.Width() * e.Height() > kMaxDesignedWindowPixels;
+        throw EFormReadError(p.Line, "The picture of \"" + name + "\" is " + std::to_string(e.Width()) + " x " +
+                                         std::to_string(e.Height()) + " pixels: " +
+                                         (alone ? "more than a designed window can show"
+                                                : "with the window's other pictures, more than a designed window can show"));
+    } catch (const std::bad_alloc&) {
+        throw noMemory();
+    } catch (const EOrvaneError&) {
+        return false;  // damaged or of a kind this system does not read
     }
+    image = WrapBitmap(picture).copy();
+    if (image.isNull()) throw noMemory();
+    budget.PixelsLeft -= int64_t(picture.Width()) * picture.Height();
+    return true;
 }
 
-bool ReadOwnProperty(QWidget* widget, const TFormProperty& p, TControlRead& read) {
+bool ReadOwnProperty(QWidget* widget, const TFormProperty& p, TControlRead& read, TPictureBudget& budget) {
     if (auto* w = qobject_cast<TLabel*>(widget)) return ReadLabel(*w, p);
     if (auto* w = qobject_cast<TPanel*>(widget)) return ReadPanel(*w, p);
     if (auto* w = qobject_cast<TShape*>(widget)) return ReadShape(*w, p);
     if (auto* w = qobject_cast<TBevel*>(widget)) return ReadBevel(*w, p);
-    if (auto* w = qobject_cast<TImage*>(widget)) return ReadImage(*w, p);
-    if (auto* w = qobject_cast<TMyButton*>(widget)) return ReadMyButton(*w, p, read);
+    if (auto* w = qobject_cast<TImage*>(widget)) return ReadImage(*w, p, budget);
+    if (auto* w = qobject_cast<TMyButton*>(widget)) return ReadMyButton(*w, p, read, budget);
     if (auto* w = qobject_cast<TEdit*>(widget)) return ReadEdit(*w, p);
     if (auto* w = qobject_cast<TMyMemo*>(widget)) return ReadMemo(*w, p);
-    if (auto* w = qobject_cast<TBitBtn*>(widget)) return ReadBitBtn(*w, p, read);
+    if (auto* w = qobject_cast<TBitBtn*>(widget)) return ReadBitBtn(*w, p, read, budget);
     if (auto* w = qobject_cast<TButton*>(widget)) return ReadButton(*w, p, read);
     if (auto* w = qobject_cast<TCheckBox*>(widget)) return ReadCheckBox(*w, p);
     if (auto* w = qobject_cast<TPageControl*>(widget)) return ReadPageControl(*w, p, read);

@@ -148,6 +148,11 @@ void TFormBuilder::ReadWindow(const TFormObject& root, TfmOVCOnfigWindow& window
         read.HasWidth ? std::max(0, read.Bounds.width() - (frame ? 8 : 0)) : TfmOVCOnfigWindow::kDefaultClientWidth);
     const int clientHeight = read.ClientHeight.value_or(
         read.HasHeight ? std::max(0, read.Bounds.height() - (frame ? 27 : 0)) : TfmOVCOnfigWindow::kDefaultClientHeight);
+    // Every window is drawn whole (shown, or rendered as a thumbnail): one
+    // larger than a screen can be is refused before anything of its size is.
+    if (int64_t(clientWidth) * clientHeight > kMaxDesignedWindowPixels)
+        throw EFormReadError(root.Line, "The window \"" + root.Name + "\" is " + std::to_string(clientWidth) + " x " +
+                                            std::to_string(clientHeight) + " pixels: larger than a screen can be");
     window.resize(clientWidth, clientHeight);
     window.DesignedClientSize = QSize(clientWidth, clientHeight);
     if (!read.Color) read.Color = clBtnFace;
@@ -193,7 +198,7 @@ void TFormBuilder::ReadControl(const TFormObject& object, QWidget* widget) {
     TControlRead read;
     read.Bounds = widget->geometry();
     for (const TFormProperty& p : object.Properties)
-        if (!ReadCommon(p, widget, control, read)) ReadOwnProperty(widget, p, read);
+        if (!ReadCommon(p, widget, control, read)) ReadOwnProperty(widget, p, read, FPictures);
     ApplyStyle(widget, read, false);
     if (!qobject_cast<TTabSheet*>(widget)) widget->setGeometry(read.Bounds);
     FinishOwnProperties(widget, read);

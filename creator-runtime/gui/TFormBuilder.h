@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FOVConfigWindow.h"
+#include "FormControlProperties.h"
 #include "FormTree.h"
 #include "SystemColors.h"
 
@@ -66,4 +67,5 @@ private:
     bool FWindowShowHint = false;
     std::vector<std::pair<QWidget*, int>> FTabOrders;
     std::vector<std::pair<QWidget*, std::string>> FActivePages;
+    TPictureBudget FPictures;
 };

@@ -68,6 +68,10 @@ TAudioDevice::TAudioDevice() : FSystem(TAudioSystem::Current()) {
         FOpen = true;
         return;
     }
+    // SDL would otherwise take SIGINT and SIGTERM for its own quit event,
+    // which nothing here reads: the program keeps the signals it expects
+    // (the default ending, or the handling a screensaver installs).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         FError = std::string("No sound device: ") + SDL_GetError();
         return;

@@ -3,6 +3,7 @@
 #include "AudioDevice.h"
 #include "DecodedMusic.h"
 #include "Errors.h"
+#include "FileUtil.h"
 #include "MidiLength.h"
 #include "MusicStream.h"
 #include "Tick.h"
@@ -36,6 +37,13 @@ Mix_MusicType SniffType(const std::string& head) {
         if (b0 == 0xFF && (b1 & 0xE0) == 0xE0 && (b1 & 0x06) != 0) return MUS_MP3;  // MPEG audio frame
     }
     return MUS_NONE;
+}
+
+// The header object of an ASF file (Windows Media: WMA), which FFmpeg plays.
+bool IsAsf(const std::string& head) {
+    static const uint8_t kAsfHeader[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                           0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    return head.size() >= sizeof kAsfHeader && std::memcmp(head.data(), kAsfHeader, sizeof kAsfHeader) == 0;
 }
 
 struct TMusicFreer {
@@ -185,6 +193,11 @@ std::unique_ptr<TMusicPlayer::TSource> OpenSource(const std::string& fileName, c
 }
 
 }  // namespace
+
+bool IsMusicFile(const std::string& path) {
+    const std::string head = ReadFileHead(path, 64);
+    return SniffType(head) != MUS_NONE || IsAsf(head);
+}
 
 TMusicPlayer::TMusicPlayer(TMainThreadPoster poster)
     : FPoster(std::move(poster)), FAlive(std::make_shared<TMusicPlayer*>(this)) {}

@@ -15,6 +15,11 @@ class TAudioDevice;
 // drain.
 using TMainThreadPoster = std::function<void(std::function<void()>)>;
 
+// Whether the file is music of a kind the player plays, by its first bytes:
+// WAV, MP3, Ogg (Vorbis, Opus), FLAC, MIDI or Windows Media (ASF). Nothing
+// is decoded; a damaged file of such a kind passes.
+bool IsMusicFile(const std::string& path);
+
 // The process has one music stream: a player that starts playing takes it
 // from any other player, which then counts as stopped. Every call is made
 // on the main thread.

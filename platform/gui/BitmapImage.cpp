@@ -2,6 +2,11 @@
 
 #include "TextCodec.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
 #include <cstring>
 
 QImage WrapBitmap(const TBitmap32& bitmap) {
@@ -10,6 +15,24 @@ QImage WrapBitmap(const TBitmap32& bitmap) {
     // ignores the fourth byte, so masks and frames show as they are.
     return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
                   bitmap.Width() * 4, QImage::Format_RGB32);
+}
+
+TPainterPixels PainterPixels(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    auto* image = static_cast<QImage*>(device);
+    // Formats that hold an opaque bitmap's pixel values as they are.
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return {};
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    const bool copies = mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
+    if (painter.opacity() != 1.0 || !copies || image->isNull()) return {};
+    return {image, QPoint(int(t.dx()), int(t.dy()))};
 }
 
 TColor32 ToColor32(const QColor& color) {

@@ -7,12 +7,28 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <string>
+
+class QPainter;
 
 // A QImage that shares the bitmap's pixels (no copy). Valid only while the
 // bitmap keeps its size and lives.
 QImage WrapBitmap(const TBitmap32& bitmap);
+
+// The pixels a painter draws into, where drawing an opaque 32-bit bitmap 1:1
+// with it is a plain copy of the pixels: the image it paints (a window's
+// buffer while the window paints) and where the painter's point (0, 0) lies
+// in it. None (Image null) where drawing does more than copy: another kind
+// of device or pixel format, a scaling transform, a partly transparent
+// painter. Writing there is drawing: only inside what the painter may paint
+// (a paint event's region), only while it is active.
+struct TPainterPixels {
+    QImage* Image = nullptr;
+    QPoint Origin;
+};
+TPainterPixels PainterPixels(QPainter& painter);
 
 // The opaque pixel value of a colour (its alpha is left out).
 TColor32 ToColor32(const QColor& color);

@@ -61,6 +61,9 @@ TRichCharFormat FromQt(const QTextCharFormat& format, const QFont& defaultFont) 
 void RichToTextDocument(const TRichDocument& model, QTextDocument& document) {
     document.clear();
     QTextCursor cursor(&document);
+    // One edit: the document is laid out once at its end, not once per run
+    // (a paragraph of many runs would be laid out again at every insert).
+    cursor.beginEditBlock();
     QTextList* list = nullptr;  // the list the previous paragraph belongs to
     for (size_t k = 0; k < model.Paragraphs.size(); ++k) {
         const TRichParagraph& p = model.Paragraphs[k];
@@ -78,11 +81,15 @@ void RichToTextDocument(const TRichDocument& model, QTextDocument& document) {
             list = cursor.createList(QTextListFormat::ListDisc);
         for (const TRichRun& r : p.Runs) cursor.insertText(QString::fromStdString(r.Text), ToQt(r.Format));
     }
+    cursor.endEditBlock();
 }
 
 TRichDocument TextDocumentToRich(const QTextDocument& document) {
     TRichDocument model;
-    if (document.isEmpty()) return model;
+    // Objects (pictures) have no text: a single paragraph holding nothing
+    // else holds nothing, as an empty document does.
+    if (document.blockCount() <= 1 && document.begin().text().remove(QChar::ObjectReplacementCharacter).isEmpty())
+        return model;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         TRichParagraph p;
         p.Align = FromQt(b.blockFormat().alignment());

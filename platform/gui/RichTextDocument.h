@@ -10,11 +10,13 @@
 
 // Replaces the document's content by the model: one block per paragraph
 // with its alignment, neighbouring bullet paragraphs in one bulleted list,
-// each run with its font name (when it has one), size and styles.
+// each run with its font name (when it has one), size and styles. The text
+// goes in as one edit: laid out once, one step to undo.
 void RichToTextDocument(const TRichDocument& model, QTextDocument& document);
 // The model of the document's content. Fonts are the ones the text shows
-// (the document's default font where a fragment sets none); a document
-// holding nothing gives a model without paragraphs.
+// (the document's default font where a fragment sets none); objects such as
+// pictures are left out, and a document holding nothing else gives a model
+// without paragraphs.
 TRichDocument TextDocumentToRich(const QTextDocument& document);
 
 // The document as RTF bytes.

@@ -1,6 +1,7 @@
 #include "FAbout.h"
 
 #include "DialogLook.h"
+#include "OrvaneApplication.h"
 #include "PlayerArt.h"
 #include "WebLinks.h"
 #include "ui_FAbout.h"
@@ -46,7 +47,7 @@ TfmAbout::~TfmAbout() = default;
 
 void TfmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = TOrvaneApplication::Title();
     if (!title.isEmpty()) ui->Label8->setText(title);
 }
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,17 +67,16 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     WriteProjectWithSounds(f.Show("p1.OVP"), {"rain.wav", "chimes.wav"});
     WriteProjectWithSounds(f.Show("p2.OVP"), {common, f.Show("notes.txt"), f.Show("fifo.wav")});
     WriteProjectWithSounds(f.Show("p3.OVP"), {f.Show("other/rain.wav")});
-    WriteWholeFile(f.Show("broken.OVP"), "no project");
     f.Project.FileList.Clear();
-    for (const char* name : {"p1.OVP", "p2.OVP", "p3.OVP", "broken.OVP"}) f.Project.FileList.Add(f.Show(name), true);
+    for (const char* name : {"p1.OVP", "p2.OVP", "p3.OVP"}) f.Project.FileList.Add(f.Show(name), true);
     f.Project.Setting.MusicFile.clear();
     f.Project.Setting.PreviewFile.clear();
 
     const std::string scr = f.Dir / "Sea.scr";
     BuildSaverFile({}, scr, "", f.Project);
     TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
-    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "OVImage3.OVP",
-                                                  "rain.wav", "chimes.wav"}));
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "rain.wav",
+                                                  "chimes.wav"}));
     EXPECT_EQ(s.Stored.at("rain.wav"), TestWave());
     // A file that is there but no wave sound is named; a special file counts
     // as missing.
@@ -99,6 +101,43 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     s = ReadBuiltSaver(scr, f.Dir);
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "rain.wav", "default.wav"}));
     EXPECT_EQ(ReadSaverWarnings(), std::vector<std::string>{notWave});
+}
+
+// A project made elsewhere may name any file of the user's as a picture,
+// as music or as its designed windows: only what reads as such travels
+// with the screensaver; anything else is left out and named in a warning.
+TEST(BuildSaver, FilesThatAreNotOfTheirKindStayOut) {
+    TSaverBuildFixture f;
+    const std::string secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n";
+    const std::string key = f.Dir / "id_rsa";
+    WriteWholeFile(key, secret);
+    WriteWholeFile(f.Show("notes.bmp"), "BM is how these notes begin, " + secret);
+    WriteWholeFile(f.Show("key.OVP"), secret);
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                      2, 2, 0x44, 1, 0, 0x3B};
+    WriteWholeFile(f.Show("d.gif"), std::string(gif.begin(), gif.end()));
+    WriteWholeFile(f.Show("y.wma"), std::string("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16));
+    f.Project.FileList.Clear();
+    for (const std::string& entry : {f.Show("a.jpg"), key, f.Show("notes.bmp"), f.Show("key.OVP"), f.Show("d.gif")})
+        f.Project.FileList.Add(entry, true);
+    f.Project.Setting.MusicFile = key + ";" + f.Show("x.mp3") + ";" + f.Show("y.wma") + ";" + f.Show("notes.bmp") + ";";
+    f.Project.Setting.PreviewFile.clear();
+    f.Project.UISetting.UIFile = key;
+
+    const std::string scr = f.Dir / "Sea.scr";
+    BuildSaverFile({}, scr, "", f.Project);
+    EXPECT_EQ(ReadSaverWarnings(), (std::vector<std::string>{
+                                       "Images : File '" + key + "' is neither a picture nor a project.",
+                                       "Images : File '" + f.Show("notes.bmp") + "' is neither a picture nor a project.",
+                                       "Images : File '" + f.Show("key.OVP") + "' is neither a picture nor a project.",
+                                       "Music : File '" + key + "' is not a music file.",
+                                       "Music : File '" + f.Show("notes.bmp") + "' is not a music file.",
+                                       "User Interface : File '" + key + "' is not a designed-window file.",
+                                   }));
+    const TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
+    EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.gif", "OVMusic0.mp3", "OVMusic1.wma"}));
+    EXPECT_EQ(s.WindowsRecord, "0\r\n");
+    EXPECT_EQ(ReadWholeFile(scr).find("b3BlbnNzaC1rZXktdjEAAAAA"), std::string::npos);
 }
 
 TEST(BuildSaver, ADesignedWindowFileWithoutFolderComesFromTheCreatorsGuiFolder) {
@@ -151,6 +190,32 @@ TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
         // The warnings of a failed build are not written.
         EXPECT_EQ(ReadWholeFile(f.CreatorDir + "Warnings.txt").find("missing.jpg"), std::string::npos) << c.Case;
     }
+}
+
+// A temporary folder without room for the copy of the program template (a
+// file-size limit stands in for a full disk): the message names the copy
+// that could not be written and why, not the template.
+TEST(BuildSaver, NoRoomForTheTemplatesCopyIsSaidAsSuch) {
+    TSaverBuildFixture f;
+    WriteWholeFile(f.TemplatePath, std::string(300000, 'p'));
+    WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string said;
+    try {
+        BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
+    } catch (const EOrvaneError& e) {
+        said = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(said, "Cannot write file \"" + GetAppTempDir() + "OVCreator.tmp\": File too large");
+    EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
+    EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{});
 }
 
 TEST(BuildSaver, TheProjectGivenIsNotChanged) {

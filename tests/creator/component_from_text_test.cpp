@@ -57,6 +57,20 @@ std::string BitmapData(int w, int h, TColor32 top, TColor32 rest) {
     return hex + "}";
 }
 
+// A picture property's data: a GIF of one pixel on a logical screen of
+// w x h, which the screen's size makes a picture of that size.
+std::string GifScreenData(int w, int h) {
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
+                           0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    std::string hex = "{";
+    char buf[3];
+    for (const uint8_t b : gif) {
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        hex += buf;
+    }
+    return hex + "}";
+}
+
 TColor TestSystemColor(int index) { return index == 15 ? RGBColor(1, 2, 3) : DefaultSystemColor(index); }
 
 struct TFormTest : ::testing::Test {
@@ -347,6 +361,50 @@ TEST_F(TFormTest, BadTextsRaiseWithTheirLine) {
             EXPECT_NE(std::string(e.what()).find(c.Part), std::string::npos) << e.what();
         }
     }
+}
+
+// A window larger than a screen can be, and pictures that together have
+// more pixels than such a window can show, are refused before anything of
+// their size is made, with a message naming the window or the control.
+TEST_F(TFormTest, WindowsAndPicturesLargerThanAScreenAreRefusedByName) {
+    const auto size = [](int w, int h) {
+        return "  ClientWidth = " + std::to_string(w) + "\n  ClientHeight = " + std::to_string(h) + "\n";
+    };
+    const struct {
+        std::string Text;
+        int Line;
+        const char* Says;
+    } cases[] = {
+        {Window("", size(16384, 16384)), 1, "The window \"W\" is 16384 x 16384 pixels: larger than a screen can be"},
+        {Window("", size(7681, 4320)), 1, "The window \"W\" is 7681 x 4320 pixels"},
+        {Window("", "  Width = 20000\n  Height = 2000\n"), 1, "The window \"W\" is 19992 x 1973 pixels"},
+        {Window("  object big: TImage\n    Picture.Data = " + GifScreenData(16384, 16384) + "\n  end\n"), 5,
+         "The picture of \"big\" is 16384 x 16384 pixels: more than a designed window can show"},
+        {Window("  object pb: TMyButton\n    ButtonUp.Data = " + GifScreenData(4, 4) +
+                "\n    ButtonDown.Data = " + GifScreenData(65535, 600) + "\n  end\n"),
+         6, "The picture of \"pb\" is 65535 x 600 pixels: more than a designed window can show"},
+        {Window("  object btn: TBitBtn\n    Glyph.Data = " + GifScreenData(10000, 10000) + "\n  end\n"), 5,
+         "The picture of \"btn\""},
+        {Window("  object one: TImage\n    Picture.Data = " + GifScreenData(6000, 3000) +
+                "\n  end\n  object two: TImage\n    Picture.Data = " + GifScreenData(4000, 4000) + "\n  end\n"),
+         8, "The picture of \"two\" is 4000 x 4000 pixels: with the window's other pictures, more than"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ComponentFromText(c.Text);
+            ADD_FAILURE() << "no error for " << c.Says;
+        } catch (const EFormReadError& e) {
+            EXPECT_EQ(e.Line(), c.Line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << e.what();
+        }
+    }
+    // As large as the largest screens, with pictures that fill it once.
+    const auto w = ComponentFromText(Window("  object one: TImage\n    Picture.Data = " + GifScreenData(7680, 2160) +
+                                                "\n  end\n  object two: TImage\n    Picture.Data = " +
+                                                GifScreenData(7680, 2160) + "\n  end\n",
+                                            size(7680, 4320)));
+    EXPECT_EQ(w->DesignedClientSize, QSize(7680, 4320));
+    EXPECT_EQ(Find<TImage>(*w, "two")->Picture().size(), QSize(7680, 2160));
 }
 
 TEST_F(TFormTest, CoolBlueShowsItsControlsAtTheirBoundsAndColours) {

@@ -180,7 +180,8 @@ TEST_F(CreatorProject, DamagedFilesLoadWhatTheyHoldAndStayAsTheyAre) {
         {"count 0", ShiftedMarker() + Int32Bytes(0) + good.substr(17), 0, "Kept", 5, false},
         {"count 1", ShiftedMarker() + Int32Bytes(1) + good.substr(17), 1, "Kept", 5, false},
         {"count 2^31 - 1", ShiftedMarker() + Int32Bytes(INT32_MAX) + good.substr(17), 1, "Shows", 12, false},
-        {"first size 2^31 - 1", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(INT32_MAX) + listRecord, 1, "Kept", 5, false},
+        // A part declaring more than a part may hold is refused unread.
+        {"first size 2^31 - 1", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(INT32_MAX) + listRecord, 0, "Kept", 5, false},
         {"first size negative", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(-5) + listRecord, 0, "Kept", 5, false},
         {"garbage in front", "MZ\x90" + good, 1, "Shows", 12, true},
     };
@@ -200,6 +201,14 @@ TEST_F(CreatorProject, DamagedFilesLoadWhatTheyHoldAndStayAsTheyAre) {
         EXPECT_EQ(p.Setting.Duration, c.Duration) << c.Name;
         EXPECT_NE(p.UISetting.UIFile, "/before.oui") << c.Name;
         ExpectNoPartFiles();
+        // The file's bytes held in memory load the same.
+        TOVCProject m;
+        m.Setting.ProductName = "Kept";
+        m.Setting.Duration = 5;
+        EXPECT_EQ(m.LoadFromMemory(c.Bytes), c.Whole) << c.Name;
+        EXPECT_EQ(m.FileList.GetText() + m.Setting.GetText() + m.UISetting.GetText(),
+                  p.FileList.GetText() + p.Setting.GetText() + p.UISetting.GetText())
+            << c.Name;
     }
 
     TOVCProject p;

@@ -1,5 +1,6 @@
 // The creator's command-line tool as a user runs it: exit codes, messages,
 // and no input that makes it crash.
+#include "ContainerBytes.h"
 #include "SaverBuildFixture.h"
 #include "TestSupport.h"
 #include "uCreatorProject.h"
@@ -44,15 +45,21 @@ TRun RunTool(const TTempDir& dir, const std::vector<std::string>& args) {
     return r;
 }
 
-}  // namespace
-
-TEST(CreatorTool, ResavesAProjectByteForByteAndDumpsItsParts) {
-    TTempDir dir(true);
+// A small creator project, saved at path.
+TOVCProject SavedShows(const std::string& path) {
     TOVCProject p;
     p.FileList.Add("/shows/a.jpg", true);
     p.Setting.ProductName = "Shows";
     p.UISetting.UIFile = "/gui/x.oui";
-    p.SaveToFile(dir / "in.ovc");
+    p.SaveToFile(path);
+    return p;
+}
+
+}  // namespace
+
+TEST(CreatorTool, ResavesAProjectByteForByteAndDumpsItsParts) {
+    TTempDir dir(true);
+    const TOVCProject p = SavedShows(dir / "in.ovc");
 
     const TRun resave = RunTool(dir, {"ovc-resave", dir / "in.ovc", dir / "out.ovc"});
     EXPECT_EQ(resave.ExitCode, 0) << resave.Err;
@@ -111,6 +118,47 @@ TEST(CreatorTool, BadInputEndsWithAPlainMessage) {
     EXPECT_EQ(ReadWholeFile(dir / "noise"), noise);
     EXPECT_EQ(RunTool(dir, {"ovc-dump"}).ExitCode, 2);
     EXPECT_EQ(RunTool(dir, {"no-such-command", "x"}).ExitCode, 2);
+}
+
+// A project the reader refuses (the creator refuses it too) is neither
+// dumped nor saved: its message, status 1, and the file stays as it was,
+// also when it is saved over itself.
+TEST(CreatorTool, RefusesADamagedProjectAndWritesNothing) {
+    TTempDir dir(true);
+    const std::string list = SavedShows(dir / "good.ovc").FileList.GetText();
+    const std::string good = ReadWholeFile(dir / "good.ovc");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"first record declares 2 GB", ShiftedMarker() + Int32Bytes(3) + Int32Bytes(INT32_MAX) + list},
+        {"cut in the settings", good.substr(0, good.size() - 40)},
+        {"count 4", ShiftedMarker() + Int32Bytes(4) + good.substr(17)},
+        {"no file list", ShiftedMarker() + Int32Bytes(3) + std::string(3 * 4, '\0')},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir / "damaged.ovc";
+        WriteWholeFile(file, c.Bytes);
+        const TRun resave = RunTool(dir, {"ovc-resave", file, file});
+        EXPECT_EQ(resave.ExitCode, 1) << c.Name;
+        EXPECT_NE(resave.Err.find("cannot be opened"), std::string::npos) << c.Name << ": " << resave.Err;
+        EXPECT_EQ(ReadWholeFile(file), c.Bytes) << c.Name;
+        const TRun dump = RunTool(dir, {"ovc-dump", file});
+        EXPECT_EQ(dump.ExitCode, 1) << c.Name;
+        EXPECT_EQ(dump.Out, "") << c.Name;
+    }
+}
+
+// A value holding a NUL byte is printed whole.
+TEST(CreatorTool, DumpsValuesWithNulBytesWhole) {
+    TTempDir dir(true);
+    TOVCProject p;
+    p.Setting.ProductName = std::string("Sea\0Shore", 9);
+    p.SaveToFile(dir / "nul.ovc");
+    const TRun dump = RunTool(dir, {"ovc-dump", dir / "nul.ovc"});
+    EXPECT_EQ(dump.ExitCode, 0) << dump.Err;
+    EXPECT_NE(dump.Out.find(std::string("ProductName=Sea\0Shore", 21)), std::string::npos);
+    EXPECT_NE(dump.Out.find("; user interface"), std::string::npos);
 }
 
 // The files left in a folder and every folder below it.
@@ -207,7 +255,7 @@ TEST(CreatorTool, RenderFormFailuresLeaveTheTargetAlone) {
     } cases[] = {
         {{"render-form", oui, "Settings", dir / "old.png"}, "holds no window named \"Settings\""},
         {{"render-form", dir / "badform.oui", "W", dir / "old.png"}, "cannot be built: Line 2: '=' expected"},
-        {{"render-form", dir / "huge.oui", "W", dir / "old.png"}, "too large"},
+        {{"render-form", dir / "huge.oui", "W", dir / "old.png"}, "30000 x 30000 pixels: larger than a screen can be"},
         {{"render-form", dir / "missing.oui", "W", dir / "old.png"}, "Cannot open file"},
         {{"render-form", oui, "About", dir / "no-folder/x.png"}, "could not be saved"},
     };

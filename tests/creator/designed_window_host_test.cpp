@@ -196,6 +196,12 @@ TEST_F(THostTest, OpenURLOpensOnlyWebAndMailAddresses) {
         {"www.example.com/x y", "http://www.example.com/x%20y"},
         {"example.com:8080/shop", "http://example.com:8080/shop"},
         {"mailto:anna@example.com", "mailto:anna@example.com"},
+        {"mailto:anna@example.com?Subject=Hi&body=a%20b&cc=c@example.com&BCC=d@example.com",
+         "mailto:anna@example.com?Subject=Hi&body=a%20b&cc=c@example.com&BCC=d@example.com"},
+        {"mailto:a@b?attach=~/.ssh/id_rsa", ""},
+        {"mailto:a@b?subject=x&Attachment=/etc/passwd", ""},
+        {"mailto:a@b?%61ttach=/etc/passwd", ""},
+        {"mailto:a@b?to=c@d", ""},
         {"file:///etc/passwd", ""},
         {"/usr/bin/xterm", ""},
         {"C:\\Windows\\calc.exe", ""},
@@ -403,6 +409,8 @@ TEST_F(THostTest, UnknownWindowsAndBadFormTextsRaiseInPlainWords) {
         {Oui({{kSquareForm, "0"}}), "Main", "no window named \"Main\""},
         {Oui({{"object W: TForm\n  object l: TLabel\n    Left = 'x'\n  end\nend\n", "0"}}), "W", "cannot be shown: "},
         {Oui({{"object W: TForm\n  object x: TFoo\n  end\nend\n", "0"}}), "W", "TFoo"},
+        // A name from a file quoted as text: no raw control or non-text bytes.
+        {Oui({{kSquareForm, "0"}}), std::string("M\x01\x02\xff", 4), "no window named \"M??\xc3\xbf\"."},
     };
     for (const auto& c : cases) {
         Forms.LoadFromText(c.Oui);

@@ -1,5 +1,6 @@
 // The installer script and the installer options: the script byte for byte,
 // values that cannot add anything to it, and the options as INI text.
+#include "Errors.h"
 #include "IniFile.h"
 #include "uInstallerOptions.h"
 #include "uInstallerScript.h"
@@ -293,6 +294,43 @@ TEST(InstallerScript, ConstantsInSetupValues) {
     EXPECT_TRUE(HasLine(script, "AppName=My {{app} Saver"));
     EXPECT_TRUE(HasLine(script, "AppVerName=My {{app} Saver {{v2}"));
     EXPECT_TRUE(HasLine(script, "DefaultGroupName={{group}"));
+}
+
+// The program group and the shortcuts' names stay names inside the group:
+// a folder separator or a name of dots would put them elsewhere in the
+// start menu. A shortcut that is not written is not looked at.
+TEST(InstallerScript, NamesThatLeaveTheProgramGroupAreRefused) {
+    const struct {
+        std::string TInstallerOptions::*Field;
+        const char* Value;
+        const char* Refused;  // the start of the message, "" when accepted
+    } cases[] = {
+        {&TInstallerOptions::ProgGroup, "..\\..\\Startup", "The program group \"..\\..\\Startup\" cannot hold"},
+        {&TInstallerOptions::ProgGroup, "..", "The program group \"..\" cannot hold"},
+        {&TInstallerOptions::ProgGroup, " . . ", "The program group \" . . \" cannot hold"},
+        {&TInstallerOptions::ProgGroup, "Sea/Shore", "The program group \"Sea/Shore\" cannot hold"},
+        {&TInstallerOptions::RunScreensaverText, "..\\..\\Startup\\Run", "The shortcut \"..\\..\\Startup\\Run\" cannot hold"},
+        {&TInstallerOptions::UninstallText, "..", "The shortcut \"..\" cannot hold"},
+        {&TInstallerOptions::ConfigureScreensaverText, "Configure Sea...", ""},
+        {&TInstallerOptions::ProgGroup, "Sea 2.0 ...", ""},
+    };
+    for (const auto& c : cases) {
+        TSeaInstaller sea;
+        sea.AllOptionsOn();
+        sea.Options.*c.Field = c.Value;
+        try {
+            sea.Script();
+            EXPECT_STREQ(c.Refused, "") << c.Value;
+        } catch (const EOrvaneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.Refused, 0), 0u) << e.what();
+            EXPECT_STRNE(c.Refused, "") << e.what();
+        }
+    }
+    TSeaInstaller noShortcuts;
+    noShortcuts.AllOptionsOn();
+    noShortcuts.Options.CreateShortcut = false;
+    noShortcuts.Options.RunScreensaverText = "..\\x";
+    EXPECT_NO_THROW(noShortcuts.Script());
 }
 
 TEST(InstallerOptions, IniTextInFileOrderAndBack) {

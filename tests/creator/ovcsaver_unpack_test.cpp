@@ -2,6 +2,7 @@
 // the unpacking of the slideshow it carries into its own folder, fed with
 // hand-made payloads whose stored names try to leave the folder, repeat,
 // or name the record files.
+#include "ContainerBytes.h"
 #include "OVCSaverEntry.h"
 #include "SaverCommandLine.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -209,6 +211,91 @@ TEST(OVCSaverUnpack, DamagedProjectRecordIsReportedAndCleanedUp) {
     EXPECT_FALSE(unpacked.Written.empty());
     RemoveSaverTempFiles(unpacked);
     EXPECT_FALSE(fs::exists(dir / "T"));
+}
+
+// A program file made in a folder of its own and unpacked into its
+// folder "T", which is gone again once the test has removed what it holds.
+class OVCSaverPayload : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(Folder); }
+    void TearDown() override {
+        RemoveSaverTempFiles(Unpacked);
+        EXPECT_FALSE(fs::exists(Folder));
+    }
+    void Unpack(const std::string& program, const std::function<bool()>& stop = {}) {
+        UnpackSaverProject(Project, program, Folder, Unpacked, stop);
+    }
+
+    TTempDir Dir;
+    TPayloadMaker Maker{Dir};
+    TOVCProject Built;
+    const std::string Folder = Dir / "T/";
+    TOVCProject Project;
+    TSaverUnpack Unpacked;
+};
+
+// A payload cut anywhere inside (not only before its fourth record) is
+// said in the plain words of a program without a slideshow, and nothing of
+// it is unpacked.
+TEST_F(OVCSaverPayload, CutAnywhereIsSaidInPlainWords) {
+    Built.FileList.Add("OVImage0.jpg", true);
+    const std::string whole = ReadWholeFile(Maker.ProgramWith({"OVImage0.jpg", "OVMusic0.mp3"}, {"pic", "music"}, Built));
+    const size_t payload = whole.find(ShiftedMarker());
+    ASSERT_NE(payload, std::string::npos);
+    const std::string cut = Dir / "cut.scr";
+    for (const size_t size : {payload + 13 + 4 + 10, payload + (whole.size() - payload) / 2, whole.size() - 20,
+                              whole.size() - 1}) {
+        WriteWholeFile(cut, whole.substr(0, size));
+        try {
+            Unpack(cut);
+            ADD_FAILURE() << "cut at " << size << ": no error";
+        } catch (const ENoSlideshow& e) {
+            EXPECT_EQ(std::string(e.what()), NoSlideshowMessage(cut)) << "cut at " << size;
+        }
+        EXPECT_TRUE(FilesBelow(Folder).empty()) << "cut at " << size;
+    }
+}
+
+// Designed windows that do not read give a plain message, never the
+// reader's list places ("List index out of bounds (274)").
+TEST_F(OVCSaverPayload, UnreadableDesignedWindowsAreSaidInPlainWords) {
+    Built.FileList.Add("OVImage0.jpg", true);
+    TSaverRun run;
+    try {
+        run.Load(Maker.ProgramWith({"OVImage0.jpg"}, {"pic"}, Built), Folder);
+        ADD_FAILURE() << "no error";
+    } catch (const EOrvaneError& e) {
+        EXPECT_EQ(std::string(e.what()), "The slideshow in \"Sea.scr\" is damaged: its settings windows cannot be read.");
+    }
+}
+
+// A request to stop ends the unpacking between two files: fewer files than
+// stored are written, and they go with the folder.
+TEST_F(OVCSaverPayload, RequestToStopEndsTheUnpackingAtOnce) {
+    std::vector<std::string> names, contents(200, "pic");
+    for (int i = 0; i < 200; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
+    const std::string program = Maker.ProgramWith(names, contents, Built);
+    int asked = 0;
+    EXPECT_THROW(Unpack(program, [&] { return ++asked > 50; }), EUnpackStopped);
+    EXPECT_LT(FilesBelow(Folder).size(), 50u);
+    EXPECT_EQ(FilesBelow(Folder).size(), Unpacked.Written.size());
+}
+
+// One name stored many times is written once, by its first line; of the
+// later ones only the preview picture (stored last) is kept, under a name
+// of its own that no stored name takes.
+TEST_F(OVCSaverPayload, RepeatedNamesAreWrittenOnce) {
+    Built.FileList.Add("a~1.jpg", true);
+    Built.Setting.PreviewFile = "C:\\x\\a.jpg";
+    const std::vector<std::string> names = {"a.jpg", "a.jpg", "a~2.jpg", "a.jpg", "a~1.jpg", "b", "a.jpg"};
+    Unpack(Maker.ProgramWith(names, {"1", "2", "3", "4", "5", "6", "preview"}, Built));
+    EXPECT_EQ(FilesBelow(Folder), (std::set<std::string>{"OVC.res", "OVFilenames.res", "OVFiles.res", "OVGUI.oui",
+                                                           "a.jpg", "a~2.jpg", "a~1.jpg", "b", "a~3.jpg"}));
+    const std::pair<const char*, const char*> expected[] = {
+        {"a.jpg", "1"}, {"a~2.jpg", "3"}, {"a~1.jpg", "5"}, {"b", "6"}, {"a~3.jpg", "preview"}};
+    for (const auto& [name, content] : expected) EXPECT_EQ(ReadWholeFile(Folder + name), content) << name;
+    EXPECT_EQ(Project.FileList.Files, std::vector<std::string>{Folder + "a~1.jpg"});
+    EXPECT_EQ(Project.Setting.PreviewFile, Folder + "a~3.jpg");
 }
 
 // The run deletes what it unpacked when it ends, also after an error.

@@ -82,11 +82,12 @@ TEST(OVForms, BadFilesRaiseAndKeepTheWindowsCompletedBefore) {
     TTempDir dir;
     TOVForms forms;
     forms.LoadFromText(one);
+    const std::string missing = dir / "missing.oui";
     try {
-        forms.LoadFromFile(dir / "missing.oui");
+        forms.LoadFromFile(missing);
         ADD_FAILURE();
     } catch (const EInOutError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot open file"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + missing + "\". No such file or directory");
     }
     EXPECT_EQ(forms.Count(), 0u);
 }

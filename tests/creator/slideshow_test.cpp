@@ -11,6 +11,7 @@
 #include "PictureLoader.h"
 #include "TestSupport.h"
 #include "uAnimEngine.h"
+#include "uCommonUtil.h"
 #include "uCreatorProject.h"
 #include "uOVProject.h"
 #include "uSoundEffect.h"
@@ -640,6 +641,33 @@ TEST_F(SlideShowTest, UnplayableMusicIsSkippedAndARoundOfNoneStopsIt) {
     EXPECT_FALSE(none.MusicOn());
     EXPECT_TRUE(none.MusicList().empty());
     EXPECT_FALSE(none.IsClosed());
+}
+
+// A built screensaver plays only the music it carries: bare names of the
+// files it unpacked. A track a crafted screensaver names with a folder is
+// never opened; the creator's preview plays tracks where they are.
+TEST_F(SlideShowTest, AScreensaverPlaysOnlyTheMusicItCarries) {
+    WriteStill(Path("a.bmp"), 4, 3, 0);
+    AddFile("a.bmp");
+    const std::string carried = GetAppTempDir() + "OVMusic0.wav";
+    audiotest::WriteWav(carried, 300);
+    audiotest::WriteWav(Path("local.wav"), 300);
+    Project.Setting.Music = true;
+    Project.Setting.MusicMode = 1;
+    Project.Setting.MusicFile = Path("local.wav") + ";../OVMusic0.wav;..;OVMusic0.wav;";
+    const auto listOf = [&](bool carriedOnly) {
+        std::vector<std::string> list;
+        TSlideShowOptions options;
+        options.CarriedMusicOnly = carriedOnly;
+        options.ProgramPath = Path("Show");
+        options.Services = Services();
+        options.Services.RunFrameLoop = true;
+        RunEntry([&] { RunSlideShow(Project, options); }, [&](TOVfmScrSvr& w) { list = w.MusicList(); });
+        return list;
+    };
+    EXPECT_EQ(listOf(true), std::vector<std::string>{carried});
+    EXPECT_EQ(listOf(false), (std::vector<std::string>{Path("local.wav"), "../OVMusic0.wav", "..", carried}));
+    DeleteFile(carried);
 }
 
 }  // namespace

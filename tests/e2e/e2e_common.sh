@@ -8,11 +8,51 @@ ended() {
     done
     return 1
 }
-# Waits for a visible window whose caption matches; prints its id.
-window_named() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+# Waits up to 10 s for a visible window whose caption matches; prints its
+# id. Each look is a search of its own: one that meets a window being
+# destroyed fails (an X error) and the next look goes on.
+window_named() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # The caption a window manager shows (the window's _NET_WM_NAME).
 caption_of() {
     xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+# The visible windows of a program's class, sorted; a search that meets a
+# window being destroyed (an X error) is made again.
+windows_of_class() {
+    local found
+    for _ in $(seq 20); do
+        found=$(xdotool search --onlyvisible --class "$1" 2>/dev/null) && [ -n "$found" ] && break
+        sleep 0.05
+    done
+    echo "$found" | sort
+}
+# Opens a menu of a program's window by its key (alt+f, alt+b...), the
+# window focused first, and waits until its pop-up shows: a new visible
+# window of the program's class.
+open_menu() {  # window-id class key
+    local before
+    xdotool windowfocus --sync "$1"
+    before=$(windows_of_class "$2")
+    xdotool key --window "$1" "$3"
+    for _ in $(seq 50); do
+        [ -n "$(comm -13 <(echo "$before") <(windows_of_class "$2"))" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Waits up to 5 s for a file to exist; true when it does.
+appeared() {
+    for _ in $(seq 50); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 # Waits up to 10 s until a window shows more than black (its first frame is
 # painted); the last screenshot of it is left in the file given.

@@ -203,22 +203,71 @@ red=$(convert "$WORK/preview.png" -format "%[fx:mean.r > 2 * mean.b]" info:)
 temp_is_empty || fail "files left after the preview: $(ls -AR "$PRIVATE_TMP")"
 echo "preview: drawn"
 
-# 6. The program without a slideshow: "/S" says so in plain words and ends
-# with status 1 once the message is answered; "/P" ends at once.
+# 6. A program without a whole slideshow: "/S" says so in plain words (never
+# an internal list place) and ends with status 1 once the message is
+# answered, leaving no file.
+no_slideshow() {  # PROGRAM WHAT
+    "$1" /S 2> "$WORK/no-slideshow.err" &
+    local pid=$! wid status=0
+    wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about $2"; }
+    xdotool windowfocus --sync "$wid" key Return
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$pid" || status=$?
+    [ "$status" -eq 1 ] || fail "$2 ended with status $status"
+    grep -q "carries no slideshow" "$WORK/no-slideshow.err" || fail "the message was \"$(cat "$WORK/no-slideshow.err")\""
+    ! grep -qi "index" "$WORK/no-slideshow.err" || fail "the message names an index: $(cat "$WORK/no-slideshow.err")"
+    temp_is_empty || fail "files left by $2: $(ls -AR "$PRIVATE_TMP")"
+    echo "$2: $(cat "$WORK/no-slideshow.err")"
+}
 BARE="$WORK/Bare.scr"
 cp "$CREATOR/OVCreatorPro.dat" "$BARE"
-"$BARE" /S 2> "$WORK/bare.err" &
-pid=$!
-wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about the missing slideshow"; }
-xdotool windowfocus --sync "$wid" key Return
-status=0
-for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || fail "a file without a slideshow ended with status $status"
-grep -q "carries no slideshow" "$WORK/bare.err" || fail "the message was \"$(cat "$WORK/bare.err")\""
+no_slideshow "$BARE" "a file without a slideshow"
+# "/P" ends at once.
 timeout 3 "$BARE" /P "$root" || fail "\"/P\" without a slideshow did not end at once"
-temp_is_empty || fail "files left by a file without a slideshow: $(ls -AR "$PRIVATE_TMP")"
-echo "no slideshow: $(cat "$WORK/bare.err")"
+temp_is_empty || fail "files left by \"/P\" without a slideshow: $(ls -AR "$PRIVATE_TMP")"
+# Cut in the middle of its payload.
+CUT="$WORK/Cut.scr"
+program=$(stat -c %s "$CREATOR/OVCreatorPro.dat")
+head -c $(( program + ($(stat -c %s "$SCR") - program) / 2 )) "$SCR" > "$CUT"
+chmod +x "$CUT"
+no_slideshow "$CUT" "a slideshow cut in the middle"
+
+# A request to end while 200,000 stored files unpack ends the program at
+# once and leaves no folder.
+MANY="$WORK/Many.scr"
+python3 - "$SCR" "$CREATOR/OVCreatorPro.dat" "$MANY" <<'PY'
+import struct, sys
+marker = bytes(c + 1 for c in b"{OVRESROURCE}")
+def records(blob):
+    at = blob.index(marker) + len(marker)
+    count, = struct.unpack_from("<i", blob, at); at += 4
+    out = []
+    for _ in range(count):
+        size, = struct.unpack_from("<i", blob, at); at += 4
+        out.append(blob[at:at + size]); at += size
+    return out
+def container(recs):
+    return marker + struct.pack("<i", len(recs)) + b"".join(struct.pack("<i", len(r)) + r for r in recs)
+recs = records(open(sys.argv[1], "rb").read())
+n = 200000
+files = container([b"x"] * n)
+names = b"".join(b"p%d.jpg\r\n" % i for i in range(n))
+program = open(sys.argv[2], "rb").read() + container([recs[0], names, files, recs[3]])
+open(sys.argv[3], "wb").write(program)
+PY
+chmod +x "$MANY"
+"$MANY" /S &
+pid=$!
+for _ in $(seq 250); do
+    ls "$PRIVATE_TMP"/Many-*/p0.jpg >/dev/null 2>&1 && break
+    sleep 0.02
+done
+unpacked=$(ls "$PRIVATE_TMP"/Many-*/ 2>/dev/null | wc -l)
+start=$(date +%s%N)
+kill -TERM "$pid"
+ended "$pid" || { kill -KILL "$pid"; fail "the request to end was not acted on while unpacking"; }
+echo "request to end while unpacking ($unpacked files there): ended after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+temp_is_empty || fail "files left after the request to end: $(ls -A "$PRIVATE_TMP")"
 
 # 7. A build without the template fails in plain words; Sea.scr stays.
 before=$(md5sum < "$SCR")

@@ -65,11 +65,10 @@ field() { echo "$1" | awk -v k="$2" -v n="${3:-1}" '{ for (i = 1; i < NF; i++) i
 
 "$WORK/app/GaldrinStudio" "$WORK/lake.ovp" &
 pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^Galdrin Studio - \[Sunset Lake\]" | head -n 1) || true
+wid=$(window_named "^Galdrin Studio - \[Sunset Lake\]") || true
 [ -n "$wid" ] || fail "the studio's window with the project did not appear"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool windowfocus --sync "$wid"
-sleep 0.5
 
 # 1. Region 2 and a left-button stroke across the sky, saved.
 y=$((Y + HEIGHT * 30 / 100))
@@ -105,8 +104,7 @@ echo "erased: $result"
 [ "$(field "$result" to0)" -eq "$(field "$result" changed)" ] || fail "the right button painted a region"
 
 # 4. File > Exit by its keys; the project was saved, so nothing is asked.
-xdotool key --window "$wid" alt+f
-sleep 0.3
+open_menu "$wid" GaldrinStudio alt+f || fail "the File menu did not open"
 xdotool key x
 ended "$pid" || fail "File > Exit did not end the studio"
 grep -q "lake.ovp" "$WORK/app/recent.ini" || fail "the saved project is not in recent.ini"

@@ -1,6 +1,7 @@
 // The desktop registration: the desktop entries start the installed player
-// with the opened file and the installed creator, whatever characters the
-// install folder holds; the packages' file type is known to the desktop.
+// and studio with the opened file and the installed creator, whatever
+// characters the install folder holds; the file types of packages and
+// projects are known to the desktop.
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -107,6 +108,7 @@ TEST(OVScrDesktop, NothingIsRegisteredWithoutAnInstalledPlayer) {
     EXPECT_EQ(RunScript(dir, dir.Path()), 0);
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovcreatorpro.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-galdrinstudio.desktop"));
 }
 
 // The creator gets its entry, with its icon, whether or not the player is
@@ -121,4 +123,30 @@ TEST(OVScrDesktop, EntryStartsTheInstalledCreatorWithItsIcon) {
     EXPECT_EQ(FirstExecArgument(exec), creator.string()) << exec;
     EXPECT_EQ(Unescaped(KeyValue(entry, "Icon")), (creator.parent_path() / "images/OVCreatorPro.png").string());
     EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+}
+
+// The studio gets its entry in the Graphics menu, with its icon, whether or
+// not the player is installed; projects (".ovp") open in it.
+TEST(StudioDesktop, EntryOpensProjectsWithTheInstalledStudio) {
+    TTempDir dir;
+    const fs::path studio = InstallAndRegister(dir, "Velmora/GaldrinStudio/GaldrinStudio");
+
+    const std::string entry = dir / "xdg/applications/orvane-galdrinstudio.desktop";
+    EXPECT_EQ(KeyValue(entry, "Name"), "Galdrin Studio");
+    EXPECT_EQ(KeyValue(entry, "Categories"), "Graphics;Qt;");
+    EXPECT_EQ(KeyValue(entry, "MimeType"), "application/x-galdrin-project;");
+    const std::string exec = ExecLine(entry);
+    EXPECT_EQ(FirstExecArgument(exec), studio.string()) << exec;
+    EXPECT_TRUE(exec.size() > 3 && exec.compare(exec.size() - 3, 3, " %f") == 0) << exec;
+    const std::string icon = Unescaped(KeyValue(entry, "Icon"));
+    EXPECT_NE(ReadWholeFile(icon).find("<svg"), std::string::npos) << icon;
+    EXPECT_FALSE(fs::exists(dir / "xdg/applications/orvane-ovscr.desktop"));
+
+    const std::string type = ReadWholeFile(dir / "xdg/mime/packages/galdrin-project.xml");
+    EXPECT_NE(type.find("<mime-type type=\"application/x-galdrin-project\">"), std::string::npos);
+    EXPECT_NE(type.find("<glob pattern=\"*.ovp\"/>"), std::string::npos);
+    // Where the desktop's tool ran, the file type is in its database.
+    if (fs::exists(dir / "xdg/mime/globs2")) {
+        EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-galdrin-project:*.ovp"), std::string::npos);
+    }
 }

@@ -42,6 +42,47 @@ TEST_F(RichTextDocumentTest, ModelSurvivesTheDocument) {
     }
 }
 
+// A long paragraph of many runs reaches an editor's document in as many
+// changes as a short one: a change per run lays the growing paragraph out
+// again at every run, which takes minutes for a licence of a few hundred
+// kilobytes. The load is one step to undo, as a paste is.
+TEST_F(RichTextDocumentTest, ManyRunsReachTheDocumentAsOneChange) {
+    const TRichCharFormat plain{"DejaVu Sans", 20, false, false, false};
+    TRichCharFormat bold = plain;
+    bold.Bold = true;
+    const auto model = [&](int runs) {
+        TRichParagraph paragraph;
+        for (int i = 0; i < runs; ++i) paragraph.Runs.push_back({i % 2 ? "plain" : "bold ", i % 2 ? plain : bold});
+        return TRichDocument{{paragraph, Para({{"after", plain}})}};
+    };
+    QTextEdit editor;
+    int changes = 0;
+    QObject::connect(editor.document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    const auto changesToLoad = [&](const TRichDocument& document) {
+        editor.setPlainText(QStringLiteral("before"));
+        changes = 0;
+        RichToTextDocument(document, *editor.document());
+        EXPECT_EQ(TextDocumentToRich(*editor.document()), document);
+        return changes;
+    };
+    EXPECT_EQ(changesToLoad(model(2000)), changesToLoad(model(2)));
+    editor.undo();
+    EXPECT_TRUE(editor.document()->isEmpty());
+}
+
+// Objects have no text: a paragraph holding only an object (U+FFFC, from
+// RTF or a pasted picture) holds nothing, and reads back as nothing after
+// a save.
+TEST_F(RichTextDocumentTest, AnObjectAloneIsNoText) {
+    QTextDocument document;
+    RtfToDocument("{\\rtf1\\u-4n}", document);
+    EXPECT_FALSE(document.isEmpty());
+    EXPECT_EQ(TextDocumentToRich(document), TRichDocument{});
+    const TRichCharFormat f{"DejaVu Sans", 20, false, false, false};
+    RichToTextDocument({{Para({{"a\uFFFC", f}}), Para({{"\uFFFC", f}})}}, document);
+    EXPECT_EQ(TextDocumentToRich(document), (TRichDocument{{Para({{"a", f}}), Para({})}}));
+}
+
 TEST_F(RichTextDocumentTest, NeighbouringBulletsShareOneList) {
     const TRichCharFormat f{"DejaVu Sans", 20, false, false, false};
     QTextDocument document;

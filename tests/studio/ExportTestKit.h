@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../gui/GuiTestKit.h"
+#include "FAVIProgress.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 #include "WaterScene.h"
@@ -71,6 +72,33 @@ inline void Click(QWidget* dialog, const char* name) {
     const bool mark = b->inherits("QRadioButton") || b->inherits("QCheckBox");
     QTest::mouseClick(b, Qt::LeftButton, {}, mark ? QPoint(8, b->height() / 2) : QPoint());
 }
+
+// While it lives, each message box of an export is answered (Yes, else OK) once
+// the progress windows of the export dialog have had their timer tick, as
+// they would while the message waits for the user. ProgressShown: one of
+// them was (or came back) on the screen while a message was up.
+class TMessageOverProgress {
+public:
+    explicit TMessageOverProgress(QWidget* dialog) {
+        FPrevious = SetMessageBoxHandler([this, dialog](TDlgKind, const QString& text, QMessageBox::StandardButtons b) {
+            Texts.push_back(text.toStdString());
+            for (TfmAVIProgress* progress : dialog->findChildren<TfmAVIProgress*>()) {
+                if (auto* timer = progress->findChild<QTimer*>("tmr1")) QMetaObject::invokeMethod(timer, "timeout");
+                ProgressShown = ProgressShown || progress->isVisible();
+            }
+            return b.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    ~TMessageOverProgress() { SetMessageBoxHandler(std::move(FPrevious)); }
+    TMessageOverProgress(const TMessageOverProgress&) = delete;
+    TMessageOverProgress& operator=(const TMessageOverProgress&) = delete;
+
+    std::vector<std::string> Texts;
+    bool ProgressShown = false;
+
+private:
+    TMessageBoxHandler FPrevious;
+};
 
 // Clicks Create with the save dialog answered by path.
 inline void CreateTo(QWidget* dialog, const char* createButton, const std::string& path) {

@@ -16,10 +16,12 @@
 #include "uOVProject.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QMenu>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -87,6 +89,16 @@ inline bool SameMask(const TBitmap32& a, const TBitmap32& b) {
     return true;
 }
 
+// The name box of a file dialog gets the keyboard, as when a person types
+// into it: the files that the typed name matched on the way are let go
+// again (a box without it leaves them chosen).
+inline void TakeKeyboard(QFileDialog* dlg, QLineEdit* edit) {
+    dlg->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    edit->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 3000));
+}
+
 // Goes to the folder of path in the file dialog that is about to open,
 // types the file's name and clicks Open (or Save), as a user does, once the
 // dialog has taken the name. A dialog that never takes it is cancelled and
@@ -100,6 +112,7 @@ inline void AnswerFileDialog(const std::string& path) {
         // platform cannot hand a pop-up the keyboard).
         edit->setCompleter(nullptr);
         dlg->setDirectory(QString::fromStdString(ExtractFilePath(path)));
+        TakeKeyboard(dlg, edit);
         edit->clear();
         QTest::keyClicks(edit, QString::fromStdString(ExtractFileName(path)));
         QPushButton* accept = nullptr;
@@ -113,6 +126,54 @@ inline void AnswerFileDialog(const std::string& path) {
         QTest::mouseClick(accept, Qt::LeftButton);
         if (dlg->isVisible()) {
             ADD_FAILURE() << "the file dialog did not accept " << path;
+            dlg->reject();
+        }
+    });
+}
+
+// How the file dialog about to open is answered, by keys as a user does:
+// in Folder (empty: where the dialog opened) the file type moves FilterDown
+// entries down its list, Typed replaces the name shown (empty: a save
+// dialog's proposal is kept), then Return. Filled in when answered: the
+// name the dialog proposed, and the questions the dialog asked itself (each
+// answered Yes).
+struct TFileAnswer {
+    std::string Folder;
+    QString Typed;
+    int FilterDown = 0;
+    QString Proposed;
+    int OwnQuestions = 0;
+};
+
+// Answers the file dialog that is about to open with answer (which must
+// live until the command that opens the dialog has returned).
+inline void AnswerFileDialog(TFileAnswer* answer) {
+    WhenModal<QFileDialog>([answer](QFileDialog* dlg) {
+        auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+        auto* types = dlg->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(edit && types);
+        answer->Proposed = edit->text();
+        if (!answer->Folder.empty()) dlg->setDirectory(QString::fromStdString(answer->Folder));
+        for (int i = 0; i < answer->FilterDown; ++i) QTest::keyClick(types, Qt::Key_Down);
+        if (!answer->Typed.isEmpty()) {
+            edit->setCompleter(nullptr);  // its pop-up would take the Return key
+            TakeKeyboard(dlg, edit);
+            TypeInto(edit, answer->Typed);
+        }
+        // A question of the dialog's own is a message box of Qt's (the
+        // program's go through the test's recorder).
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++answer->OwnQuestions;
+                box->done(QMessageBox::Yes);
+            }
+        });
+        watch.start(20);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dlg->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not take the name";
             dlg->reject();
         }
     });

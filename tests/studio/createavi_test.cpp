@@ -220,6 +220,32 @@ TEST_F(CreateAVI, RefusedSizesAskForNoFile) {
     }
 }
 
+// The stored size choice selects its button; one out of range selects none,
+// and then Create asks for a size before any file, and the choice is kept.
+TEST_F(CreateAVI, StoredSizeChoice) {
+    const struct {
+        const char* stored;
+        const char* on;  // null: no button
+    } cases[] = {{"0", "RadioButton1"}, {"1", "RadioButton2"}, {"2", "RadioButton4"}, {"3", nullptr}, {"-1", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Messages.Texts.clear();
+        TIniFile(Work / "GDStudio.ini").WriteString("AVI", "SizeIdx", c.stored);
+        Open(640, 480);
+        for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton4"})
+            EXPECT_EQ(Child<QRadioButton>(name)->isChecked(), c.on && std::strcmp(name, c.on) == 0) << name;
+        if (!c.on) {
+            TNoSaveDialog watch;
+            Click(Dlg.get(), "Button4");
+            EXPECT_EQ(watch.Shown, 0);
+            ASSERT_EQ(Messages.Texts.size(), 1u);
+            EXPECT_NE(Messages.Texts[0].find("video"), std::string::npos) << Messages.Texts[0];
+        }
+        Dlg->close();
+        EXPECT_EQ(Ini("SizeIdx"), c.stored);
+    }
+}
+
 TEST_F(CreateAVI, StoredCompressorIsSelectedByName) {
     struct TCase {
         const char* stored;
@@ -292,6 +318,27 @@ TEST_F(CreateAVI, CancelLeavesTheOldFile) {
             EXPECT_TRUE(Child<QPushButton>("Button2")->isEnabled());
         }
         EXPECT_TRUE(Opened.empty());
+        Dlg->close();
+    }
+}
+
+// The progress window goes before the result message and stays away while
+// the message waits, after a finished video and after a cancelled one.
+TEST_F(CreateAVI, ProgressWindowIsGoneBeforeTheResult) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        Open(320, 240);
+        TypeNumber(Dlg.get(), "spLength", cancel ? 99999 : 1);
+        TMessageOverProgress watch(Dlg.get());
+        CreateTo(Dlg.get(), "Button4", Work / (cancel ? "cancelled.avi" : "video.avi"));
+        if (cancel) {
+            ASSERT_TRUE(Dlg->ProgressWindow());
+            Click(Dlg->ProgressWindow(), "btnCancel");
+        }
+        ASSERT_TRUE(WaitFor([this] { return !Dlg->Building(); }));
+        EXPECT_EQ(watch.Texts, std::vector<std::string>{cancel ? "AVI creation process cancelled."
+                                                               : "File video.avi has been successfully created."});
+        EXPECT_FALSE(watch.ProgressShown);
         Dlg->close();
     }
 }

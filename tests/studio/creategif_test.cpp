@@ -160,6 +160,16 @@ TEST_F(CreateGIF, OneCycleWithTheDefaults) {
     EXPECT_TRUE(WaitFor([this] { return Dlg->Previewing(); }, 5000));
 }
 
+// The progress window goes before the result message and stays away while
+// the message waits.
+TEST_F(CreateGIF, ProgressWindowIsGoneBeforeTheResult) {
+    Open(320, 240);
+    TMessageOverProgress watch(Dlg.get());
+    Build(Work / "sea.gif");
+    EXPECT_EQ(watch.Texts, std::vector<std::string>{"File " + (Work / "sea.gif") + " has been successfully created."});
+    EXPECT_FALSE(watch.ProgressShown);
+}
+
 TEST_F(CreateGIF, SpeedAndFrameRateSetImagesAndDelays) {
     struct TCase {
         int speed, fps;

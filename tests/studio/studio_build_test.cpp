@@ -68,6 +68,8 @@ int32_t PayloadCount(const std::string& path) {
     return FindPayloadMarker(path, offset, count) ? count : -1;
 }
 
+bool IsSaver(const std::string& path) { return UpperCase(ExtractFileExt(path)) != ".OVP"; }
+
 bool Contains(const std::string& path, const std::string& text) {
     return ReadWholeFile(path).find(text) != std::string::npos;
 }
@@ -109,6 +111,95 @@ TEST_F(StudioBuildTest, BuildsUnderTheNameChosen) {
     EXPECT_EQ(ReadWholeFile(Temp / "sea.scr"), ReadWholeFile(Temp / "bay.exe"));
     EXPECT_EQ(w.CurrentProject().FileName, path);  // the project keeps its file
     EXPECT_FALSE(w.IsModified());
+}
+
+// The name chosen in the save dialog decides by its extension, however it
+// was chosen: the build entries propose the project's name with their own
+// extension, a bare typed name takes the selected file type's extension
+// (the entry's own under "All Files"), and File > Save As builds a
+// screensaver for a ".scr" or ".exe" name. The project file is never
+// touched by a build.
+TEST_F(StudioBuildTest, SaveDialogDecidesByTheExtension) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    const std::string project = ReadWholeFile(path);
+    TfmStudio& w = Start({path});
+    enum TEntry { kBuildScr, kBuildExe, kSaveAs };
+    const struct {
+        const char* Name;
+        TEntry Entry;
+        const char* Typed;  // empty: the proposal
+        int FilterDown;
+        const char* Proposed;
+        std::string Written;
+    } cases[] = {
+        {"Build Scr, the proposal", kBuildScr, "", 0, "lake.scr", FilesDir + "lake.scr"},
+        {"Build Exe, the proposal", kBuildExe, "", 0, "lake.exe", FilesDir + "lake.exe"},
+        {"Build Scr, a bare name", kBuildScr, "Sea", 0, "lake.scr", Temp / "Sea.scr"},
+        {"Build Exe, a bare name", kBuildExe, "Bay", 0, "lake.exe", Temp / "Bay.exe"},
+        {"Build Scr, a bare name as an executable", kBuildScr, "Cove", 1, "lake.scr", Temp / "Cove.exe"},
+        {"Build Scr, a bare name under All Files", kBuildScr, "Tide", 3, "lake.scr", Temp / "Tide.scr"},
+        {"Save As, a bare name as a screensaver", kSaveAs, "Reef", 1, "lake.ovp", Temp / "Reef.scr"},
+        {"Save As, a name with .exe", kSaveAs, "Shore.exe", 0, "lake.ovp", Temp / "Shore.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.Texts.clear();
+        Messages.Answers = {QMessageBox::No};  // no sounds
+        TFileAnswer answer{*c.Typed ? Temp.Path().string() : std::string(), QString::fromUtf8(c.Typed), c.FilterDown};
+        AnswerFileDialog(&answer);
+        if (c.Entry == kBuildScr) ClickTool(w.tbBuildScr);
+        if (c.Entry == kBuildExe) ClickTool(w.tbBuildExe);
+        if (c.Entry == kSaveAs) Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(answer.Proposed, c.Proposed);
+        EXPECT_EQ(Messages.Texts, std::vector<std::string>{kSoundsQuestion.toStdString()});
+        EXPECT_EQ(PayloadCount(c.Written), 1);
+        EXPECT_EQ(ReadWholeFile(c.Written).substr(0, kTemplate.size()), kTemplate);
+        if (*c.Typed) EXPECT_FALSE(FileExists(ChangeFileExt(c.Written, ".ovp")));
+        EXPECT_EQ(ReadWholeFile(path), project);
+        EXPECT_EQ(w.CurrentProject().FileName, path);
+    }
+}
+
+// An existing file is asked about once, with the studio's own question,
+// whichever the dialog writes: No leaves it as it was, Yes replaces it.
+TEST_F(StudioBuildTest, AnExistingFileIsAskedAboutOnce) {
+    const std::string path = FilesDir + "lake.ovp";
+    WriteStudioProject(path);
+    TfmStudio& w = Start({path});
+    const struct {
+        const char* Name;
+        bool Build;
+        const char* Typed;
+        int FilterDown;
+        const char* Existing;
+    } cases[] = {
+        {"Save As to a screensaver", false, "sea.scr", 0, "sea.scr"},
+        {"Build Scr to a screensaver", true, "sea", 0, "sea.scr"},
+        {"Save As to a project", false, "pond", 0, "pond.ovp"},
+        {"Build Scr to a project", true, "pond.ovp", 0, "pond.ovp"},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (yes ? ", Yes" : ", No"));
+            const std::string target = Temp / c.Existing;
+            WriteWholeFile(target, "AN OLDER FILE");
+            Messages.Texts.clear();
+            Messages.Answers = {yes ? QMessageBox::Yes : QMessageBox::No, QMessageBox::No};
+            TFileAnswer answer{Temp.Path().string(), QString::fromUtf8(c.Typed), c.FilterDown};
+            AnswerFileDialog(&answer);
+            if (c.Build)
+                ClickTool(w.tbBuildScr);
+            else
+                Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(answer.OwnQuestions, 0);
+            ASSERT_FALSE(Messages.Texts.empty());
+            EXPECT_EQ(Messages.Texts[0], "File " + target + " already exists.\r\nDo you want to overwrite ?");
+            EXPECT_EQ(Messages.Texts.size(), yes && IsSaver(target) ? 2u : 1u);  // then the sounds question
+            EXPECT_EQ(ReadWholeFile(target) == "AN OLDER FILE", !yes);
+        }
+    }
+    EXPECT_EQ(w.CurrentProject().FileName, Temp / "pond.ovp");  // the project saved under its new name
 }
 
 // No to the overwrite question leaves the file as it was, byte for byte;

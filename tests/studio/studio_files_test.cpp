@@ -184,9 +184,10 @@ TEST_F(StudioTest, DamagedProjectIsRefused) {
     EXPECT_EQ(ReadWholeFile(good), goodBytes);
     EXPECT_EQ(RecentText(), good + "\r\n");
 
-    // Not a project name at all.
+    // Not a project name at all, chosen under "All Files".
     WriteWholeFile(Temp / "notes.txt", "x");
-    AnswerFileDialog(Temp / "notes.txt");
+    TFileAnswer notes{Temp.Path().string(), "notes.txt", 1};
+    AnswerFileDialog(&notes);
     Key(Qt::Key_O);
     EXPECT_EQ(Messages.Last(), "Can't open file.\r\nFile is not Galdrin Project files (.ovp)");
 

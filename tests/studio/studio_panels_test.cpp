@@ -17,6 +17,7 @@
 #include "uWaveSettingManager.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -307,6 +308,58 @@ TEST_F(StudioPanels, PresetButtonLoadsIntoTheSelectedRegion) {
     load();  // the same values again: nothing changes
     EXPECT_FALSE(w.IsModified());
     EXPECT_TRUE(Messages.Messages.empty());
+}
+
+// ------------------------------------------------------------ assistive technology
+
+// Each control is announced by the text of its label, the small arrow
+// buttons by what they do to their slider; the preset pop-up, named
+// "Preset", belongs to the studio's window, and the keyboard opens it from
+// its button.
+TEST_F(StudioPanels, ControlsCarryTheNamesOfTheirLabels) {
+    TfmStudio& w = Open(RangedProject());
+    TLeftPanel& p = Panel();
+    const std::pair<QWidget*, const char*> named[] = {
+        {p.tbAmplitude, "Amplitude"},
+        {p.tbFrequency, "Frequency"},
+        {p.tbRipple, "Ripple Effect"},
+        {p.tbDistortion, "Distortion"},
+        {p.tbSpeed, "Speed"},
+        {p.UpDown[0]->btnLeft, "Decrease Amplitude"},
+        {p.UpDown[4]->btnRight, "Increase Speed"},
+        {p.tbPenSize, "Pen Size"},
+        {p.cbWeatherType, "Weather type"},
+        {p.txtParam1, "Particle Count"},
+        {p.tbSnowSpeed, "Speed"},
+        {p.tbWeatherParam5, "Opacity"},
+        {p.tbWeatherParam3, "Wind"},
+        {p.tbWeatherParam4, "Length"},
+    };
+    // What a screen reader says for a control: its name; for a drop-down
+    // list, whose name here is the item it shows, the label it is labelled by.
+    auto announced = [](QWidget* control) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        if (!a) return QString();
+        if (a->role() != QAccessible::ComboBox) return a->text(QAccessible::Name);
+        const auto labels = a->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+    };
+    for (const auto& [control, name] : named) EXPECT_EQ(announced(control), name) << control->objectName().toStdString();
+
+    // The pop-up is found as the menu of its button.
+    QMenu* menu = w.mnuWaveSetting->Menu();
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(p.btnSet);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), "Preset");
+    ASSERT_EQ(button->childCount(), 1);
+    EXPECT_EQ(button->child(0)->object(), menu);
+    EXPECT_EQ(button->child(0)->text(QAccessible::Name), "Preset");
+    p.ScrollBox->ensureWidgetVisible(p.btnSet);
+    p.btnSet->setFocus();
+    QTest::keyClick(p.btnSet, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
 }
 
 // ------------------------------------------------------------ the mask block

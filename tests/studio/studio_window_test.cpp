@@ -10,6 +10,7 @@
 #include "uLinkLabel.h"
 #include "uWelcomePanel.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
@@ -194,8 +195,26 @@ TEST_F(StudioTest, WelcomePanelListsRecentProjects) {
     const QRect frame = w.frameGeometry();
     EXPECT_EQ(panel->x(), (frame.width() - panel->width()) / 2);
 
+    // Labels past the list are hidden, not only cut off: neither the
+    // keyboard nor a screen reader finds them. The others are announced by
+    // their file names.
+    for (int i = 0; i < TWelcomePanel::RecentLabelCount; ++i) {
+        TLinkLabel* label = panel->RecentLabels[size_t(i)];
+        EXPECT_EQ(label->isVisibleTo(panel), i < 3) << i;
+        if (i < 3) EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+    }
+
     QTest::mouseClick(panel->RecentLabels[2], Qt::LeftButton);
     EXPECT_EQ(w.CurrentProject().FileName, paths[0]);
+    // A link is reached with the keyboard too: Return opens it.
+    w.Close1->trigger();
+    TLinkLabel* second = panel->RecentLabels[1];
+    const std::string secondPath = TWelcomePanel::RecentPath(second);
+    EXPECT_NE(secondPath, paths[0]);
+    second->setFocus();
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(w.CurrentProject().FileName, secondPath);
 }
 
 // A sample link whose project is missing says so; the other links run the
@@ -277,14 +296,16 @@ TEST_F(StudioTest, HelpAndAbout) {
     EXPECT_EQ(catcher.Opened[1].toString(), "https://www.velmora.example/tellfriends.php?product=GDStudio");
     EXPECT_EQ(catcher.Opened[2].toString(), "https://www.velmora.example/");
 
-    QApplication::setApplicationDisplayName("Galdrin Studio");
+    auto* app = dynamic_cast<TOrvaneApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    app->SetTitle("Galdrin Studio");
     WhenModal<TfmAbout>([](TfmAbout* about) {
         EXPECT_EQ(about->findChild<QLabel*>("Label8")->text(), "Galdrin Studio");
         EXPECT_EQ(about->findChild<QLabel*>("Label3")->text(), "Version: 1.40");
         QTest::mouseClick(about->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
     w.About1->trigger();
-    QApplication::setApplicationDisplayName(QString());
+    app->SetTitle(QString());
 }
 
 }  // namespace

@@ -256,15 +256,20 @@ TEST_F(WavePresets, RefusedNamesWriteNothing) {
         EXPECT_THROW(Settings->SavePreset(name, Region), EOrvaneError) << name;
         EXPECT_FALSE(FileExists(FileName)) << name;
     }
-    // Cancel in the input box ends the command without a word.
-    Messages.Messages.clear();
-    WhenModal<QInputDialog>([](QInputDialog* box) {
-        QTest::keyClicks(box->findChild<QLineEdit*>(), "Never");
-        QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-    });
-    Pick(nullptr, "Add");
-    EXPECT_TRUE(Messages.Messages.empty());
-    EXPECT_FALSE(FileExists(FileName));
+    // Cancel in the input box, and OK on an empty answer, end the command
+    // without a word.
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "OK on nothing");
+        Messages.Messages.clear();
+        WhenModal<QInputDialog>([cancel](QInputDialog* box) {
+            if (cancel) QTest::keyClicks(box->findChild<QLineEdit*>(), "Never");
+            const auto button = cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok;
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
+        });
+        Pick(nullptr, "Add");
+        EXPECT_TRUE(Messages.Messages.empty());
+        EXPECT_FALSE(FileExists(FileName));
+    }
 }
 
 TEST_F(WavePresets, ItemsCarryTheNameNotTheirText) {

@@ -2,9 +2,11 @@
 // Ctrl-strokes, scroll bars, the brush cursor and the preview.
 #include "FWorkSheet.h"
 
+#include "../gui/FrameShots.h"
 #include "../gui/GuiTestKit.h"
 #include "uCommonConst.h"
 #include "uOVProject.h"
+#include "WaterScene.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -197,6 +199,79 @@ TEST_F(WorksheetWidget, PreviewShowsTheEngineFrameWhilePaintingGoesOn) {
     W->SetPreviewMode(false);
     W->Redraw();
     EXPECT_EQ(Shown().pixel(120, 100), (kPictureColor | RegionColors[1]));
+}
+
+// A preview frame repaints the part of the view it changed; the scroll bars
+// that cover the window's edges are not painted again for it.
+TEST_F(WorksheetWidget, PreviewFrameRepaintsTheViewNotTheScrollBars) {
+    W->SetZoom(400);  // both bars show
+    TBitmap32 frame(200, 150);
+    frame.Clear(0xFF2060A0u);
+    W->SetPreviewFrame(frame);
+    W->SetPreviewMode(true);
+    W->Redraw();
+    ProcessPendingEvents();
+    TPaintRecorder view(W.get()), vBar(W->vScrollBar), hBar(W->hScrollBar), corner(W->ScrollCorner);
+    frame.Clear(0xFF40A020u);
+    W->RedrawPreviewRect(frame.BoundsRect());
+    ASSERT_TRUE(WaitUntil([&] { return view.Paints > 0; }));
+    EXPECT_EQ(view.Painted.boundingRect(), QRect(0, 0, W->ViewWidth(), W->ViewHeight()));
+    EXPECT_EQ(vBar.Paints + hBar.Paints + corner.Paints, 0);
+    EXPECT_EQ(Screenshot(*W).Pixel(W->ViewWidth() - 1, W->ViewHeight() - 1) & 0xFFFFFF, 0x40A020u);
+}
+
+// The worksheet paints its back buffer straight into its window's buffer:
+// wherever it sits in its window, the window shows the back buffer pixel for
+// pixel over the view, at any zoom and scroll, also after a preview frame
+// repainted a part of it.
+TEST(WorksheetWindow, ShowsTheBackBufferPixelForPixel) {
+    EnsureApplication();
+    TProject project;
+    FillWaterScene(project, 400, 300);
+    project.Loaded = true;
+    TBitmap32 frame;
+    PaintTexturedPicture(frame, 400, 300);
+    struct TCase {
+        const char* Name;
+        int Zoom, ScrollX, ScrollY;
+        bool Preview;
+    } cases[] = {
+        {"centred with margins", 50, 0, 0, false},
+        {"at 100 %, scrolled", 100, 37, 21, true},
+        {"at 300 %, scrolled", 300, 150, 120, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget window;
+        window.resize(360, 260);
+        TfmWorksheet* w = new TfmWorksheet(&window);
+        w->setGeometry(13, 7, 320, 230);
+        window.show();
+        w->AttachProject(project);
+        w->SetPreviewFrame(frame);
+        w->SetPreviewMode(c.Preview);
+        w->SetZoom(c.Zoom);
+        w->ScrollTo(c.ScrollX, c.ScrollY);
+        TPaintRecorder painted(w);
+        const auto showsTheBackBuffer = [&] {
+            const TBitmap32 shot = Screenshot(window);
+            const TBitmap32& back = w->Kernel().View.BackBuffer();
+            for (int y = 0; y < w->ViewHeight(); ++y)
+                for (int x = 0; x < w->ViewWidth(); ++x)
+                    if ((shot.Pixel(13 + x, 7 + y) ^ back.Pixel(x, y)) & 0xFFFFFF) return false;
+            return true;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return painted.Paints > 0; }));
+        EXPECT_TRUE(showsTheBackBuffer());
+        // A frame step changes a part of the frame: only that part is painted.
+        for (int y = 100; y < 160; ++y)
+            for (int x = 120; x < 200; ++x) frame.SetPixel(x, y, frame.Pixel(x, y) ^ 0x00A0C0E0u);
+        painted.Clear();
+        w->RedrawPreviewRect(TRect{120, 100, 200, 160});
+        ASSERT_TRUE(WaitUntil([&] { return painted.Paints > 0; }));
+        EXPECT_TRUE(showsTheBackBuffer());
+        w->DetachProject();
+    }
 }
 
 TEST_F(WorksheetWidget, DetachedOrUnloadedItIgnoresTheMouse) {
