@@ -1,6 +1,7 @@
 // One full-screen step (1920 x 1080) of every transition, measured against a
 // memcpy of the same frame in the same run. Each step starts from the old
-// picture, as the playing windows do (the copy back is not timed); the
+// picture, as the playing windows do (the copy back is not timed), and is
+// given the old picture apart, as the playing windows' transition run does; the
 // transition's state is kept between steps, as in a real transition, so the
 // random patterns are made once. "first" times a step with a fresh state, that
 // is a transition's first step including the making of its pattern.
@@ -62,7 +63,7 @@ void EffectStep(benchmark::State& state, int number, int progress, bool firstSte
     TTransitionState kept(1);
     if (!firstStep) {
         std::memcpy(f.Work.Bits(), f.Old.Bits(), f.Old.ByteCount());
-        effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, kept);
+        effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, kept, &f.Old);
     }
     // A fresh state is made, and the last one dropped, while the timing is
     // paused: a transition's end is not part of its first step.
@@ -72,7 +73,8 @@ void EffectStep(benchmark::State& state, int number, int progress, bool firstSte
         std::memcpy(f.Work.Bits(), f.Old.Bits(), f.Old.ByteCount());
         fresh.emplace(1);
         state.ResumeTiming();
-        effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, firstStep ? *fresh : kept);
+        effect.Proc(f.Work, f.New, kWidth, kHeight, size.Width, size.Height, progress, firstStep ? *fresh : kept,
+                    &f.Old);
         benchmark::DoNotOptimize(f.Work.Bits());
         benchmark::ClobberMemory();
     }

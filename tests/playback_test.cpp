@@ -213,11 +213,15 @@ TEST(Playback, ATransitionRunTimesItsFirstStepAndEndsOnTheNewPicture) {
         int32_t TimeMs;
         int64_t FirstStepMs, ExtraMs;
         std::vector<int32_t> Progress;
+        int64_t PaceMs = 0;
     } cases[] = {
         {2000, 99, 1, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
         {2000, 249, 1, {0, 12, 25, 38, 50, 62, 75, 88, 100}},
         {2000, 2500, 1, {0}},  // slower than the whole time: the first step only
         {300, 70, 30, {0, 33, 67, 100}},  // a preview's pause counts with the step
+        // A quick step shown at a pace of 50 ms: 200 div 50 steps, not 200 div 4.
+        {200, 3, 1, {0, 25, 50, 75, 100}, 50},
+        {200, 60, 1, {0, 33, 67, 100}, 50},  // slower than the pace: its own time counts
     };
     for (const auto& c : cases) {
         int64_t now = 0;
@@ -242,7 +246,7 @@ TEST(Playback, ATransitionRunTimesItsFirstStepAndEndsOnTheNewPicture) {
                 }
             });
         run.Old().Clear(oldColor);
-        bool more = run.Begin(c.TimeMs, [&now] { return now; }, c.ExtraMs);
+        bool more = run.Begin(c.TimeMs, [&now] { return now; }, c.ExtraMs, c.PaceMs);
         while (more) more = run.Next();
         EXPECT_EQ(shown, c.Progress) << c.FirstStepMs;
         EXPECT_EQ(newDrawn, int(c.Progress.size())) << "the new picture moves on at every step";

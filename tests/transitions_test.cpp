@@ -63,10 +63,12 @@ bool Same(const TBitmap32& a, const TBitmap32& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() && std::memcmp(a.Bits(), b.Bits(), a.ByteCount()) == 0;
 }
 
-// One step the way the playing windows call it.
-void Step(const TTransitionEffect& e, TBitmap32& work, const TBitmap32& to, int progress, TTransitionState& state) {
+// One step the way the playing windows call it (with the old picture
+// apart, when given, as their transition run does).
+void Step(const TTransitionEffect& e, TBitmap32& work, const TBitmap32& to, int progress, TTransitionState& state,
+          const TBitmap32* old = nullptr) {
     const TProgressSize size = TransitionProgressSize(work.Width(), work.Height(), progress);
-    e.Proc(work, to, work.Width(), work.Height(), size.Width, size.Height, progress, state);
+    e.Proc(work, to, work.Width(), work.Height(), size.Width, size.Height, progress, state, old);
 }
 
 // The first step of effect number at progress over a copy of from, as a
@@ -136,10 +138,10 @@ TEST(Transitions, EveryEffectStartsWithTheOldAndEndsWithExactlyTheNewPictureAtAn
             }
             // Out-of-range progress counts as 0 or 100.
             work.Assign(from);
-            e.Proc(work, to, w, h, -5, -5, -20, state);
+            e.Proc(work, to, w, h, -5, -5, -20, state, nullptr);
             EXPECT_TRUE(Same(work, from));
             work.Assign(from);
-            e.Proc(work, to, w, h, w * 3, h * 3, 250, state);
+            e.Proc(work, to, w, h, w * 3, h * 3, 250, state, nullptr);
             EXPECT_TRUE(Same(work, to));
         }
     }
@@ -155,7 +157,7 @@ TEST(Transitions, OddArgumentsStayInsideTheBitmaps) {
         // A smaller area than the bitmaps: only the area changes.
         for (int p : {1, 50, 99, 100}) {
             work.Assign(from);
-            e.Proc(work, to, 15, 9, MulDiv(15, p, 100), MulDiv(9, p, 100), p, state);
+            e.Proc(work, to, 15, 9, MulDiv(15, p, 100), MulDiv(9, p, 100), p, state, nullptr);
             for (int y = 0; y < 17; ++y) {
                 for (int x = 0; x < 23; ++x) {
                     if (x >= 15 || y >= 9) {
@@ -170,17 +172,17 @@ TEST(Transitions, OddArgumentsStayInsideTheBitmaps) {
         // and a new picture smaller than the target.
         for (int p : {0, 30, 60, 100}) {
             work.Assign(from);
-            e.Proc(work, to, 400, 300, 400, 300, p, state);
+            e.Proc(work, to, 400, 300, 400, 300, p, state, nullptr);
             work.Assign(from);
-            e.Proc(work, to, 23, 17, 0, 0, p, state);
+            e.Proc(work, to, 23, 17, 0, 0, p, state, nullptr);
             const TBitmap32 small = Picture(9, 4, true);
             work.Assign(from);
-            e.Proc(work, small, 23, 17, MulDiv(23, p, 100), MulDiv(17, p, 100), p, state);
+            e.Proc(work, small, 23, 17, MulDiv(23, p, 100), MulDiv(17, p, 100), p, state, nullptr);
         }
         TBitmap32 empty;
-        e.Proc(empty, to, 23, 17, 10, 10, 50, state);
+        e.Proc(empty, to, 23, 17, 10, 10, 50, state, nullptr);
         work.Assign(from);
-        e.Proc(work, empty, 23, 17, 10, 10, 50, state);
+        e.Proc(work, empty, 23, 17, 10, 10, 50, state, nullptr);
         EXPECT_TRUE(Same(work, from));
     }
 }
@@ -468,6 +470,33 @@ TEST(Transitions, LargeFramesSharedOutOverThreadsEqualFramesDrawnByOneThread) {
             ASSERT_TRUE(a == to.Bits()[i] || a == from.Bits()[i]) << "pixel " << i << " at 37";
             ASSERT_TRUE(b == to.Bits()[i] || b == from.Bits()[i]) << "pixel " << i << " at 73";
             ASSERT_TRUE(a != to.Bits()[i] || b == to.Bits()[i]) << "pixel " << i << " covered again";
+        }
+    }
+}
+
+TEST(Transitions, EveryEffectDrawsTheSamePixelsWithTheOldPictureApart) {
+    // The playing windows' transition run hands the old picture over apart
+    // from the target; effects that move it then read it there, side by side
+    // on threads. The pixels must be those drawn from the target alone: for
+    // a frame large enough for threads, small and thin ones, and an area
+    // smaller than the bitmaps.
+    const struct {
+        int W, H, AreaW, AreaH;
+    } sizes[] = {{1024, 576, 1024, 576}, {97, 55, 97, 55}, {3, 40, 3, 40}, {23, 17, 15, 9}};
+    for (const auto& z : sizes) {
+        const TBitmap32 from = Picture(z.W, z.H, false), to = Picture(z.W, z.H, true);
+        TBitmap32 alone, apart;
+        for (const TTransitionEffect& e : TransitionEffects()) {
+            SCOPED_TRACE(std::to_string(e.Number) + " " + e.Name + " " + std::to_string(z.W) + "x" + std::to_string(z.H));
+            TTransitionState aloneState(5), apartState(5);
+            for (int p : {5, 37, 73, 99}) {
+                const TProgressSize size = TransitionProgressSize(z.AreaW, z.AreaH, p);
+                alone.Assign(from);
+                e.Proc(alone, to, z.AreaW, z.AreaH, size.Width, size.Height, p, aloneState, nullptr);
+                apart.Assign(from);
+                e.Proc(apart, to, z.AreaW, z.AreaH, size.Width, size.Height, p, apartState, &from);
+                ASSERT_TRUE(Same(alone, apart)) << "at " << p;
+            }
         }
     }
 }

@@ -9,7 +9,6 @@
 #include "SaverWindow.h"
 #include "TWorkerPool.h"
 #include "TransitionList.h"
-#include "TransitionRun.h"
 #include "uAnimEngine.h"
 #include "uCreatorProject.h"
 #include "uOVProject.h"
@@ -28,13 +27,14 @@ TOVfmScrSvr::TOVfmScrSvr(TOVScrSvrServices services, QWidget* parent)
       FServices(CompletePlaybackServices(std::move(services))),
       FSlots(FServices.Clock, FRandomGen),
       FScreen(this),
-      FTransitionPump([this] { return NextTransitionStep(); },
-                      [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
+      FFrameLoop(new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this)),
+      FTransition(
+          FServices.Clock, kFrameIntervalMs, FScreen, *FFrameLoop,
+          [this](const std::function<bool()>& step) { return FWork.RunAsWork(step); },
+          [this](bool completed, const std::string& error) { TransitionEnded(completed, error); }),
       FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
     setObjectName("OVfmScrSvr");
     PrepareSaverWindow(this);
-
-    FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this);
     FormCreate();
 }
 
@@ -82,7 +82,6 @@ void TOVfmScrSvr::Open() {
         FPictureOrder.Clear();
     }
     if (FClosed || FPictureOrder.Empty() || !FServices.RunFrameLoop) return;
-    FLoopWanted = true;
     FFrameLoop->Start();
 }
 
@@ -147,12 +146,12 @@ void TOVfmScrSvr::LoadTransitionList() {
                                       : std::vector<int>{1};
 }
 
-int TOVfmScrSvr::CurrentEffect() const { return FTransition ? FTransition->Effect() : 0; }
+int TOVfmScrSvr::CurrentEffect() const { return FTransition.Effect(); }
 
 // ------------------------------------------------------------------ frame loop
 
 void TOVfmScrSvr::AppIdle() {
-    if (FClosed || FBusy) return;
+    if (FClosed || Busy()) return;
     TCloseGuard::TWork work(FWork);
     try {
         // 1. Sound slots.
@@ -256,13 +255,10 @@ void TOVfmScrSvr::FormClose() {
 void TOVfmScrSvr::FreeResources() {
     FClosed = true;
     FWork.DropPending();
-    FLoopWanted = false;
     FFrameLoop->Stop();
-    FTransitionPump.Stop();
+    FTransition.Stop();
     // Nothing the screen reads goes while it shows it.
     FScreen.Hold();
-    FTransition.reset();
-    FBusy = false;
     try {
         StopSounds();
     } catch (...) {

@@ -18,7 +18,7 @@
 // Closing is deferred to the event loop: a key, a click or a pointer move
 // asks for it, and a close that arrives inside a frame step or a transition
 // step waits until that step has ended, so nothing is freed under running
-// code. Transition steps run one per event-loop pass.
+// code. Transition steps run from the event loop, one a frame.
 //
 // The window's sources are split by concern: FOVScrSvr.cpp (life, frame
 // loop, input, closing), FOVScrSvr_Items.cpp (choosing, loading and showing
@@ -31,12 +31,12 @@
 #include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "ListOrder.h"
+#include "PacedTransition.h"
 #include "PictureSchedule.h"
 #include "PlaybackServices.h"
 #include "Random.h"
 #include "ScreenSize.h"
 #include "SoundSlots.h"
-#include "StepPump.h"
 #include "TBitmap32.h"
 #include "Tick.h"
 
@@ -53,7 +53,6 @@ class TMusicPlayer;
 class TOVCProject;
 class TProject;
 class TSoundEffect;
-class TTransitionRun;
 class TWorkerPool;
 
 // What the window takes from outside, replaceable by tests and benchmarks.
@@ -144,7 +143,7 @@ public:
 
     // State, for the entries, tests and benchmarks.
     bool IsClosed() const { return FClosed; }
-    bool Busy() const { return FBusy; }
+    bool Busy() const { return FTransition.Busy(); }
     const std::vector<std::string>& Playlist() const { return FPictureOrder.List(); }
     int32_t PictureIndex() const { return FPictureOrder.Index(); }
     const std::string& CurrentFile() const { return FCurrentFile; }
@@ -218,8 +217,7 @@ private:
     bool PlayMusic(const std::string& fileName);
     void PlayNextPlayableTrack(bool random);
     void StopMusic();
-    bool NextTransitionStep();
-    void EndTransition(bool completed, const std::string& error);
+    void TransitionEnded(bool completed, const std::string& error);
     void FreeResources();
 
     TOVScrSvrServices FServices;
@@ -248,8 +246,6 @@ private:
     int32_t FFailuresInRow = 0;
 
     std::vector<int> FTransitionList;
-    bool FBusy = false;  // a transition runs; the frame loop waits
-    std::unique_ptr<TTransitionRun> FTransition;
 
     std::unique_ptr<TSoundEffect> FSounds;
     TSoundSlots FSlots;
@@ -259,11 +255,11 @@ private:
 
     TFrameScreen FScreen;
     TFrameLoop* FFrameLoop = nullptr;
-    TStepPump FTransitionPump;
+    // While a transition runs the window is busy and the frame loop waits.
+    TPacedTransition FTransition;
 
     // Frame steps, transition steps and the show: a close that arrives
     // during them waits for their end.
     TCloseGuard FWork;
     TDeferredClose FCloser;
-    bool FLoopWanted = false;
 };

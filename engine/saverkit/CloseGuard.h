@@ -27,6 +27,12 @@ public:
     };
 
     bool Busy() const { return FDepth > 0; }
+
+    // Runs step as work and gives its result (a transition's step).
+    bool RunAsWork(const std::function<bool()>& step) {
+        TWork work(*this);
+        return step();
+    }
     bool HasPending() const { return !FPending.empty(); }
 
     // Runs action now when no work is under way; otherwise once the

@@ -2,17 +2,24 @@
 
 #include <exception>
 
-TStepPump::TStepPump(TStep step, TFinished finished, QObject* parent)
-    : QObject(parent), FStep(std::move(step)), FFinished(std::move(finished)) {
+TStepPump::TStepPump(TStep step, TFinished finished, TFramePacer pacer, QObject* parent)
+    : QObject(parent), FStep(std::move(step)), FFinished(std::move(finished)), FPacer(std::move(pacer)) {
     FTimer.setSingleShot(true);
+    FTimer.setTimerType(Qt::PreciseTimer);
     connect(&FTimer, &QTimer::timeout, this, &TStepPump::RunStep);
 }
 
-void TStepPump::Start() { FTimer.start(0); }
+void TStepPump::Start() { FTimer.start(int(FPacer.RemainingWait())); }
 
 void TStepPump::Stop() { FTimer.stop(); }
 
 void TStepPump::RunStep() {
+    // A timer may fire before the clock has moved on by the whole interval.
+    if (FPacer.RemainingWait() > 0) {
+        Start();
+        return;
+    }
+    FPacer.MarkFrameEnd();
     bool more = false;
     try {
         more = FStep();
@@ -24,7 +31,7 @@ void TStepPump::RunStep() {
         return;
     }
     if (more)
-        FTimer.start(0);
+        Start();
     else
         FFinished(true, {});
 }

@@ -47,7 +47,9 @@ struct TEffectCache {
 
 // One step. W x H is the area worked on (the bitmaps' common part); PW and
 // PH the progress size, clamped to it; P the progress 1..99 (0 and 100 never
-// reach an effect) and T = P / 100.
+// reach an effect) and T = P / 100. Old, when the caller has it, is the old
+// picture Dst was filled from (at least W x H, not changed by the step): an
+// effect that moves the old picture reads it there instead of from Dst.
 struct TEffectStep {
     TBitmap32& Dst;
     const TBitmap32& Src;
@@ -58,6 +60,7 @@ struct TEffectStep {
     int P;
     double T;
     TEffectCache& Cache;
+    const TBitmap32* Old = nullptr;
 };
 
 enum class TSide { Left, Right, Top, Bottom };

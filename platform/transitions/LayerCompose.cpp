@@ -177,8 +177,10 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
         if (old && y >= old->Y0 && y < old->Y1) {
             gap0 = old->X0;
             gap1 = old->X1;
+            const int sy = oldDrawn ? y : SourceRow(*old->Layer, y, s.H);
             if (oldDrawn) std::memcpy(d + gap0, oldDrawn, size_t(gap1 - gap0) * sizeof(TColor32));
-            else if (const int sy = SourceRow(*old->Layer, y, s.H); sy == y) drawOldInPlace(d);
+            else if (s.Old) drawPart(*old, d, 0, s.Old->ScanLine(sy), gap0, gap1);
+            else if (sy == y) drawOldInPlace(d);
             else drawPart(*old, d, 0, s.Dst.ScanLine(sy), gap0, gap1);
         }
         for (int i = 0; i < n; ++i) {
@@ -203,10 +205,11 @@ void ComposeLayers(TEffectStep& s, const TLayer* layers, int count) {
             }
         });
     };
-    // Rows that read the old picture only from themselves, or none of it,
-    // do not depend on each other: they are drawn side by side.
+    // Rows that read the old picture apart, only from themselves, or none of
+    // it do not depend on each other: they are drawn side by side.
     bool ownRows = true;
-    for (int y = old ? old->Y0 : 0; old && y < old->Y1 && ownRows; ++y) ownRows = SourceRow(*old->Layer, y, s.H) == y;
+    for (int y = old && !s.Old ? old->Y0 : 0; old && !s.Old && y < old->Y1 && ownRows; ++y)
+        ownRows = SourceRow(*old->Layer, y, s.H) == y;
     if (ownRows) {
         drawSideBySide(nullptr);
         return;

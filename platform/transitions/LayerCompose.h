@@ -9,7 +9,7 @@
 namespace transitions {
 
 struct TLayer {
-    bool FromOld = false;  // the old picture, read from the target itself
+    bool FromOld = false;  // the old picture (from the target itself, or apart)
     TRect Dst;             // may reach outside the picture; clipped
     TRect Src;             // the part of the picture stretched onto Dst
     bool MirrorX = false;
@@ -27,11 +27,12 @@ inline TLayer OldLayer(TRect dst, TRect src) { return TLayer{true, dst, src}; }
 // Draws the layers. At most one layer may take the old picture; it must be
 // the last (top) one, and it may only shrink or move the old picture (never
 // enlarge or mirror it): every old pixel is then read before it is
-// overwritten. Rows that read the old picture only from themselves are drawn
-// side by side on the worker threads (RowBands.h), pixels within a row in a
-// safe order; a shrunk old picture that reads other rows is first drawn
-// aside (side by side too); a moved one is drawn row after row in a safe
-// order.
+// overwritten. With the old picture apart (the step's Old) every row is drawn
+// from it, side by side on the worker threads (RowBands.h). Else rows that
+// read the old picture only from themselves are drawn side by side, pixels
+// within a row in a safe order; a shrunk old picture that reads other rows
+// is first drawn aside (side by side too); a moved one is drawn row after
+// row in a safe order.
 void ComposeLayers(TEffectStep& s, const TLayer* layers, int count);
 
 }  // namespace transitions

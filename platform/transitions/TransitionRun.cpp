@@ -3,6 +3,8 @@
 #include "TransitionTiming.h"
 #include "Transitions.h"
 
+#include <algorithm>
+
 TTransitionRun::TTransitionRun(int effect, uint64_t seed, int width, int height, TDrawNew drawNew, TShow show)
     : FEffect(effect), FState(seed), FDrawNew(std::move(drawNew)), FShow(std::move(show)) {
     for (TBitmap32* b : {&FOld, &FNew, &FWork}) {
@@ -30,15 +32,15 @@ void TTransitionRun::DrawStep(int32_t progress) {
     if (FDrawNew) FDrawNew(FNew);
     const int w = FWork.Width(), h = FWork.Height();
     const TProgressSize size = TransitionProgressSize(w, h, progress);
-    DrawTransition(FEffect, FWork, *FNewPicture, w, h, size.Width, size.Height, progress, FState);
+    DrawTransition(FEffect, FWork, *FNewPicture, w, h, size.Width, size.Height, progress, FState, &FOld);
     if (FShow) FShow(FWork, FStep, progress);
 }
 
-bool TTransitionRun::Begin(int32_t timeMs, const TTickSource& clock, int64_t extraMs) {
+bool TTransitionRun::Begin(int32_t timeMs, const TTickSource& clock, int64_t extraMs, int64_t paceMs) {
     FStep = 0;
     const int64_t t0 = clock();
     DrawStep(0);
-    FSteps = TransitionStepCount(timeMs, clock() - t0 + extraMs);
+    FSteps = TransitionStepCount(timeMs, std::max(clock() - t0 + extraMs, paceMs));
     return FSteps > 0;
 }
 

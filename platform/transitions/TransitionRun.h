@@ -1,11 +1,15 @@
 // One picture-to-picture transition as a state machine the caller pumps:
 // Begin draws and shows the first step (progress 0) and times it; as many
-// further steps follow as fit the transition time at that pace, each drawn
-// by one call of Next, which the caller makes once per event-loop pass (or
-// after a pause of its own). Nothing here waits or runs an event loop.
+// further steps follow as fit the transition time at that speed (and at the
+// caller's pace, when it shows steps no faster than one a frame), each drawn
+// by one call of Next, which the caller makes from its event loop at its
+// pace (or after a pause of its own). Nothing here waits or runs an event
+// loop.
 //
 // Every step starts from the old picture and draws the new one over it as
 // far as the progress says, so a step costs the same whatever its number.
+// The effect gets the old picture apart as well, so that one that moves it
+// need not take care of the order in which it overwrites it.
 // A moving new picture (the engine keeps running during a player's
 // transition) is redrawn before each step by DrawNew.
 #pragma once
@@ -46,8 +50,10 @@ public:
 
     // The first step, timed on clock: the steps that follow are timeMs div
     // (its milliseconds + extraMs). The full-screen windows add 1, the
-    // previews their pause between steps. True when further steps follow.
-    bool Begin(int32_t timeMs, const TTickSource& clock, int64_t extraMs);
+    // previews their pause between steps. A caller that shows no more than
+    // one step every paceMs divides by at least paceMs, so that the steps
+    // it shows still fit the time. True when further steps follow.
+    bool Begin(int32_t timeMs, const TTickSource& clock, int64_t extraMs, int64_t paceMs = 0);
     // The next step; true when more follow.
     bool Next();
 

@@ -195,7 +195,8 @@ constexpr TBody kBodies[] = {
 static_assert(std::size(kBodies) == size_t(kTransitionCount));
 
 void RunEffect(int number, TBitmap32& target, const TBitmap32& newPicture, int width, int height,
-               int progressWidth, int progressHeight, int progress, TTransitionState& state) {
+               int progressWidth, int progressHeight, int progress, TTransitionState& state,
+               const TBitmap32* oldPicture) {
     const int w = std::min({width, target.Width(), newPicture.Width()});
     const int h = std::min({height, target.Height(), newPicture.Height()});
     if (w <= 0 || h <= 0 || progress <= 0) return;
@@ -225,13 +226,17 @@ void RunEffect(int number, TBitmap32& target, const TBitmap32& newPicture, int w
                      progress,
                      progress / 100.0,
                      cache};
+    // An old picture smaller than the area, or the target itself, is no help.
+    if (oldPicture && oldPicture != &target && oldPicture->Width() >= w && oldPicture->Height() >= h)
+        step.Old = oldPicture;
     kBodies[number - 1](step);
 }
 
 template <size_t I>
 void Proc(TBitmap32& target, const TBitmap32& newPicture, int width, int height, int progressWidth,
-          int progressHeight, int progress, TTransitionState& state) {
-    RunEffect(int(I) + 1, target, newPicture, width, height, progressWidth, progressHeight, progress, state);
+          int progressHeight, int progress, TTransitionState& state, const TBitmap32* oldPicture) {
+    RunEffect(int(I) + 1, target, newPicture, width, height, progressWidth, progressHeight, progress, state,
+              oldPicture);
 }
 
 template <size_t... I>
@@ -254,6 +259,8 @@ const TTransitionEffect& GetTransition(int number) {
 }
 
 void DrawTransition(int number, TBitmap32& target, const TBitmap32& newPicture, int width, int height,
-                    int progressWidth, int progressHeight, int progress, TTransitionState& state) {
-    GetTransition(number).Proc(target, newPicture, width, height, progressWidth, progressHeight, progress, state);
+                    int progressWidth, int progressHeight, int progress, TTransitionState& state,
+                    const TBitmap32* oldPicture) {
+    GetTransition(number).Proc(target, newPicture, width, height, progressWidth, progressHeight, progress, state,
+                               oldPicture);
 }

@@ -23,10 +23,14 @@
 // One step of one effect: the bitmap to draw into (holding the old picture),
 // the new picture, the width and height of the bitmap drawn into, the
 // progress width and height (TransitionProgressSize), the progress in percent
-// 0 to 100, and the transition's state.
+// 0 to 100, the transition's state, and the old picture the target was
+// filled from when the caller keeps it apart (null: the old picture is only
+// in the target). The pixels drawn are the same either way; with the old
+// picture apart, effects that move it need not take care of the order in
+// which they overwrite it, and share the rows out over threads.
 using TTransitionProc = void (*)(TBitmap32& target, const TBitmap32& newPicture, int width, int height,
                                  int progressWidth, int progressHeight, int progress,
-                                 TTransitionState& state);
+                                 TTransitionState& state, const TBitmap32* oldPicture);
 
 struct TTransitionEffect {
     int Number;         // 1 .. kTransitionCount
@@ -45,4 +49,5 @@ const TTransitionEffect& GetTransition(int number);
 
 // Draws one step of effect number (see GetTransition for numbers out of range).
 void DrawTransition(int number, TBitmap32& target, const TBitmap32& newPicture, int width, int height,
-                    int progressWidth, int progressHeight, int progress, TTransitionState& state);
+                    int progressWidth, int progressHeight, int progress, TTransitionState& state,
+                    const TBitmap32* oldPicture = nullptr);

@@ -108,13 +108,14 @@ TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
       FMode(TScrSvrMode::ScreenSaver()),
       FSlots(FServices.Clock, FRandomGen),
       FScreen(this),
-      FTransitionPump([this] { return NextTransitionStep(); },
-                      [this](bool completed, const std::string& error) { EndTransition(completed, error); }),
+      FFrameLoop(new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this)),
+      FTransition(
+          FServices.Clock, kFrameIntervalMs, FScreen, *FFrameLoop,
+          [this](const std::function<bool()>& step) { return FWork.RunAsWork(step); },
+          [this](bool completed, const std::string& error) { TransitionEnded(completed, error); }),
       FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
     setObjectName("fmScrSvr");
     PrepareSaverWindow(this);
-
-    FFrameLoop = new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, 32), this);
     FormCreate();
 }
 
@@ -187,7 +188,6 @@ void TfmScrSvr::FormShow() {
     // 1. Lists, flags and the sound channels.
     FTransitionList.clear();
     FMusicOrder.Clear();
-    FBusy = false;
     FUnit.HelpShown = false;
     FSchedule.ChangeStarted();
     FSounds = FServices.MakeSounds();
@@ -263,15 +263,12 @@ void TfmScrSvr::FormShow() {
     // 14. The frame loop marks the last frame end when it starts.
 }
 
-void TfmScrSvr::StartFrameLoop() {
-    FLoopWanted = true;
-    FFrameLoop->Start();
-}
+void TfmScrSvr::StartFrameLoop() { FFrameLoop->Start(); }
 
 // ------------------------------------------------------------------ frame loop
 
 void TfmScrSvr::AppIdle() {
-    if (FClosed || FClosing || FBusy) return;
+    if (FClosed || FClosing || Busy()) return;
     TCloseGuard::TWork work(FWork);
     try {
         if (FSound) UpdateSoundSlots();
@@ -324,14 +321,14 @@ void TfmScrSvr::keyPressEvent(QKeyEvent* event) {
 
 void TfmScrSvr::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (FClosed || FBusy) return;
+    if (FClosed || Busy()) return;
     const QPoint p = event->position().toPoint();
     if (FUnit.Mouse.MouseMoved(p.x(), p.y())) RequestClose();
 }
 
 void TfmScrSvr::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (FClosed || FBusy) return;
+    if (FClosed || Busy()) return;
     RequestClose();
 }
 
@@ -396,13 +393,10 @@ void TfmScrSvr::FormClose() {
 void TfmScrSvr::FreeResources() {
     FClosed = true;
     FWork.DropPending();
-    FLoopWanted = false;
     FFrameLoop->Stop();
-    FTransitionPump.Stop();
+    FTransition.Stop();
     // Nothing the screen reads goes while it shows it.
     FScreen.Hold();
-    FTransition.reset();
-    FBusy = false;
     try {
         if (FSounds) StopSoundSlots();
     } catch (...) {

@@ -32,12 +32,12 @@
 #include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "MusicOrder.h"
+#include "PacedTransition.h"
 #include "PictureSchedule.h"
 #include "PlaybackServices.h"
 #include "Random.h"
 #include "SaverWindow.h"
 #include "SoundSlots.h"
-#include "StepPump.h"
 #include "TBitmap32.h"
 #include "Tick.h"
 
@@ -55,7 +55,6 @@ class TFrameLoop;
 class TMusicPlayer;
 class TProject;
 class TSoundEffect;
-class TTransitionRun;
 class TWorkerPool;
 class TExitDeadline;
 enum class TDlgKind;
@@ -123,6 +122,8 @@ public:
     static constexpr const char* kNoFile = "<NOFILE>";
     static constexpr int kLoadAttempts = 10;
     static constexpr int kHelpLineLength = 45;
+    // Frames, and the steps of a transition, start at most every 32 ms.
+    static constexpr int kFrameIntervalMs = 32;
 
     explicit TfmScrSvr(TScrSvrServices services = {}, QWidget* parent = nullptr);
     ~TfmScrSvr() override;
@@ -176,7 +177,7 @@ public:
     int Tag() const { return FClosed ? -1 : FMode.Tag; }
     const TScrSvrMode& Mode() const { return FMode; }
     bool IsClosed() const { return FClosed; }
-    bool Busy() const { return FBusy; }
+    bool Busy() const { return FTransition.Busy(); }
     bool StartFailed() const { return FStartFailed; }
     const std::vector<std::string>& Playlist() const { return FPlaylist; }
     int32_t PlaylistIndex() const { return FPlaylistIndex; }
@@ -243,8 +244,7 @@ private:
     void SaveSpeeds();
     void ChangeSpeeds(int delta);
     TBitmap32* EngineOutput();
-    bool NextTransitionStep();
-    void EndTransition(bool completed, const std::string& error);
+    void TransitionEnded(bool completed, const std::string& error);
     void StartFrameLoop();
     void FreeResources();
 
@@ -283,7 +283,6 @@ private:
     std::unique_ptr<TMusicPlayer> FMusicPlayer;
     std::unique_ptr<TSoundEffect> FSounds;
     TSoundSlots FSlots;
-    bool FBusy = false;
 
     // What the window shows: the engine's output painted from its own
     // memory, placed on the black screen (or stretched with "DirectX"); a
@@ -291,8 +290,8 @@ private:
     // picture of the next transition.
     TFrameScreen FScreen;
     TFrameLoop* FFrameLoop = nullptr;
-    TStepPump FTransitionPump;
-    std::unique_ptr<TTransitionRun> FTransition;
+    // While a transition runs the window is busy and the frame loop waits.
+    TPacedTransition FTransition;
 
     // Frame steps, transition steps, the show and key handling: a close
     // that arrives during them waits for their end.
@@ -300,5 +299,4 @@ private:
     TDeferredClose FCloser;
     bool FClosing = false;  // gave up playing; the close is on its way
     bool FStartFailed = false;
-    bool FLoopWanted = false;
 };

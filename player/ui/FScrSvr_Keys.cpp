@@ -15,7 +15,7 @@
 #include <QChar>
 
 void TfmScrSvr::FormKeyPress(QChar key) {
-    if (FBusy || FClosed || !FMode.Commands) return;
+    if (Busy() || FClosed || !FMode.Commands) return;
     switch (key.unicode()) {
         case '+':
         case '=':
@@ -66,7 +66,7 @@ void TfmScrSvr::FormKeyPress(QChar key) {
 }
 
 void TfmScrSvr::FormKeyDown(int key) {
-    if (FBusy || FClosed || key != Qt::Key_F1) return;
+    if (Busy() || FClosed || key != Qt::Key_F1) return;
     FUnit.HelpShown = !FUnit.HelpShown;
     // The text was written into the engine's output: restore the picture.
     if (!FUnit.HelpShown && FEngineReady) FEngine->ResetOutput();

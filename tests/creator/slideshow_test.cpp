@@ -86,6 +86,14 @@ protected:
 
     std::string Path(const std::string& name) const { return Dir / name; }
     void AddFile(const std::string& name) { Project.FileList.Add(Path(name), true); }
+    // A red and a green still, changing with a transition.
+    void TwoStillsWithATransition() {
+        WriteStill(Path("a.bmp"), 40, 30, Color32(200, 0, 0));
+        WriteStill(Path("b.bmp"), 40, 30, Color32(0, 200, 0));
+        AddFile("a.bmp");
+        AddFile("b.bmp");
+        Project.Setting.Transition = true;
+    }
 
     TOVScrSvrServices Services() {
         TOVScrSvrServices s;
@@ -96,9 +104,12 @@ protected:
         s.RunFrameLoop = false;
         s.OnTransitionStep = [this](int32_t step, int32_t progress) {
             Progress.push_back(progress);
+            StepTimes.push_back(Now);
             if (step == 0) {
                 FirstStep.Assign(Window->BackBuffer());
-                Now += 250;  // seven steps follow a two-second transition's first
+                Now += FirstStepMs;
+            } else {
+                Now += StepMs;
             }
         };
         return s;
@@ -115,7 +126,9 @@ protected:
         Now += ms;
         Window->AppIdle();
     }
-    void RunTransition() { ASSERT_TRUE(WaitUntil([this] { return !Window->Busy(); }, 20000)); }
+    // Waits for the end of the transition; the clock goes on meanwhile, as
+    // the window waits for its pace between steps.
+    void RunTransition() { ASSERT_TRUE(WaitUntilOnClock([this] { return !Window->Busy(); }, Now)); }
 
     // Runs entry (RunSlideShow and the like) while act drives the window
     // from inside its own event loop; the window is closed with a key
@@ -149,7 +162,12 @@ protected:
     TScreenSize Screen{160, 120};
     int64_t Now = 1'000'000;
     std::vector<int32_t> Progress;
+    std::vector<int64_t> StepTimes;  // the clock at each transition step
     TBitmap32 FirstStep;
+    // What a transition's first step and each later one take on the clock:
+    // seven steps follow a two-second transition's first, each at once.
+    int64_t FirstStepMs = 250;
+    int64_t StepMs = TOVfmScrSvr::kFrameIntervalMs;
     std::unique_ptr<TOVfmScrSvr> Window;
 };
 
@@ -282,11 +300,7 @@ TEST_F(SlideShowTest, PointerMovesCloseAfterFiveIgnoredAndOneThatRecords) {
 }
 
 TEST_F(SlideShowTest, ACloseDuringATransitionWaitsForItsStep) {
-    WriteStill(Path("a.bmp"), 40, 30, Color32(200, 0, 0));
-    WriteStill(Path("b.bmp"), 40, 30, Color32(0, 200, 0));
-    AddFile("a.bmp");
-    AddFile("b.bmp");
-    Project.Setting.Transition = true;
+    TwoStillsWithATransition();
     TOVfmScrSvr& w = Open();
     Step();
     Step(2000);
@@ -540,6 +554,26 @@ TEST_F(SlideShowTest, PicturesChangeEveryDurationWithATransition) {
     RunTransition();
     Step(2000);
     EXPECT_EQ(w.ShownFile(), Path("s0.bmp"));  // in order, wrapping
+}
+
+TEST_F(SlideShowTest, AQuickTransitionShowsAStepAtMostEveryFrameAndFitsItsTime) {
+    TwoStillsWithATransition();
+    Project.Setting.TransitionTime = 330;
+    // Steps far quicker than the window's frame pace.
+    FirstStepMs = 0;
+    StepMs = 2;
+    TOVfmScrSvr& w = Open();
+    Step();
+    Step(2000);
+    ASSERT_TRUE(w.Busy());
+    RunTransition();
+    // 330 div 33: ten steps follow the first (not 330 div 1), a frame apart
+    // on the window's clock.
+    EXPECT_EQ(Progress, (std::vector<int32_t>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    for (size_t i = 1; i < StepTimes.size(); ++i)
+        EXPECT_GE(StepTimes[i] - StepTimes[i - 1], TOVfmScrSvr::kFrameIntervalMs) << i;
+    Step();
+    EXPECT_EQ(Rgb(w.BackBuffer().Pixel(80, 60)), Rgb(Color32(0, 200, 0)));
 }
 
 TEST_F(SlideShowTest, ChangesWithoutTransitionAndListsOfOne) {

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -44,6 +45,19 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// The same for a window on a fake clock (now, in milliseconds) that waits
+// for its pace: the clock moves on by a millisecond at each look while the
+// condition does not hold.
+inline bool WaitUntilOnClock(const std::function<bool()>& condition, int64_t& now, int timeoutMs = 20000) {
+    return WaitUntil(
+        [&] {
+            if (condition()) return true;
+            ++now;
+            return false;
+        },
+        timeoutMs);
 }
 
 // Replaces a line edit's text by typing, as a user does: select all,

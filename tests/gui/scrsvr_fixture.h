@@ -152,6 +152,9 @@ protected:
                 OnStep(step, progress);
             else if (step == 0)
                 Now += 250;  // eight steps follow a two-second transition's first
+            // The steps after the first take a frame's time: each follows
+            // the one before at once.
+            if (step > 0) Now += TfmScrSvr::kFrameIntervalMs;
         };
         return s;
     }
@@ -180,7 +183,9 @@ protected:
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000) {
         return WaitUntil(condition, timeoutMs);
     }
-    void RunTransition() { ASSERT_TRUE(WaitFor([this] { return !Window->Busy(); }, 20000)); }
+    // Waits for the end of the transition; the clock goes on meanwhile, as
+    // the window waits for its pace between steps.
+    void RunTransition() { ASSERT_TRUE(WaitUntilOnClock([this] { return !Window->Busy(); }, Now)); }
 
     bool Shown(const std::string& text) const {
         for (const auto& m : Messages)

@@ -80,6 +80,8 @@ TEST_F(FrameTest, TheFirstStepDecidesHowManyStepsFollow) {
         {99, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
         {249, {0, 12, 25, 38, 50, 62, 75, 88, 100}},  // eight steps, halves to even
         {2500, {0}},                                   // slower than the whole transition
+        // Quicker than the frame pace: 2000 div 32 steps, one a frame.
+        {5, {}},
     };
     for (const Case& c : cases) {
         TfmScrSvr& w = OpenTwoPictures();
@@ -90,7 +92,13 @@ TEST_F(FrameTest, TheFirstStepDecidesHowManyStepsFollow) {
         Now += 2000;
         w.AppIdle();
         RunTransition();
-        EXPECT_EQ(Progress, c.progress) << c.firstStepMs;
+        if (c.progress.empty()) {
+            ASSERT_EQ(Progress.size(), 1u + 2000 / TfmScrSvr::kFrameIntervalMs) << c.firstStepMs;
+            EXPECT_EQ(Progress[31], 50);
+            EXPECT_EQ(Progress.back(), 100);
+        } else {
+            EXPECT_EQ(Progress, c.progress) << c.firstStepMs;
+        }
         EXPECT_EQ(w.Schedule().LastChange(), Now);
         OnStep = {};
         Window.reset();

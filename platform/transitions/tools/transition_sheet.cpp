@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                 TBitmap32 work;
                 work.Assign(oldPicture);
                 const TProgressSize size = TransitionProgressSize(w, h, progresses[i]);
-                effect.Proc(work, newPicture, w, h, size.Width, size.Height, progresses[i], state);
+                effect.Proc(work, newPicture, w, h, size.Width, size.Height, progresses[i], state, &oldPicture);
                 painter.drawImage(label + i * (w + gap), top, ToImage(work));
             }
         }
