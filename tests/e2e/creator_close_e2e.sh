@@ -13,28 +13,23 @@
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool xprop; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool xprop
     [ $# -eq 2 ] || { echo "usage: $0 OVCREATORPRO COOLBLUE.oui"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
+    make_work
     CREATOR="$WORK/pf/Velmora/OVCreatorPro"
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/config" "$CREATOR/GUI"
-    chmod 700 "$WORK/tmp" "$WORK/run"
+    mkdir -p "$WORK/config" "$CREATOR/GUI"
     cp "$1" "$CREATOR/OVCreatorPro"
     cp "$2" "$CREATOR/GUI/CoolBlue.oui"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
-        ORVANE_WINDOWS_DIR="$WORK/config" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$CREATOR/OVCreatorPro"
+    on_virtual_display 800x600 ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/config" \
+        "$0" --inside "$CREATOR/OVCreatorPro"
     exit $?
 fi
 
 CREATOR=$2
 fail() { echo "FAIL: $*"; exit 1; }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 # Waits up to 3 s until no visible window has that name.
 gone() {
     for _ in $(seq 30); do

@@ -15,15 +15,13 @@
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool import convert python3; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool import convert python3
     [ $# -eq 2 ] || { echo "usage: $0 SOURCE_DIR BUILD_DIR"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/windows" "$WORK/xdg" "$WORK/pictures" "$WORK/out"
-    chmod 700 "$WORK/tmp" "$WORK/run"
+    make_work
+    mkdir -p "$WORK/windows" "$WORK/xdg" "$WORK/pictures" "$WORK/out"
     env ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" XDG_DATA_HOME="$WORK/xdg" \
         TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" BUILD_DIR="$(cd "$2" && pwd)" \
         QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$1/scripts/install.sh" >/dev/null
@@ -31,9 +29,8 @@ if [ "${1:-}" != "--inside" ]; then
     convert -size 320x240 gradient:navy-skyblue "$WORK/pictures/Lagoon.jpg"
     convert -size 240x180 gradient:orange-red "$WORK/pictures/Dusk.jpg"
     cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/pictures/Lake.ovp"
-    env ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" XDG_DATA_HOME="$WORK/xdg" \
-        TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 1024x768x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK"
+    on_virtual_display 1024x768 ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" \
+        XDG_DATA_HOME="$WORK/xdg" "$0" --inside "$WORK"
     exit $?
 fi
 
@@ -41,8 +38,6 @@ WORK=$2
 CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/OVCreatorPro"
 pid=
 fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 # Waits for a visible window of the creator other than those given; prints
 # its id (a window without a caption, such as the build's result).
 other_window() {

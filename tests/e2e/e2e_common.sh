@@ -1,5 +1,30 @@
 # Shell helpers of the end-to-end runs (sourced).
 
+# Ends the run as skipped (status 77) when a tool it needs is missing.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+    done
+}
+# Makes the run's private working folder WORK with the temporary and
+# runtime folders the programs demand (mode 0700); it goes when the run ends.
+make_work() {
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+    mkdir -p "$WORK/tmp" "$WORK/run"
+    chmod 700 "$WORK/tmp" "$WORK/run"
+}
+# Runs a command on a virtual display of the given size (WxH) with the
+# working folder's temporary and runtime folders, on X11 and with silent
+# sound. Words NAME=value before the command go into its environment.
+on_virtual_display() {
+    local size=$1
+    shift
+    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+        xvfb-run -a -s "-screen 0 ${size}x24 -br -noreset -nolisten tcp" env "$@"
+}
+
 # Waits up to 3 s for the process to end; true when it did.
 ended() {
     for _ in $(seq 30); do

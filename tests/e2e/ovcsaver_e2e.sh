@@ -21,21 +21,17 @@
 # Exits 77 (skipped) where xvfb-run, python3 or the X tools are missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool xprop import convert compare identify xwininfo python3; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool xprop import convert compare identify xwininfo python3
     [ $# -eq 4 ] || { echo "usage: $0 OVCSAVER CREATOR_TOOL MAKE_CREATOR_SHOW COOLBLUE.oui"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/pf/Velmora/OVCreatorPro/GUI" "$WORK/out"
-    chmod 700 "$WORK/tmp" "$WORK/run"
+    make_work
+    mkdir -p "$WORK/pf/Velmora/OVCreatorPro/GUI" "$WORK/out"
     cp "$1" "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro.dat"
     cp "$4" "$WORK/pf/Velmora/OVCreatorPro/GUI/CoolBlue.oui"
     "$3" "$WORK" "$WORK/pf/Velmora/Common"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
-        QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK" "$2"
+    on_virtual_display 800x600 ORVANE_PROGRAM_FILES="$WORK/pf" "$0" --inside "$WORK" "$2"
     exit $?
 fi
 
@@ -45,8 +41,6 @@ CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro"
 PRIVATE_TMP="$TMPDIR/orvane-$(id -u)"
 SCR="$WORK/out/Sea.scr"
 fail() { echo "FAIL: $*"; exit 1; }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
 # The first visible window of a process; prints its id.
 window_of_pid() {

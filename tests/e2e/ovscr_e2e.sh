@@ -9,25 +9,20 @@
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool xprop; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool xprop
     [ $# -eq 1 ] || { echo "usage: $0 OVSCR"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/windows" "$WORK/programs"
-    chmod 700 "$WORK/tmp" "$WORK/run"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_WINDOWS_DIR="$WORK/windows" \
-        ORVANE_PROGRAM_FILES="$WORK/programs" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 1024x768x24 -br -noreset -nolisten tcp" "$0" --inside "$1"
+    make_work
+    mkdir -p "$WORK/windows" "$WORK/programs"
+    on_virtual_display 1024x768 ORVANE_WINDOWS_DIR="$WORK/windows" ORVANE_PROGRAM_FILES="$WORK/programs" \
+        "$0" --inside "$1"
     exit $?
 fi
 
 OVSCR=$2
 fail() { echo "FAIL: $*"; exit 1; }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 
 "$OVSCR" /C &
 pid=$!

@@ -14,20 +14,16 @@
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool import convert compare xwininfo xprop; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool import convert compare xwininfo xprop
     [ $# -eq 3 ] || { echo "usage: $0 RILLSAVER MAKE_SCREENSAVER MAKE_WATER_PROJECT"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    mkdir -p "$WORK/tmp" "$WORK/run"
-    chmod 700 "$WORK/tmp" "$WORK/run"
+    make_work
     "$3" "$WORK/lake.ovp" "$WORK/brook.wav"
     "$2" "$WORK/lake.ovp" "$WORK/X.exe" "$1" >/dev/null
     cp "$WORK/X.exe" "$WORK/X.scr"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 800x600x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK"
+    on_virtual_display 800x600 "$0" --inside "$WORK"
     exit $?
 fi
 
@@ -40,8 +36,6 @@ fail() { echo "FAIL: $*"; exit 1; }
 window_of() {
     timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1
 }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
 # Number of pixels that differ between two screenshots inside a rectangle.
 diff_pixels() {  # a.png b.png WxH+X+Y

@@ -18,22 +18,19 @@
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool import convert compare; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool import convert compare
     [ $# -eq 3 ] || { echo "usage: $0 GALDRINSTUDIO MAKE_SAMPLES RILLSAVER"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/app" "$WORK/windows" "$WORK/out"
-    chmod 700 "$WORK/tmp" "$WORK/run"
+    make_work
+    mkdir -p "$WORK/app" "$WORK/windows" "$WORK/out"
     "$2" "$WORK/pf/Velmora/Common" >/dev/null
     cp "$1" "$WORK/app/GaldrinStudio"
     cp "$3" "$WORK/app/GDScr.dat"
     cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
-        ORVANE_WINDOWS_DIR="$WORK/windows" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 1024x768x24 -br -noreset -nolisten tcp" "$0" --inside "$WORK"
+    on_virtual_display 1024x768 ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" \
+        "$0" --inside "$WORK"
     exit $?
 fi
 
@@ -41,8 +38,6 @@ WORK=$2
 TITLE="Sunset Lake"
 pid=
 fail() { echo "FAIL: $* (line ${BASH_LINENO[0]})"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 # Number of pixels that differ between two screenshots inside a rectangle.
 diff_pixels() {  # a.png b.png WxH+X+Y
     convert "$1" -crop "$3" +repage "$WORK/ca.png"

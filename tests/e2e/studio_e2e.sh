@@ -12,24 +12,21 @@
 # ends the program. Exits 77 (skipped) where xvfb-run or xdotool is missing.
 set -euo pipefail
 
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xdotool; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-    done
+    need_tools xvfb-run xdotool
     [ $# -eq 3 ] || { echo "usage: $0 GALDRINSTUDIO MAKE_SAMPLES MASK_DIFF"; exit 2; }
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    mkdir -p "$WORK/tmp" "$WORK/run" "$WORK/app" "$WORK/windows"
-    chmod 700 "$WORK/tmp" "$WORK/run"
+    make_work
+    mkdir -p "$WORK/app" "$WORK/windows"
     "$2" "$WORK/pf/Velmora/Common" >/dev/null
     # The studio's folder (recent list, presets) is the program's own: a copy
     # of its own keeps the build folder clean.
     cp "$1" "$WORK/app/GaldrinStudio"
     cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
     cp "$WORK/lake.ovp" "$WORK/original.ovp"
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" ORVANE_PROGRAM_FILES="$WORK/pf" \
-        ORVANE_WINDOWS_DIR="$WORK/windows" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -nolisten tcp" "$0" --inside "$WORK" "$3"
+    on_virtual_display 1280x1024 ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" \
+        "$0" --inside "$WORK" "$3"
     exit $?
 fi
 
@@ -37,8 +34,6 @@ WORK=$2
 MASK_DIFF=$3
 PEN=24  # the pen's radius in picture pixels at the start (pen size 12)
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 # Presses the keys (the last of them saves), waits until the save has
 # changed the project file, and compares its mask with base's: the result
 # line is in $result.

@@ -7,11 +7,9 @@
 #
 # Exits 77 (skipped) where xvfb-run is missing.
 set -euo pipefail
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+need_tools xvfb-run
 [ $# -eq 1 ] || { echo "usage: $0 STUDIO_PANELS_TEST"; exit 2; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-exec env XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -nolisten tcp" "$1" --gtest_filter='StudioPanels.*'
+make_work
+on_virtual_display 1280x1024 "$1" --gtest_filter='StudioPanels.*'
