@@ -220,7 +220,7 @@ void BM_Fill(benchmark::State& state) {
         // Each fill turns the whole mask from the last colour into the other.
         const TColor32 color = RegionColors[size_t(++i % 2)];
         const auto t0 = TClock::now();
-        FloodFillMask(mask, kPicW / 2, kPicH / 2, color);
+        FloodFill(mask, kPicW / 2, kPicH / 2, color);
         benchmark::DoNotOptimize(mask.Bits());
         each.push_back(Seconds(t0));
     }

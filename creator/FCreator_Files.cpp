@@ -219,7 +219,7 @@ bool TfmOVCreator::SaveProjectFile(const std::string& path) {
             // No temporary folder: nothing to move.
         }
     }
-    FUnchangedProject = std::make_unique<TOVCProject>(*FCreatorProject);
+    MarkUnchanged();
     SetProjectFileName(path);
     setWindowTitle(QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
     return true;

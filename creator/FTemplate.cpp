@@ -86,8 +86,7 @@ bool TfmTemplate::AcceptableName(const std::string& name) {
 bool TfmTemplate::ConfirmOverwrite(const std::string& name) {
     const QString question = QStringLiteral("Template named '") + FromStored(name) +
                              QStringLiteral("' has already exists.\r\nDo you want to overwrite it?");
-    return MessageDlg(question, TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this) ==
-           QMessageBox::Yes;
+    return Confirmed(question, this);
 }
 
 void TfmTemplate::btnSaveClick() {

@@ -1,6 +1,7 @@
 #include "SafeFile.h"
 
 #include "Errors.h"
+#include "UniqueFd.h"
 
 #include <atomic>
 #include <cerrno>
@@ -161,15 +162,11 @@ void TSafeFileWriter::Write(const void* data, size_t n) {
 }
 
 void TSafeFileWriter::WriteFileContent(const std::string& path, const std::string& readError) {
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) RaiseLastOSError(readError, path);
-    struct TClose {
-        int Fd;
-        ~TClose() { ::close(Fd); }
-    } close{in};
+    const TUniqueFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in) RaiseLastOSError(readError, path);
     char buf[65536];
     for (;;) {
-        const ssize_t r = ::read(in, buf, sizeof buf);
+        const ssize_t r = ::read(in.Get(), buf, sizeof buf);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) RaiseLastOSError(readError, path);
         if (r == 0) break;

@@ -105,9 +105,9 @@ void TfmProjectInstall::Button1Click() {
     }
     const std::string target = folder + name;
     if (EntryExists(target) &&
-        MessageDlg(QStringLiteral("File ") + FromStored(target) +
+        !Confirmed(QStringLiteral("File ") + FromStored(target) +
                        QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
-                   TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+                   this))
         return;
 
     try {

@@ -244,10 +244,9 @@ void TfmScrConfig::ToolButton1Click() {
                 // A project of that name beside the package is never replaced unasked.
                 const bool taken = EntryExists(target);
                 if (taken &&
-                    MessageDlg(QStringLiteral("File ") + FromStored(target) +
+                    !Confirmed(QStringLiteral("File ") + FromStored(target) +
                                    QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
-                               TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No,
-                               this) != QMessageBox::Yes)
+                               this))
                     continue;
                 created = !taken;
                 CopyPackageProject(file, target);

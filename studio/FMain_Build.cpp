@@ -18,10 +18,6 @@
 
 namespace {
 
-bool Confirmed(const QString& question, QWidget* parent) {
-    return MessageDlg(question, TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
-}
-
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace

@@ -63,8 +63,7 @@ bool TfmStudio::SaveChangesFirst() {
     const QString question = FileExists(Project.FileName)
                                  ? QStringLiteral("You have made some changes on current project\r\nDo you want to save the changes?")
                                  : QStringLiteral("You have not saved your new project\r\nDo you want to save it?");
-    if (MessageDlg(question, TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-        return true;
+    if (!Confirmed(question, this)) return true;
     return Save1Click();
 }
 
@@ -191,8 +190,8 @@ bool TfmStudio::SaveAs1Click(const QStringList& filters) {
     const bool project = ext == ".OVP", saver = ext == ".SCR" || ext == ".EXE";
     if (!project && !saver) return false;
     if (FileExists(name) &&
-        MessageDlg(QStringLiteral("File ") + FromPath(name) + QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
-                   TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        !Confirmed(QStringLiteral("File ") + FromPath(name) + QStringLiteral(" already exists.\r\nDo you want to overwrite ?"),
+                   this))
         return false;
     if (project) return SaveProjectAs(name);
     BuildScreenSaverAs(name);

@@ -26,9 +26,9 @@ std::string ChooseExportTarget(QWidget* owner, const QString& dialogName, const 
 
 bool ConfirmOverwrite(QWidget* owner, const std::string& path) {
     if (!FileExists(path)) return true;
-    return MessageDlg(QStringLiteral("File ") + DisplayPath(path) +
-                          QStringLiteral(" already exists.\r\nDo you want to overwrite it?"),
-                      TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, owner) == QMessageBox::Yes;
+    return Confirmed(QStringLiteral("File ") + DisplayPath(path) +
+                         QStringLiteral(" already exists.\r\nDo you want to overwrite it?"),
+                     owner);
 }
 
 void AcceptDigitsOnly(QLineEdit* edit) {

@@ -1,7 +1,5 @@
 #include "uMaskPaint.h"
 
-#include "FloodFill.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -106,5 +104,3 @@ TRect PaintPenSegment(TBitmap32& mask, int x1, int y1, int x2, int y2, int radiu
     }
     return changed;
 }
-
-TRect FloodFillMask(TBitmap32& mask, int x, int y, TColor32 color) { return FloodFill(mask, x, y, color); }

@@ -3,6 +3,7 @@
 // given), and nothing outside the mask is read or written.
 #pragma once
 
+#include "FloodFill.h"  // the fill of a mask area: FloodFill
 #include "TBitmap32.h"
 
 #include <array>
@@ -20,8 +21,3 @@ TColor32 MaskColor(int index);
 // result is clipped to it. Returns the rectangle of pixels written (empty
 // when none).
 TRect PaintPenSegment(TBitmap32& mask, int x1, int y1, int x2, int y2, int radius, TColor32 color);
-
-// Replaces the 4-connected area of the colour at (x, y) by color. Nothing
-// when (x, y) lies outside the mask or already has that colour. Returns the
-// bounding rectangle of the pixels written (empty when none).
-TRect FloodFillMask(TBitmap32& mask, int x, int y, TColor32 color);

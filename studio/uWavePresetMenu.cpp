@@ -98,9 +98,8 @@ void TWavePresetMenu::LoadPresetClick(const std::string& name) {
 }
 
 void TWavePresetMenu::DeletePresetClick(const std::string& name) {
-    if (MessageDlg(QStringLiteral("Are you sure you want to delete '") + FromStored(name) + QStringLiteral("' ?"),
-                   TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No,
-                   ParentWidget()) == QMessageBox::Yes) {
+    if (Confirmed(QStringLiteral("Are you sure you want to delete '") + FromStored(name) + QStringLiteral("' ?"),
+                  ParentWidget())) {
         try {
             FSettings.DeletePreset(name);
         } catch (const std::exception& e) {

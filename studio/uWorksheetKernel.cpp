@@ -160,7 +160,7 @@ void TWorksheetKernel::PaintAt(bool erase, int x, int y) {
         FPenPos = p;
         View.DrawMaskPatch(o.X, o.Y, p.X, p.Y, FPenRadius);
     } else if (FTool == ToolFill) {
-        const TRect filled = FloodFillMask(*FMask, p.X, p.Y, color);
+        const TRect filled = FloodFill(*FMask, p.X, p.Y, color);
         if (filled.Width() > 0) View.ScrollTo(View.ScrollX(), View.ScrollY());
     } else {
         View.ScrollTo(View.ScrollX(), View.ScrollY());

@@ -137,8 +137,6 @@ void TOVCFileList::Add(const std::string& path, bool checked) {
 
 void TOVCFileList::LoadFromFile(const std::string& iniPath) { LoadFromIni(ReadIniSnapshot(iniPath)); }
 
-void TOVCFileList::LoadFromText(const std::string& text) { LoadFromIni(IniFromText(text)); }
-
 void TOVCFileList::LoadFromIni(const TMemIniFile& ini) {
     Clear();
     TUniquePaths unique(*this);
@@ -180,8 +178,6 @@ TOVCSetting::TOVCSetting() : TransitionEffects(AllTransitionNumbers()) {}
 
 void TOVCSetting::LoadFromFile(const std::string& iniPath) { LoadFromIni(ReadIniSnapshot(iniPath)); }
 
-void TOVCSetting::LoadFromText(const std::string& text) { LoadFromIni(IniFromText(text)); }
-
 void TOVCSetting::LoadFromIni(const TMemIniFile& ini) {
     for (const TSettingKey& k : kSettingKeys) {
         std::visit(TOverload{
@@ -211,8 +207,6 @@ void TOVCSetting::SaveToFile(const std::string& iniPath) const { WriteFileAtomic
 // ---------------------------------------------------------------------------
 
 void TUISetting::LoadFromFile(const std::string& iniPath) { LoadFromIni(ReadIniSnapshot(iniPath)); }
-
-void TUISetting::LoadFromText(const std::string& text) { LoadFromIni(IniFromText(text)); }
 
 void TUISetting::LoadFromIni(const TMemIniFile& ini) { UIFile = ini.ReadString("UI", "UIFile", ""); }
 
@@ -247,8 +241,8 @@ bool TOVCProject::LoadFromRecords(const TPayloadRecords& container) {
     const auto part = [&](size_t i) { return i < container.Records.size() ? container.Records[i] : std::string(); };
     const TMemIniFile list = IniFromText(part(0));
     FileList.LoadFromIni(list);
-    Setting.LoadFromText(part(1));
-    UISetting.LoadFromText(part(2));
+    Setting.LoadFromIni(IniFromText(part(1)));
+    UISetting.LoadFromIni(IniFromText(part(2)));
     return container.Whole && container.Count == 3 && list.SectionExists(kFileListHeader);
 }
 

@@ -40,8 +40,7 @@ public:
 
     // Replaces both lists by the file's; a missing file gives empty lists.
     void LoadFromFile(const std::string& iniPath);
-    // The same from the INI text itself, and from an INI store.
-    void LoadFromText(const std::string& text);
+    // The same from an INI store.
     void LoadFromIni(const TMemIniFile& ini);
     // Raises EOrvaneError naming the path when a path cannot be a key of the
     // INI text (it holds "=", CR or LF, begins with ";" or a blank, or ends
@@ -93,7 +92,6 @@ public:
     std::string BuildInstall;
 
     void LoadFromFile(const std::string& iniPath);
-    void LoadFromText(const std::string& text);
     void LoadFromIni(const TMemIniFile& ini);
     // EOrvaneError when a text holds a line break (it cannot be one INI line).
     void SaveToFile(const std::string& iniPath) const;
@@ -109,7 +107,6 @@ public:
     std::string UIFile;
 
     void LoadFromFile(const std::string& iniPath);
-    void LoadFromText(const std::string& text);
     void LoadFromIni(const TMemIniFile& ini);
     void SaveToFile(const std::string& iniPath) const;
     std::string GetText() const;

@@ -39,6 +39,10 @@ QMessageBox::StandardButton MessageDlg(const QString& text, TDlgKind kind, QMess
     return QMessageBox::StandardButton(box.exec());
 }
 
+bool Confirmed(const QString& question, QWidget* parent) {
+    return MessageDlg(question, TDlgKind::Confirmation, QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
+}
+
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }

@@ -19,6 +19,9 @@ QMessageBox::StandardButton MessageDlg(const QString& text, TDlgKind kind,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                        QWidget* parent = nullptr);
 
+// Asks a question with the buttons Yes and No; true for Yes.
+bool Confirmed(const QString& question, QWidget* parent = nullptr);
+
 // Replaces the message boxes (tests); an empty handler restores them.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 

@@ -180,7 +180,7 @@ void TfmScrSvr::Open() {
         FailAndClose(e.what(), TDlgKind::Error);
         return;
     }
-    if (!FClosing && !FClosed && FServices.RunFrameLoop) StartFrameLoop();
+    if (!FClosing && !FClosed && FServices.RunFrameLoop) FFrameLoop->Start();
 }
 
 void TfmScrSvr::FormShow() {
@@ -262,8 +262,6 @@ void TfmScrSvr::FormShow() {
     }
     // 14. The frame loop marks the last frame end when it starts.
 }
-
-void TfmScrSvr::StartFrameLoop() { FFrameLoop->Start(); }
 
 // ------------------------------------------------------------------ frame loop
 

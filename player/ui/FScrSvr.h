@@ -245,7 +245,6 @@ private:
     void ChangeSpeeds(int delta);
     TBitmap32* EngineOutput();
     void TransitionEnded(bool completed, const std::string& error);
-    void StartFrameLoop();
     void FreeResources();
 
     TScrSvrServices FServices;

@@ -138,7 +138,7 @@ TEST(FloodFill, MatchesAFourConnectedReferenceOnRandomMasks) {
         const int sx = int(random() % unsigned(w)), sy = int(random() % unsigned(h));
         const TColor32 color = palette[random() % 3];
         ReferenceFill(expected, sx, sy, color);
-        FloodFillMask(mask, sx, sy, color);
+        FloodFill(mask, sx, sy, color);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(mask.Pixel(x, y), expected.Pixel(x, y)) << "round " << round << " at " << x << "," << y;
@@ -149,7 +149,7 @@ TEST(FloodFill, DiagonalNeighboursDoNotConnect) {
     // A diagonal wall of region 1 parts two black areas.
     TBitmap32 mask(6, 6);
     for (int i = 0; i < 6; ++i) mask.SetPixel(i, i, RegionColors[0]);
-    const TRect r = FloodFillMask(mask, 5, 0, RegionColors[3]);
+    const TRect r = FloodFill(mask, 5, 0, RegionColors[3]);
     EXPECT_EQ(mask.Pixel(4, 0), RegionColors[3]);
     EXPECT_EQ(mask.Pixel(5, 4), RegionColors[3]);
     EXPECT_EQ(mask.Pixel(0, 5), 0u);
@@ -164,9 +164,9 @@ TEST(FloodFill, OutsideTheMaskOrOnTheFillColourChangesNothing) {
     TBitmap32 mask = Patterned(8, 5);
     const TBitmap32 before = Patterned(8, 5);
     const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {8, 0}, {0, 5}, {-1000, 3}, {3, 100000}};
-    for (const auto& [x, y] : outside) EXPECT_EQ(FloodFillMask(mask, x, y, RegionColors[0]).Width(), 0);
+    for (const auto& [x, y] : outside) EXPECT_EQ(FloodFill(mask, x, y, RegionColors[0]).Width(), 0);
     mask.SetPixel(2, 2, RegionColors[0]);
-    EXPECT_EQ(FloodFillMask(mask, 2, 2, RegionColors[0]).Width(), 0);
+    EXPECT_EQ(FloodFill(mask, 2, 2, RegionColors[0]).Width(), 0);
     mask.SetPixel(2, 2, before.Pixel(2, 2));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(mask.Pixel(x, y), before.Pixel(x, y));
@@ -181,7 +181,7 @@ TEST(FloodFill, FollowsALongWindingCorridorWithoutRecursion) {
         for (int x = 0; x < w; ++x) mask.SetPixel(x, y, RegionColors[0]);
         mask.SetPixel((y / 2) % 2 == 0 ? w - 1 : 0, y, 0);  // the gap that turns the corridor
     }
-    FloodFillMask(mask, 0, 0, RegionColors[1]);
+    FloodFill(mask, 0, 0, RegionColors[1]);
     EXPECT_EQ(mask.Pixel(0, h - 1), RegionColors[1]);
     EXPECT_EQ(mask.Pixel(w / 2, h - 1), RegionColors[1]);
     EXPECT_EQ(mask.Pixel(w - 1, 1), RegionColors[1]);
@@ -191,7 +191,7 @@ TEST(FloodFill, FollowsALongWindingCorridorWithoutRecursion) {
 TEST(FloodFill, ReplacesAnyExactValueAndKeepsTheFourthByteOfTheFillColour) {
     TBitmap32 mask(4, 4);
     mask.Clear(0xFF0000FFu);  // blue with a fourth byte: no region
-    FloodFillMask(mask, 1, 1, RegionColors[0]);
+    FloodFill(mask, 1, 1, RegionColors[0]);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(mask.Pixel(x, y), RegionColors[0]);
 }
