@@ -47,8 +47,7 @@ TfmCreateAVI::TfmCreateAVI(QWidget* owner, TAnimEngine& engine, std::string conf
       FBuild([this] { BuildStep(); }, TFramePacer(FClock, 0)),
       FOpener(OpenWithDesktop) {
     ui->setupUi(this);
-    AcceptDigitsOnly(ui->Edit1);
-    AcceptDigitsOnly(ui->Edit2);
+    SetUpSizeEdits(ui->Edit1, ui->Edit2);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setSingleShot(true);
     Timer1.setInterval(kPreviewStartMs);

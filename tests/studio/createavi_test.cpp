@@ -71,6 +71,17 @@ protected:
     std::vector<std::string> Opened;
 };
 
+// Each control is announced by its own label; the two size edits, which
+// share the one label "x", by the side each holds.
+TEST_F(CreateAVI, ControlsCarryTheNamesOfTheirLabels) {
+    Open(640, 480);
+    const std::pair<const char*, const char*> named[] = {
+        {"Edit1", "Width"},      {"Edit2", "Height"},        {"tbSpeed", "Animation Speed"},
+        {"spFPS", "Frame/Sec"}, {"spLength", "AVI Length"}, {"cbbCodec", "Video Compressor"},
+    };
+    for (const auto& [control, name] : named) EXPECT_EQ(AnnouncedName(Child<QWidget>(control)), name) << control;
+}
+
 // The rows of a decoded BGRA frame from y0 to y1 equal those of another.
 bool SameRows(const TDecodedPlanes& a, const TDecodedPlanes& b, int y0, int y1) {
     const size_t row = size_t(a.RowBytes[0]);

@@ -336,16 +336,8 @@ TEST_F(StudioPanels, ControlsCarryTheNamesOfTheirLabels) {
         {p.tbWeatherParam3, "Wind"},
         {p.tbWeatherParam4, "Length"},
     };
-    // What a screen reader says for a control: its name; for a drop-down
-    // list, whose name here is the item it shows, the label it is labelled by.
-    auto announced = [](QWidget* control) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
-        if (!a) return QString();
-        if (a->role() != QAccessible::ComboBox) return a->text(QAccessible::Name);
-        const auto labels = a->relations(QAccessible::Label);
-        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
-    };
-    for (const auto& [control, name] : named) EXPECT_EQ(announced(control), name) << control->objectName().toStdString();
+    for (const auto& [control, name] : named)
+        EXPECT_EQ(AnnouncedName(control), name) << control->objectName().toStdString();
 
     // The pop-up is found as the menu of its button.
     QMenu* menu = w.mnuWaveSetting->Menu();
