@@ -33,7 +33,9 @@ const QString kBuildFailed = QStringLiteral(
     "- The codec that you choose is not compatible with the image format.\r\n"
     "Please try changing the resolution first, if the error still occurs use different codec.");
 
-void OpenWithDesktop(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(DisplayPath(path))); }
+bool OpenWithDesktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(DisplayPath(path)));
+}
 
 }  // namespace
 
@@ -398,7 +400,9 @@ void TfmCreateAVI::FinishBuild(bool cancelled) {
             MessageDlg(QStringLiteral("File ") + DisplayPath(ExtractFileName(FTarget)) +
                            QStringLiteral(" has been successfully created."),
                        TDlgKind::Information, QMessageBox::Ok, this);
-            if (ui->cbView->isChecked() && FOpener) FOpener(FTarget);
+            if (ui->cbView->isChecked() && FOpener && !FOpener(FTarget))
+                MessageDlg(QStringLiteral("The video %1 could not be opened.").arg(DisplayPath(FTarget)),
+                           TDlgKind::Error, QMessageBox::Ok, this);
         }
     }
     ShowBuildError(FResult);

@@ -37,7 +37,8 @@ class TProject;
 class TfmCreateAVI : public QDialog {
     Q_OBJECT
 public:
-    using TFileOpener = std::function<void(const std::string& path)>;
+    // Opens a file; false when nothing could open it.
+    using TFileOpener = std::function<bool(const std::string& path)>;
 
     // engine: the studio's engine, bound to the project and started (not
     // owned). configFolder: the folder of "GDStudio.ini". clock: the
@@ -47,7 +48,7 @@ public:
     ~TfmCreateAVI() override;
 
     // Opens a finished video when "View video when finish" is ticked; the
-    // desktop's viewer by default.
+    // desktop's viewer by default. A video no viewer opens is reported.
     void SetFileOpener(TFileOpener opener) { FOpener = std::move(opener); }
 
     // The size the video is written at (always even).

@@ -41,7 +41,10 @@ protected:
     TfmCreateAVI* Open(int w, int h, int weatherType = 0) {
         Scene = std::make_unique<TStudioScene>(w, h, weatherType);
         Dlg = std::make_unique<TfmCreateAVI>(nullptr, Scene->Engine, Work.Path().string());
-        Dlg->SetFileOpener([this](const std::string& path) { Opened.push_back(path); });
+        Dlg->SetFileOpener([this](const std::string& path) {
+            Opened.push_back(path);
+            return ViewerOpens;
+        });
         Dlg->show();
         return Dlg.get();
     }
@@ -69,6 +72,7 @@ protected:
     std::unique_ptr<TStudioScene> Scene;
     std::unique_ptr<TfmCreateAVI> Dlg;
     std::vector<std::string> Opened;
+    bool ViewerOpens = true;  // what the file opener answers
 };
 
 // Each control is announced by its own label; the two size edits, which
@@ -434,6 +438,20 @@ TEST_F(CreateAVI, UnwritableSettingsRestoreTheEngineFirst) {
     EXPECT_EQ(message.toStdString(), "Unable to write to " + notAFolder + "/GDStudio.ini");
     EXPECT_TRUE(timeBasedAtMessage);
     EXPECT_FALSE(Dlg->isVisible());
+}
+
+// A finished video that no viewer opens is reported after the success.
+TEST_F(CreateAVI, AVideoNoViewerOpensIsReported) {
+    ViewerOpens = false;
+    Open(320, 240);
+    TypeNumber(Dlg.get(), "spLength", 1);
+    Build("lake.avi");
+    const std::string path = Work / "lake.avi";
+    EXPECT_EQ(Opened, std::vector<std::string>{path});
+    EXPECT_EQ(Messages.Texts, (std::vector<std::string>{"File lake.avi has been successfully created.",
+                                                        "The video " + path + " could not be opened."}));
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
+    EXPECT_TRUE(fs::exists(path));
 }
 
 TEST_F(CreateAVI, WeatherGoesIntoTheVideoWhenAsked) {
