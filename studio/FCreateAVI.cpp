@@ -119,6 +119,7 @@ void TfmCreateAVI::FormShow() {
     if (chosen == ui->RadioButton1) RadioButton1Click();
     else if (chosen == ui->RadioButton2) RadioButton2Click();
     else if (chosen == ui->RadioButton4) RadioButton4Click();
+    else ClearVideoSize();
 
     ui->tbSpeed->setValue(Config->GetWaterSpeed());
     ui->spFPS->setValue(Config->GetFPS());
@@ -198,6 +199,15 @@ void TfmCreateAVI::SetVideoSize(int32_t width, int32_t height) {
     FVideoWidth = width + (width & 1);
     FVideoHeight = height + (height & 1);
     ui->lblImgSize->setText(QStringLiteral("Video Resolution : %1x%2").arg(width).arg(height));
+}
+
+void TfmCreateAVI::ClearVideoSize() {
+    FVideoWidth = FVideoHeight = 0;
+    ui->lblImgSize->clear();
+}
+
+bool TfmCreateAVI::SizeChosen() const {
+    return ui->RadioButton1->isChecked() || ui->RadioButton2->isChecked() || ui->RadioButton4->isChecked();
 }
 
 void TfmCreateAVI::ApplyPreset(int32_t boxWidth, int32_t boxHeight) {
@@ -285,6 +295,10 @@ void TfmCreateAVI::StopPreview() {
 // Build
 
 bool TfmCreateAVI::CheckVideoSize() {
+    if (!SizeChosen()) {
+        MessageDlg(QStringLiteral("Please choose a size for the video."), TDlgKind::Information, QMessageBox::Ok, this);
+        return false;
+    }
     int64_t w = FVideoWidth, h = FVideoHeight, typed = 0;
     if (ui->RadioButton4->isChecked() && !(EditNumber(ui->Edit1, typed) && EditNumber(ui->Edit2, typed))) w = h = 0;
     const std::string problem = ExportSizeProblem("video", w, h);

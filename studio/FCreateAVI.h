@@ -84,6 +84,10 @@ private:
     void ApplyPreset(int32_t boxWidth, int32_t boxHeight);
     void EnableCustomSize(bool on);
     void SetVideoSize(int32_t width, int32_t height);
+    // No size button is on (a stored choice out of range): no size is
+    // shown and none is made.
+    void ClearVideoSize();
+    bool SizeChosen() const;
     void FillCodecList(const std::string& storedCodec);
     int32_t FramesPerSecond() const;
     void UpdateSpeed();
@@ -93,8 +97,8 @@ private:
     void PreviewStep();
     void StopPreview();
 
-    // A size of 0, an empty custom edit or a size beyond the picture limit
-    // is refused with a message.
+    // No size chosen, a size of 0, an empty custom edit or a size beyond the
+    // picture limit is refused with a message.
     bool CheckVideoSize();
     void StartBuild(const std::string& path, const std::string& codec);
     void BuildStep();

@@ -235,13 +235,21 @@ TEST_F(CreateAVI, RefusedSizesAskForNoFile) {
     }
 }
 
-// The stored size choice selects its button; one out of range selects none,
-// and then Create asks for a size before any file, and the choice is kept.
+// The stored size choice selects its button and shows its size; one out of
+// range selects none and shows no size, and then Create asks the user to
+// choose a size before any file, and the choice is kept.
 TEST_F(CreateAVI, StoredSizeChoice) {
     const struct {
         const char* stored;
         const char* on;  // null: no button
-    } cases[] = {{"0", "RadioButton1"}, {"1", "RadioButton2"}, {"2", "RadioButton4"}, {"3", nullptr}, {"-1", nullptr}};
+        const char* shown;
+    } cases[] = {
+        {"0", "RadioButton1", "Video Resolution : 320x240"},
+        {"1", "RadioButton2", "Video Resolution : 640x480"},
+        {"2", "RadioButton4", "Video Resolution : 320x240"},  // the stored custom size
+        {"3", nullptr, ""},
+        {"-1", nullptr, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Messages.Texts.clear();
@@ -249,12 +257,13 @@ TEST_F(CreateAVI, StoredSizeChoice) {
         Open(640, 480);
         for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton4"})
             EXPECT_EQ(Child<QRadioButton>(name)->isChecked(), c.on && std::strcmp(name, c.on) == 0) << name;
+        EXPECT_EQ(Child<QLabel>("lblImgSize")->text().toStdString(), c.shown);
         if (!c.on) {
             TNoSaveDialog watch;
             Click(Dlg.get(), "Button4");
             EXPECT_EQ(watch.Shown, 0);
-            ASSERT_EQ(Messages.Texts.size(), 1u);
-            EXPECT_NE(Messages.Texts[0].find("video"), std::string::npos) << Messages.Texts[0];
+            EXPECT_EQ(Messages.Texts, std::vector<std::string>{"Please choose a size for the video."});
+            EXPECT_EQ(Dlg->VideoWidth(), 0);
         }
         Dlg->close();
         EXPECT_EQ(Ini("SizeIdx"), c.stored);
