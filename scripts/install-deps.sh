@@ -11,9 +11,10 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # headless display, screenshots, a General MIDI sound font for music
+  # headless display, screenshots, a General MIDI sound font for music,
+  # the desktop's checker of desktop entries
   libx11-dev
-  xvfb xauth x11-utils xdotool imagemagick timgm6mb-soundfont
+  xvfb xauth x11-utils xdotool imagemagick timgm6mb-soundfont desktop-file-utils
 )
 
 missing=()

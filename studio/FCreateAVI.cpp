@@ -33,7 +33,9 @@ const QString kBuildFailed = QStringLiteral(
     "- The codec that you choose is not compatible with the image format.\r\n"
     "Please try changing the resolution first, if the error still occurs use different codec.");
 
-void OpenWithDesktop(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(DisplayPath(path))); }
+bool OpenWithDesktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(DisplayPath(path)));
+}
 
 }  // namespace
 
@@ -47,8 +49,7 @@ TfmCreateAVI::TfmCreateAVI(QWidget* owner, TAnimEngine& engine, std::string conf
       FBuild([this] { BuildStep(); }, TFramePacer(FClock, 0)),
       FOpener(OpenWithDesktop) {
     ui->setupUi(this);
-    AcceptDigitsOnly(ui->Edit1);
-    AcceptDigitsOnly(ui->Edit2);
+    SetUpSizeEdits(ui->Edit1, ui->Edit2);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setSingleShot(true);
     Timer1.setInterval(kPreviewStartMs);
@@ -118,6 +119,7 @@ void TfmCreateAVI::FormShow() {
     if (chosen == ui->RadioButton1) RadioButton1Click();
     else if (chosen == ui->RadioButton2) RadioButton2Click();
     else if (chosen == ui->RadioButton4) RadioButton4Click();
+    else ClearVideoSize();
 
     ui->tbSpeed->setValue(Config->GetWaterSpeed());
     ui->spFPS->setValue(Config->GetFPS());
@@ -197,6 +199,15 @@ void TfmCreateAVI::SetVideoSize(int32_t width, int32_t height) {
     FVideoWidth = width + (width & 1);
     FVideoHeight = height + (height & 1);
     ui->lblImgSize->setText(QStringLiteral("Video Resolution : %1x%2").arg(width).arg(height));
+}
+
+void TfmCreateAVI::ClearVideoSize() {
+    FVideoWidth = FVideoHeight = 0;
+    ui->lblImgSize->clear();
+}
+
+bool TfmCreateAVI::SizeChosen() const {
+    return ui->RadioButton1->isChecked() || ui->RadioButton2->isChecked() || ui->RadioButton4->isChecked();
 }
 
 void TfmCreateAVI::ApplyPreset(int32_t boxWidth, int32_t boxHeight) {
@@ -284,6 +295,10 @@ void TfmCreateAVI::StopPreview() {
 // Build
 
 bool TfmCreateAVI::CheckVideoSize() {
+    if (!SizeChosen()) {
+        MessageDlg(QStringLiteral("Please choose a size for the video."), TDlgKind::Information, QMessageBox::Ok, this);
+        return false;
+    }
     int64_t w = FVideoWidth, h = FVideoHeight, typed = 0;
     if (ui->RadioButton4->isChecked() && !(EditNumber(ui->Edit1, typed) && EditNumber(ui->Edit2, typed))) w = h = 0;
     const std::string problem = ExportSizeProblem("video", w, h);
@@ -399,7 +414,9 @@ void TfmCreateAVI::FinishBuild(bool cancelled) {
             MessageDlg(QStringLiteral("File ") + DisplayPath(ExtractFileName(FTarget)) +
                            QStringLiteral(" has been successfully created."),
                        TDlgKind::Information, QMessageBox::Ok, this);
-            if (ui->cbView->isChecked() && FOpener) FOpener(FTarget);
+            if (ui->cbView->isChecked() && FOpener && !FOpener(FTarget))
+                MessageDlg(QStringLiteral("The video %1 could not be opened.").arg(DisplayPath(FTarget)),
+                           TDlgKind::Error, QMessageBox::Ok, this);
         }
     }
     ShowBuildError(FResult);

@@ -37,7 +37,8 @@ class TProject;
 class TfmCreateAVI : public QDialog {
     Q_OBJECT
 public:
-    using TFileOpener = std::function<void(const std::string& path)>;
+    // Opens a file; false when nothing could open it.
+    using TFileOpener = std::function<bool(const std::string& path)>;
 
     // engine: the studio's engine, bound to the project and started (not
     // owned). configFolder: the folder of "GDStudio.ini". clock: the
@@ -47,7 +48,7 @@ public:
     ~TfmCreateAVI() override;
 
     // Opens a finished video when "View video when finish" is ticked; the
-    // desktop's viewer by default.
+    // desktop's viewer by default. A video no viewer opens is reported.
     void SetFileOpener(TFileOpener opener) { FOpener = std::move(opener); }
 
     // The size the video is written at (always even).
@@ -83,6 +84,10 @@ private:
     void ApplyPreset(int32_t boxWidth, int32_t boxHeight);
     void EnableCustomSize(bool on);
     void SetVideoSize(int32_t width, int32_t height);
+    // No size button is on (a stored choice out of range): no size is
+    // shown and none is made.
+    void ClearVideoSize();
+    bool SizeChosen() const;
     void FillCodecList(const std::string& storedCodec);
     int32_t FramesPerSecond() const;
     void UpdateSpeed();
@@ -92,8 +97,8 @@ private:
     void PreviewStep();
     void StopPreview();
 
-    // A size of 0, an empty custom edit or a size beyond the picture limit
-    // is refused with a message.
+    // No size chosen, a size of 0, an empty custom edit or a size beyond the
+    // picture limit is refused with a message.
     bool CheckVideoSize();
     void StartBuild(const std::string& path, const std::string& codec);
     void BuildStep();

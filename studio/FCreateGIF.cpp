@@ -7,10 +7,10 @@
 #include "uAnimEngine.h"
 #include "uExportDialogKit.h"
 #include "uExportSize.h"
+#include "uLinkLabel.h"
 #include "uOVProject.h"
 #include "ui_FCreateGIF.h"
 
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -33,9 +33,7 @@ TfmCreateGIF::TfmCreateGIF(QWidget* owner, TAnimEngine& engine, TProject& projec
       FPreview([this] { PreviewStep(); }, TFramePacer(FClock, 100)),
       FBuild([this] { BuildStep(); }, TFramePacer(FClock, 0)) {
     ui->setupUi(this);
-    AcceptDigitsOnly(ui->Edit1);
-    AcceptDigitsOnly(ui->Edit2);
-    ui->lbl2->installEventFilter(this);
+    SetUpSizeEdits(ui->Edit1, ui->Edit2);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setSingleShot(true);
     Timer1.setInterval(kPreviewStartMs);
@@ -49,6 +47,7 @@ TfmCreateGIF::TfmCreateGIF(QWidget* owner, TAnimEngine& engine, TProject& projec
     connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(ui->Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
     connect(ui->cbProportional, &QCheckBox::toggled, this, [this] { cbProportionalClick(); });
+    connect(ui->lbl2, &TLinkLabel::clicked, this, [this] { lbl2Click(); });
 }
 
 TfmCreateGIF::~TfmCreateGIF() {
@@ -72,15 +71,6 @@ void TfmCreateGIF::done(int result) {
         FormClose();
     }
     QDialog::done(result);
-}
-
-bool TfmCreateGIF::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->lbl2 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        lbl2Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfmCreateGIF::FormShow() {

@@ -50,7 +50,7 @@ TfmStudio::TfmStudio(std::vector<std::string> args, std::string studioDir, QWidg
 
     fmWorksheet = new TfmWorksheet(this);
     setCentralWidget(fmWorksheet);
-    connect(fmWorksheet, &QWidget::windowTitleChanged, this, [this] { ShowWorksheetTitle(); });
+    connect(fmWorksheet, &QWidget::windowTitleChanged, this, [this] { UpdateCaption(); });
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -208,14 +208,18 @@ void TfmStudio::SetLeftPanelVisible(bool visible) { dockLeft->setVisible(visible
 
 void TfmStudio::SetModified(bool modified) {
     Modified = modified;
-    setWindowModified(modified);
+    UpdateCaption();
 }
 
-void TfmStudio::ShowWorksheetTitle() {
-    const QString title = fmWorksheet->windowTitle().trimmed();
+// The caption follows the project shown: its title (the worksheet's) and the
+// modified mark while it has changes. With no project shown it is the
+// program's name alone, although the closed project keeps its changes for
+// the question on exit.
+void TfmStudio::UpdateCaption() {
+    const QString title = FProjectShown ? fmWorksheet->windowTitle().trimmed() : QString();
     setWindowTitle(title.isEmpty() ? QStringLiteral("Galdrin Studio[*]")
                                    : QStringLiteral("Galdrin Studio - [%1[*]]").arg(title));
-    setWindowModified(Modified);
+    setWindowModified(Modified && FProjectShown);
 }
 
 // ------------------------------------------------------------ command states
@@ -242,6 +246,7 @@ void TfmStudio::RunGuarded(const std::function<void()>& handler) {
 void TfmStudio::EnableProjectCommands(bool enabled) {
     FProjectShown = enabled;
     UpdateCommandStates();
+    UpdateCaption();
 }
 
 void TfmStudio::UpdateUndoCommands() { UpdateCommandStates(); }

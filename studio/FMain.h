@@ -295,7 +295,7 @@ private:
     // False (after the download prompt) when the player is not installed.
     bool PlayerInstalled();
     void SetLeftPanelVisible(bool visible);
-    void ShowWorksheetTitle();
+    void UpdateCaption();
 
     // Worksheet notifications (installed by FormShow).
     void WorksheetViewChanged();

@@ -76,15 +76,18 @@ TLeftPanel::TLeftPanel(TfmStudio& owner, QWidget* host) : QObject(host), W(owner
     Pages->addWidget(CreateWaterPage());
     Pages->addWidget(CreateWeatherPage());
     Pages->addWidget(CreateSoundPage());
-    Pages->addWidget(CreateObjectsPage());
+    // The objects page is made, and kept up to date with the project, but
+    // never placed in the window: no tab leads to it, and nothing of it is
+    // shown, reached with the keyboard or announced by a screen reader. A
+    // tab that is only hidden would still be in the tab list that assistive
+    // technology reads and presses.
+    FObjectsPage.reset(CreateObjectsPage());
     tabEffect = new QTabBar(effects);
     tabEffect->setObjectName("tabEffect");
     tabEffect->setShape(QTabBar::RoundedSouth);
     tabEffect->setExpanding(false);
-    const QString captions[4] = {QStringLiteral("Water"), QStringLiteral("Weather"), QStringLiteral("Sound"),
-                                 QStringLiteral("Objects")};
-    for (int tag = 0; tag < 4; ++tag) tabEffect->setTabData(tabEffect->addTab(captions[tag]), tag);
-    tabEffect->setTabVisible(3, false);  // the objects page cannot be reached
+    const QString captions[3] = {QStringLiteral("Water"), QStringLiteral("Weather"), QStringLiteral("Sound")};
+    for (int tag = 0; tag < 3; ++tag) tabEffect->setTabData(tabEffect->addTab(captions[tag]), tag);
     effectsLayout->addWidget(Pages);
     effectsLayout->addWidget(tabEffect);
     layout->addWidget(effects);
@@ -107,6 +110,8 @@ TLeftPanel::TLeftPanel(TfmStudio& owner, QWidget* host) : QObject(host), W(owner
     tabEffect->setCurrentIndex(0);  // the water page in front
     Pages->setCurrentIndex(0);
 }
+
+TLeftPanel::~TLeftPanel() = default;
 
 QWidget* TLeftPanel::CreateMaskBlock(QWidget* parent) {
     auto* block = new QGroupBox(QStringLiteral("Water Mask"), parent);

@@ -1,7 +1,7 @@
 // The studio's left panel: the "Water Mask" block (region buttons, pen and
-// fill, pen size with its sample), the four effect pages above their tab
-// bar (water, weather, sound and the hidden objects page) and the
-// navigator. Its controls keep the form's names and its handlers the
+// fill, pen size with its sample), the effect pages above their tab bar
+// (water, weather, sound; the objects page is kept outside the window) and
+// the navigator. Its controls keep the form's names and its handlers the
 // form's; it belongs to the main window, whose project, engine and
 // worksheet it edits and shows.
 //
@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QBoxLayout;
@@ -55,6 +56,7 @@ class TLeftPanel : public QObject {
 public:
     // Builds the controls into host (the main window's pnlLeft).
     TLeftPanel(TfmStudio& owner, QWidget* host);
+    ~TLeftPanel() override;
 
     // ---- Refreshes ----
     // ShowProject's order: ShowNavigatorPicture, the region (the main
@@ -85,11 +87,11 @@ public:
 
     // ---- The effect pages ----
     QStackedWidget* Pages = nullptr;
-    QTabBar* tabEffect = nullptr;  // "Water", "Weather", "Sound", "Objects" (hidden); Tag as tab data
+    QTabBar* tabEffect = nullptr;  // "Water", "Weather", "Sound"; Tag as tab data
     QWidget* Panel9 = nullptr;     // water
     QWidget* Panel10 = nullptr;    // weather
     QWidget* Panel1 = nullptr;     // sound
-    QWidget* Panel8 = nullptr;     // objects
+    QWidget* Panel8 = nullptr;     // objects: not in the window, no tab
     void tabEffectTabSelected(int index);
 
     // Water page.
@@ -155,7 +157,7 @@ public:
     void ToolButton6Click();
     void ToolButton10Click();
 
-    // Objects page (its tab is hidden).
+    // Objects page (out of the user's reach: the handlers run from code).
     QListWidget* lstObjects = nullptr;
     QAction* TBXItem13 = nullptr;  // "Add"
     QAction* TBXItem14 = nullptr;  // "Edit"
@@ -217,4 +219,5 @@ private:
     bool AutoViewOn() const;
 
     TfmStudio& W;
+    std::unique_ptr<QWidget> FObjectsPage;  // Panel8, owned here, never in the window
 };

@@ -31,8 +31,11 @@ bool ConfirmOverwrite(QWidget* owner, const std::string& path) {
                      owner);
 }
 
-void AcceptDigitsOnly(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+void SetUpSizeEdits(QLineEdit* width, QLineEdit* height) {
+    for (QLineEdit* edit : {width, height})
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+    width->setAccessibleName(QStringLiteral("Width"));
+    height->setAccessibleName(QStringLiteral("Height"));
 }
 
 bool EditNumber(const QLineEdit* edit, int64_t& value) {

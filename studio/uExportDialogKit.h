@@ -1,6 +1,6 @@
 // Pieces the studio's export dialogs share: choosing the file to write, the
 // question before an existing file is replaced, and the custom size edits
-// that take digits only.
+// that take digits only and say which side they hold.
 #pragma once
 
 #include <QString>
@@ -21,8 +21,10 @@ std::string ChooseExportTarget(QWidget* owner, const QString& dialogName, const 
 // it?" with Yes and No. True when nothing is there or Yes was answered.
 bool ConfirmOverwrite(QWidget* owner, const std::string& path);
 
-// The edit takes the digits 0 to 9 only (typed or pasted), at most nine.
-void AcceptDigitsOnly(QLineEdit* edit);
+// The custom size edits: each takes the digits 0 to 9 only (typed or
+// pasted), at most nine, and is announced by the side it holds ("Width",
+// "Height"), since the one label between them reads "x".
+void SetUpSizeEdits(QLineEdit* width, QLineEdit* height);
 // The edit's number; false when it holds none (empty).
 bool EditNumber(const QLineEdit* edit, int64_t& value);
 

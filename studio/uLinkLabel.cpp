@@ -1,11 +1,55 @@
 #include "uLinkLabel.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+namespace {
+
+// What assistive technology is told of a link label: the link role, its
+// text as its name (unless it was given a name of its own), and the press
+// action, which clicks it once the caller has had its answer (a command
+// may open a modal window).
+class TLinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLinkLabelAccessible(TLinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const TLinkLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (!widget()->isEnabled() || !widget()->isVisible()) return;
+        QMetaObject::invokeMethod(static_cast<TLinkLabel*>(widget()), &TLinkLabel::clicked, Qt::QueuedConnection);
+    }
+};
+
+QAccessibleInterface* LinkLabelAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String(TLinkLabel::staticMetaObject.className())) return nullptr;
+    auto* label = qobject_cast<TLinkLabel*>(object);
+    return label ? new TLinkLabelAccessible(label) : nullptr;
+}
+
+}  // namespace
+
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkLabelAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setTextFormat(Qt::PlainText);
     QFont f = font();
     f.setUnderline(true);

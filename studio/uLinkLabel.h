@@ -2,6 +2,8 @@
 // and a click signal. The welcome panel's commands and recent projects.
 // The keyboard reaches it too (Tab), and Space or Return clicks it, so a
 // person who cannot use the mouse reaches every one of those commands.
+// Assistive technology finds it as a link named by its text, whose "press"
+// action clicks it.
 #pragma once
 
 #include <QLabel>
@@ -10,6 +12,7 @@ class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TLinkLabel(const QString& text = QString(), QWidget* parent = nullptr);
+    explicit TLinkLabel(QWidget* parent) : TLinkLabel(QString(), parent) {}
 
 signals:
     void clicked();

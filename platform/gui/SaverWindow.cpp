@@ -1,5 +1,7 @@
 #include "SaverWindow.h"
 
+#include "OrvaneApplication.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -20,6 +22,7 @@ void PrepareSaverWindow(QWidget* window) {
     window->setPalette(pal);
     window->setAutoFillBackground(true);
     window->setFocusPolicy(Qt::StrongFocus);
+    window->setWindowTitle(TOrvaneApplication::Title());
 }
 
 void RestoreCursor(QWidget* window) { window->unsetCursor(); }

@@ -9,7 +9,9 @@ class QWidget;
 
 void MakeSaverFullScreen(QWidget* window);
 // A playing window's own set-up at creation: black, taking the keys, kept
-// (not deleted) when it closes.
+// (not deleted) when it closes, and captioned with the program's title (what
+// task switchers show of it; without a caption the window system would show
+// the executable's file name).
 void PrepareSaverWindow(QWidget* window);
 // Restores the normal cursor (closing windows call it).
 void RestoreCursor(QWidget* window);

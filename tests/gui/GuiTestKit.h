@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "OrvaneApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -58,6 +59,16 @@ inline bool WaitUntilOnClock(const std::function<bool()>& condition, int64_t& no
             return false;
         },
         timeoutMs);
+}
+
+// What a screen reader says for a control: its name; for a drop-down list,
+// whose name is the item it shows, the label it is labelled by.
+inline QString AnnouncedName(QWidget* control) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+    if (!a) return QString();
+    if (a->role() != QAccessible::ComboBox) return a->text(QAccessible::Name);
+    const auto labels = a->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
 }
 
 // Replaces a line edit's text by typing, as a user does: select all,

@@ -1,16 +1,19 @@
 // The desktop registration: the desktop entries start the installed player
 // and studio with the opened file and the installed creator, whatever
 // characters the install folder holds; the file types of packages and
-// projects are known to the desktop.
+// projects are known to the desktop; every entry passes the desktop's own
+// checker of desktop entries.
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -70,17 +73,23 @@ int RunScript(const TTempDir& dir, const fs::path& pf) {
     return script.exitCode();
 }
 
-// Installs an executable stand-in for a program at relative, in a
+// Installs executable stand-ins for the programs at relatives, in a
 // program-files folder whose name holds what a desktop entry must quote,
-// and runs the script; the program's path.
-fs::path InstallAndRegister(const TTempDir& dir, const fs::path& relative) {
+// and runs the script; the programs' paths.
+std::vector<fs::path> InstallAndRegister(const TTempDir& dir, const std::vector<fs::path>& relatives) {
     const fs::path pf = dir.Path() / "Program \"files\" $HOME `x` 100% \\back";
-    const fs::path program = pf / relative;
-    fs::create_directories(program.parent_path());
-    WriteWholeFile(program.string(), "#!/bin/sh\n");
-    fs::permissions(program, fs::perms::owner_all);
+    std::vector<fs::path> programs;
+    for (const fs::path& relative : relatives) {
+        programs.push_back(pf / relative);
+        fs::create_directories(programs.back().parent_path());
+        WriteWholeFile(programs.back().string(), "#!/bin/sh\n");
+        fs::permissions(programs.back(), fs::perms::owner_all);
+    }
     EXPECT_EQ(RunScript(dir, pf), 0);
-    return program;
+    return programs;
+}
+fs::path InstallAndRegister(const TTempDir& dir, const fs::path& relative) {
+    return InstallAndRegister(dir, std::vector<fs::path>{relative}).front();
 }
 
 }  // namespace
@@ -148,5 +157,27 @@ TEST(StudioDesktop, EntryOpensProjectsWithTheInstalledStudio) {
     // Where the desktop's tool ran, the file type is in its database.
     if (fs::exists(dir / "xdg/mime/globs2")) {
         EXPECT_NE(ReadWholeFile(dir / "xdg/mime/globs2").find("application/x-galdrin-project:*.ovp"), std::string::npos);
+    }
+}
+
+// Every entry the script writes is one the desktops accept, as the desktop's
+// own checker says; that check needs the checker installed.
+TEST(Desktop, EveryWrittenEntryPassesTheDesktopsChecker) {
+    TTempDir dir;
+    InstallAndRegister(dir, {"Velmora/Orvane/OVScr", "Velmora/OVCreatorPro/OVCreatorPro",
+                             "Velmora/GaldrinStudio/GaldrinStudio"});
+    std::vector<fs::path> entries;
+    for (const auto& file : fs::directory_iterator(dir / "xdg/applications"))
+        if (file.path().extension() == ".desktop") entries.push_back(file.path());
+    EXPECT_EQ(entries.size(), 3u);
+
+    const QString checker = QStandardPaths::findExecutable("desktop-file-validate");
+    if (checker.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
+    for (const fs::path& entry : entries) {
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(checker, {QString::fromStdString(entry.string())});
+        ASSERT_TRUE(check.waitForFinished(60000)) << entry;
+        EXPECT_EQ(check.exitCode(), 0) << entry << ": " << check.readAll().toStdString();
     }
 }

@@ -34,7 +34,7 @@ namespace {
         TIniFile(settings + "/GDStudio.ini").WriteString("AVI", "Codec", codec);
         TStudioScene scene(640, 480);
         TfmCreateAVI dialog(nullptr, scene.Engine, settings);
-        dialog.SetFileOpener([](const std::string&) {});
+        dialog.SetFileOpener([](const std::string&) { return true; });
         dialog.show();
         rlimit rl{};
         getrlimit(RLIMIT_FSIZE, &rl);

@@ -41,7 +41,10 @@ protected:
     TfmCreateAVI* Open(int w, int h, int weatherType = 0) {
         Scene = std::make_unique<TStudioScene>(w, h, weatherType);
         Dlg = std::make_unique<TfmCreateAVI>(nullptr, Scene->Engine, Work.Path().string());
-        Dlg->SetFileOpener([this](const std::string& path) { Opened.push_back(path); });
+        Dlg->SetFileOpener([this](const std::string& path) {
+            Opened.push_back(path);
+            return ViewerOpens;
+        });
         Dlg->show();
         return Dlg.get();
     }
@@ -69,7 +72,19 @@ protected:
     std::unique_ptr<TStudioScene> Scene;
     std::unique_ptr<TfmCreateAVI> Dlg;
     std::vector<std::string> Opened;
+    bool ViewerOpens = true;  // what the file opener answers
 };
+
+// Each control is announced by its own label; the two size edits, which
+// share the one label "x", by the side each holds.
+TEST_F(CreateAVI, ControlsCarryTheNamesOfTheirLabels) {
+    Open(640, 480);
+    const std::pair<const char*, const char*> named[] = {
+        {"Edit1", "Width"},      {"Edit2", "Height"},        {"tbSpeed", "Animation Speed"},
+        {"spFPS", "Frame/Sec"}, {"spLength", "AVI Length"}, {"cbbCodec", "Video Compressor"},
+    };
+    for (const auto& [control, name] : named) EXPECT_EQ(AnnouncedName(Child<QWidget>(control)), name) << control;
+}
 
 // The rows of a decoded BGRA frame from y0 to y1 equal those of another.
 bool SameRows(const TDecodedPlanes& a, const TDecodedPlanes& b, int y0, int y1) {
@@ -220,13 +235,21 @@ TEST_F(CreateAVI, RefusedSizesAskForNoFile) {
     }
 }
 
-// The stored size choice selects its button; one out of range selects none,
-// and then Create asks for a size before any file, and the choice is kept.
+// The stored size choice selects its button and shows its size; one out of
+// range selects none and shows no size, and then Create asks the user to
+// choose a size before any file, and the choice is kept.
 TEST_F(CreateAVI, StoredSizeChoice) {
     const struct {
         const char* stored;
         const char* on;  // null: no button
-    } cases[] = {{"0", "RadioButton1"}, {"1", "RadioButton2"}, {"2", "RadioButton4"}, {"3", nullptr}, {"-1", nullptr}};
+        const char* shown;
+    } cases[] = {
+        {"0", "RadioButton1", "Video Resolution : 320x240"},
+        {"1", "RadioButton2", "Video Resolution : 640x480"},
+        {"2", "RadioButton4", "Video Resolution : 320x240"},  // the stored custom size
+        {"3", nullptr, ""},
+        {"-1", nullptr, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Messages.Texts.clear();
@@ -234,12 +257,13 @@ TEST_F(CreateAVI, StoredSizeChoice) {
         Open(640, 480);
         for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton4"})
             EXPECT_EQ(Child<QRadioButton>(name)->isChecked(), c.on && std::strcmp(name, c.on) == 0) << name;
+        EXPECT_EQ(Child<QLabel>("lblImgSize")->text().toStdString(), c.shown);
         if (!c.on) {
             TNoSaveDialog watch;
             Click(Dlg.get(), "Button4");
             EXPECT_EQ(watch.Shown, 0);
-            ASSERT_EQ(Messages.Texts.size(), 1u);
-            EXPECT_NE(Messages.Texts[0].find("video"), std::string::npos) << Messages.Texts[0];
+            EXPECT_EQ(Messages.Texts, std::vector<std::string>{"Please choose a size for the video."});
+            EXPECT_EQ(Dlg->VideoWidth(), 0);
         }
         Dlg->close();
         EXPECT_EQ(Ini("SizeIdx"), c.stored);
@@ -423,6 +447,20 @@ TEST_F(CreateAVI, UnwritableSettingsRestoreTheEngineFirst) {
     EXPECT_EQ(message.toStdString(), "Unable to write to " + notAFolder + "/GDStudio.ini");
     EXPECT_TRUE(timeBasedAtMessage);
     EXPECT_FALSE(Dlg->isVisible());
+}
+
+// A finished video that no viewer opens is reported after the success.
+TEST_F(CreateAVI, AVideoNoViewerOpensIsReported) {
+    ViewerOpens = false;
+    Open(320, 240);
+    TypeNumber(Dlg.get(), "spLength", 1);
+    Build("lake.avi");
+    const std::string path = Work / "lake.avi";
+    EXPECT_EQ(Opened, std::vector<std::string>{path});
+    EXPECT_EQ(Messages.Texts, (std::vector<std::string>{"File lake.avi has been successfully created.",
+                                                        "The video " + path + " could not be opened."}));
+    EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
+    EXPECT_TRUE(fs::exists(path));
 }
 
 TEST_F(CreateAVI, WeatherGoesIntoTheVideoWhenAsked) {

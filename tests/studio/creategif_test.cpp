@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -359,15 +360,41 @@ TEST_F(CreateGIF, FailedWrite) {
     EXPECT_EQ(FilesIn(Work.Path()), std::vector<std::string>{"sea.gif"});
 }
 
+// "Why?" is a link: a click, Return on it, or a screen reader's press
+// explains.
 TEST_F(CreateGIF, WhyExplainsTheMissingWeather) {
     Open(320, 240);
     auto* why = Child<QLabel>("lbl2");
     EXPECT_EQ(why->text(), "Why?");
-    QTest::mouseClick(why, Qt::LeftButton);
-    ASSERT_EQ(Messages.Texts.size(), 1u);
-    EXPECT_EQ(Messages.Texts[0],
-              "Weather effects (Snow/Rain) is disabled in GIF creation because snows/rain drops appear and move "
-              "randomly, so it's not feasible to create smooth and seamless animated GIF file.");
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(why);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "Why?");
+    const std::string why1 =
+        "Weather effects (Snow/Rain) is disabled in GIF creation because snows/rain drops appear and move "
+        "randomly, so it's not feasible to create smooth and seamless animated GIF file.";
+    const std::function<void()> ways[] = {
+        [&] { QTest::mouseClick(why, Qt::LeftButton); },
+        [&] {
+            why->setFocus();
+            QTest::keyClick(why, Qt::Key_Return);
+        },
+        [&] { link->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); },
+    };
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        ways[i]();
+        ASSERT_TRUE(WaitFor([&] { return Messages.Texts.size() == i + 1; }, 5000)) << i;
+        EXPECT_EQ(Messages.Texts[i], why1) << i;
+    }
+}
+
+// Each control is announced by its own label; the custom size edits, of
+// which only the width has a label ("Size"), by the side each holds.
+TEST_F(CreateGIF, ControlsCarryTheNamesOfTheirLabels) {
+    Open(320, 240);
+    const std::pair<const char*, const char*> named[] = {
+        {"Edit1", "Width"}, {"Edit2", "Height"}, {"tbSpeed", "Water Speed"}, {"spFPS", "Frame/Sec"}};
+    for (const auto& [control, name] : named) EXPECT_EQ(AnnouncedName(Child<QWidget>(control)), name) << control;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "uLinkLabel.h"
 
 #include <QPushButton>
+#include <QWindow>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -278,7 +279,9 @@ TEST_F(StudioTest, SaveAsWritesOnlyProjectNames) {
 }
 
 // Close keeps the project and its changes, so the exit question still covers
-// them; Properties marks the project changed only when the dialog changed it.
+// them, while the caption, which follows the project shown, loses the
+// project's title and its modified mark; Properties marks the project
+// changed only when the dialog changed it.
 TEST_F(StudioTest, CloseAndProperties) {
     const std::string path = FilesDir + "lake.ovp";
     WriteStudioProject(path);
@@ -299,8 +302,12 @@ TEST_F(StudioTest, CloseAndProperties) {
     EXPECT_TRUE(w.IsModified());
     EXPECT_EQ(w.CurrentProject().Title, "Evening");
     EXPECT_EQ(w.windowTitle(), "Galdrin Studio - [Evening[*]]");
+    // What the window system is given.
+    auto caption = [&w] { return w.windowHandle()->title().toStdString(); };
+    EXPECT_EQ(caption(), "Galdrin Studio - [Evening*]");
 
     w.Close1->trigger();
+    EXPECT_EQ(caption(), "Galdrin Studio");
     EXPECT_FALSE(w.ProjectShown());
     EXPECT_TRUE(w.pnlWelcome->isVisible());
     EXPECT_FALSE(w.pnlLeft->isVisible());

@@ -1,8 +1,8 @@
 // The studio's left panel as a user drives it: the water page's controls
 // writing the selected region's record, regions looked at without changing
 // anything, the weather types and their values, the sound slots, the
-// preset button, the pen-size sample, the navigator and the hidden objects
-// page's handlers.
+// preset button, the pen-size sample, the navigator, and the objects page
+// out of reach of every user, with its handlers.
 #include "StudioTestKit.h"
 
 #include "FAddEditSound.h"
@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -335,16 +336,8 @@ TEST_F(StudioPanels, ControlsCarryTheNamesOfTheirLabels) {
         {p.tbWeatherParam3, "Wind"},
         {p.tbWeatherParam4, "Length"},
     };
-    // What a screen reader says for a control: its name; for a drop-down
-    // list, whose name here is the item it shows, the label it is labelled by.
-    auto announced = [](QWidget* control) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
-        if (!a) return QString();
-        if (a->role() != QAccessible::ComboBox) return a->text(QAccessible::Name);
-        const auto labels = a->relations(QAccessible::Label);
-        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
-    };
-    for (const auto& [control, name] : named) EXPECT_EQ(announced(control), name) << control->objectName().toStdString();
+    for (const auto& [control, name] : named)
+        EXPECT_EQ(AnnouncedName(control), name) << control->objectName().toStdString();
 
     // The pop-up is found as the menu of its button.
     QMenu* menu = w.mnuWaveSetting->Menu();
@@ -360,6 +353,48 @@ TEST_F(StudioPanels, ControlsCarryTheNamesOfTheirLabels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+}
+
+// The objects page is out of reach: the tab list a screen reader reads holds
+// the three other pages, pressing each shows its own page only, and nothing
+// in the whole tree assistive technology walks belongs to the objects page.
+TEST_F(StudioPanels, ObjectsPageIsNotInTheAccessibilityTree) {
+    Open(RangedProject());
+    TLeftPanel& p = Panel();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(p.tabEffect);
+    ASSERT_NE(bar, nullptr);
+    const std::pair<const char*, QWidget*> pages[] = {{"Water", p.Panel9}, {"Weather", p.Panel10}, {"Sound", p.Panel1}};
+    QStringList tabs;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface* tab = bar->child(i);
+        if (!tab || tab->role() != QAccessible::PageTab) continue;
+        tabs << tab->text(QAccessible::Name);
+        QAccessibleActionInterface* action = tab->actionInterface();
+        ASSERT_NE(action, nullptr);
+        action->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_NE(p.Pages->currentWidget(), p.Panel8);
+        const auto shown = std::find_if(std::begin(pages), std::end(pages), [&](const auto& page) {
+            return tab->text(QAccessible::Name) == page.first;
+        });
+        ASSERT_NE(shown, std::end(pages)) << tab->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(p.Pages->currentWidget(), shown->second);
+        EXPECT_FALSE(p.Panel8->isVisible());
+    }
+    EXPECT_EQ(tabs, (QStringList{"Water", "Weather", "Sound"}));
+
+    // Every interface reachable from the application's root.
+    int walked = 0;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        ++walked;
+        if (auto* widget = qobject_cast<QWidget*>(node->object())) {
+            EXPECT_FALSE(widget == p.Panel8 || p.Panel8->isAncestorOf(widget)) << widget->objectName().toStdString();
+        }
+        EXPECT_NE(node->text(QAccessible::Name), "Objects");
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i)) walk(child);
+    };
+    walk(QAccessible::queryAccessibleInterface(qApp));
+    EXPECT_GT(walked, 50);  // the window's controls were walked
 }
 
 // ------------------------------------------------------------ the mask block
@@ -420,8 +455,6 @@ TEST_F(StudioPanels, EraseResetsTheEngineOnlyDuringThePreview) {
 TEST_F(StudioPanels, WeatherTypesBringTheirValues) {
     TfmStudio& w = Open(RangedProject());
     TLeftPanel& p = Panel();
-    EXPECT_TRUE(p.tabEffect->isTabVisible(0));
-    EXPECT_FALSE(p.tabEffect->isTabVisible(3));  // "Objects"
     ClickTab(p, 1);
     EXPECT_EQ(p.Pages->currentWidget(), p.Panel10);
     EXPECT_EQ(p.tbSnowSpeed->Mark(), 10);

@@ -10,6 +10,7 @@
 #include "FAbout.h"
 #include "FScrSvr.h"
 #include "Folders.h"
+#include "OrvaneApplication.h"
 #include "Tick.h"
 #include "uAnimEngine.h"
 #include "uWelcomePanel.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace fs = std::filesystem;
 
@@ -114,6 +116,7 @@ struct TFullScreenSeen {
     bool KeysKeptItOpen = false;
     bool ClosedByClick = false;
     bool CommandsReEntered = false;
+    QString Caption;  // as the window system is given it
 };
 
 int PlayerWindows() {
@@ -127,6 +130,7 @@ int PlayerWindows() {
 // do not close it in the studio's mode) and clicks it closed.
 void DriveFullScreen(TFullScreenSeen& seen, TfmStudio& studio) {
     seen.Window = WhenModal<TfmScrSvr>([&seen, &studio](TfmScrSvr* s) {
+        seen.Caption = s->windowHandle() ? s->windowHandle()->title() : QString();
         seen.Stretch = s->StretchOn();
         seen.Proportional = s->ProportionalOn();
         seen.AutoPreviewPaused = !studio.AutoPreviewRunning() && !studio.Worksheet()->PreviewMode();
@@ -303,10 +307,14 @@ TEST_F(StudioPreviewTest, ClosingTheProjectStopsIt) {
     EXPECT_FALSE(w.tbAuto->isEnabled());
 }
 
-// F5 while the auto preview runs: the player's window with the moving
-// picture; keys do not close it, a click does; the auto preview runs again
-// afterwards and no file of the preview is left.
+// F5 while the auto preview runs: the player's window, captioned with the
+// program's title, with the moving picture; keys do not close it, a click
+// does; the auto preview runs again afterwards and no file of the preview is
+// left.
 TEST_F(StudioPreviewTest, FullScreenPausesAndResumesTheAutoPreview) {
+    auto* app = dynamic_cast<TOrvaneApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    app->SetTitle("Galdrin Studio");
     TfmStudio& w = StartWithPond();
     Key(Qt::Key_F9, Qt::NoModifier);
     ASSERT_TRUE(w.AutoPreviewRunning());
@@ -315,8 +323,10 @@ TEST_F(StudioPreviewTest, FullScreenPausesAndResumesTheAutoPreview) {
     TFullScreenSeen seen;
     DriveFullScreen(seen, w);
     Key(Qt::Key_F5, Qt::NoModifier);  // returns when the window has closed
+    app->SetTitle(QString());
 
     EXPECT_TRUE(seen.Window.Shown());
+    EXPECT_EQ(seen.Caption.toStdString(), "Galdrin Studio");
     EXPECT_TRUE(seen.Stretch);
     EXPECT_TRUE(seen.Proportional);
     EXPECT_TRUE(seen.AutoPreviewPaused);

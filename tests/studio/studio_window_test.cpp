@@ -201,7 +201,10 @@ TEST_F(StudioTest, WelcomePanelListsRecentProjects) {
     for (int i = 0; i < TWelcomePanel::RecentLabelCount; ++i) {
         TLinkLabel* label = panel->RecentLabels[size_t(i)];
         EXPECT_EQ(label->isVisibleTo(panel), i < 3) << i;
-        if (i < 3) EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+        if (i >= 3) continue;
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(label);
+        EXPECT_EQ(link->role(), QAccessible::Link) << i;
+        EXPECT_EQ(link->text(QAccessible::Name), label->text()) << i;
     }
 
     QTest::mouseClick(panel->RecentLabels[2], Qt::LeftButton);
@@ -218,13 +221,29 @@ TEST_F(StudioTest, WelcomePanelListsRecentProjects) {
 }
 
 // A sample link whose project is missing says so; the other links run the
-// toolbar's commands.
+// toolbar's commands. Each is a link to assistive technology, named by its
+// text, and its press action runs it.
 TEST_F(StudioTest, SampleAndCommandLinks) {
     TfmStudio& w = Start();
+    const TWelcomePanel& panel = *w.pnlWelcome;
+    for (TLinkLabel* label : {panel.Label14, panel.Label22, panel.Label25, panel.Label26, panel.Label32, panel.Label33,
+                              panel.Label34}) {
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(label);
+        EXPECT_EQ(link->role(), QAccessible::Link) << label->objectName().toStdString();
+        EXPECT_EQ(link->text(QAccessible::Name), label->text());
+        EXPECT_TRUE(link->state().linked);
+        EXPECT_TRUE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
     const std::string missing = CommonFilesDir("files") + "cascadingwaterfall.ovp";
     QTest::mouseClick(w.pnlWelcome->Label25, Qt::LeftButton);
     EXPECT_EQ(Messages.Last().toStdString(), "File " + missing + " does not exist!");
     EXPECT_FALSE(w.ProjectShown());
+    Messages.Messages.clear();
+    const std::string pond = CommonFilesDir("files") + "waterfallpond.ovp";
+    QAccessible::queryAccessibleInterface(panel.Label26)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(WaitUntil([&] { return !Messages.Messages.empty(); }));
+    EXPECT_EQ(Messages.Last().toStdString(), "File " + pond + " does not exist!");
 
     // A sample that is there plays: studio_preview_test. The other links run
     // the toolbar's commands.
