@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Jpeg.h"
 #include "PictureLimits.h"
+#include "RegularFile.h"
 #include "Rounding.h"
 #include "SafeFile.h"
 #include "uObject.h"
@@ -38,23 +39,10 @@ TMyStream::TMyStream(const std::string& fileName, int mode) : FFileName(fileName
     if (mode == 0) {
         FWriter = std::make_unique<TSafeFileWriter>(fileName);
     } else if (mode == 1) {
-        // O_NONBLOCK: opening a FIFO must not hang; only regular files are read.
-        FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (FFd < 0) RaiseLastOSError("Cannot open file", fileName);
+        TUniqueFd fd = OpenRegularFile(fileName);
         struct stat st {};
-        if (::fstat(FFd, &st) != 0) {
-            const int e = errno;
-            ::close(FFd);
-            FFd = -1;
-            errno = e;
-            RaiseLastOSError("Cannot open file", fileName);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(FFd);
-            FFd = -1;
-            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-            RaiseLastOSError("Cannot open file", fileName);
-        }
+        if (::fstat(fd.Get(), &st) != 0) RaiseLastOSError("Cannot open file", fileName);
+        FFd = fd.Release();
         FSize = uint64_t(st.st_size);
         FBuffer.reset(new uint8_t[kReadBufferSize]);
     }

@@ -1,6 +1,7 @@
 #include "ProjectPackage.h"
 
 #include "FileUtil.h"
+#include "RegularFile.h"
 #include "SafeFile.h"
 #include "UniqueFd.h"
 
@@ -17,11 +18,7 @@ namespace {
 constexpr size_t kMaxNameLine = 4096;
 constexpr size_t kBlockSize = 1 << 16;
 
-TUniqueFd OpenPackage(const std::string& path) {
-    TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) RaiseLastOSError("Cannot open file", path);
-    return fd;
-}
+TUniqueFd OpenPackage(const std::string& path) { return OpenRegularFile(path); }
 
 // One read; 0 at the end of the file.
 size_t ReadBlock(int fd, char* buffer, size_t size, const std::string& path) {
