@@ -15,6 +15,7 @@
 #include "uWavePresetMenu.h"
 #include "uWaveSettingManager.h"
 #include "uWelcomePanel.h"
+#include "WindowCaption.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -213,8 +214,8 @@ void TfmStudio::SetModified(bool modified) {
 
 void TfmStudio::ShowWorksheetTitle() {
     const QString title = fmWorksheet->windowTitle().trimmed();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Galdrin Studio[*]")
-                                   : QStringLiteral("Galdrin Studio - [%1[*]]").arg(title));
+    SetWindowCaption(*this, title.isEmpty() ? QStringLiteral("Galdrin Studio[*]")
+                                            : QStringLiteral("Galdrin Studio - [%1[*]]").arg(CaptionText(title)));
     setWindowModified(Modified);
 }
 
