@@ -357,11 +357,11 @@ std::string TFileLoader::ReadString(TMyStream& s) {
     return text;
 }
 
-void TFileLoader::ReadJpeg(TMyStream& s, TMemoryBlock& block) {
+TJpegInfo TFileLoader::ReadJpeg(TMyStream& s, TMemoryBlock& block) {
     const int32_t n = s.ReadInteger();
     if (n < 0) throw EOrvaneError("Invalid JPEG size in project file");
     s.ReadToStream(block, size_t(n));  // checks the size against what is left
-    ReadJpegInfo(block.data(), block.size());  // a JPEG whose header does not read fails here
+    return ReadJpegInfo(block.data(), block.size());  // a JPEG whose header does not read fails here
 }
 
 void TFileLoader::ReadHead(TMyStream& s) {
@@ -397,7 +397,13 @@ void TFileLoader::ReadBody(TMyStream& s) {
     // array of fewer than two integers or of height 0 fails when decoded.)
     if (FMask.size() >= 2 && FMask[1] != 0) CheckMaskCodes(FMask.data(), FMask.size());
     // 9 to 11.
-    ReadJpeg(s, FPictureJpeg);
+    const TJpegInfo picture = ReadJpeg(s, FPictureJpeg);
+    // The mask covers the picture pixel for pixel: a mask of another size is
+    // damaged, and is refused before anything is allocated for it.
+    if (FMask.size() >= 2 && (FMask[0] != picture.Width || FMask[1] != picture.Height))
+        throw EOrvaneError("Invalid region mask: it is " + std::to_string(FMask[0]) + " x " + std::to_string(FMask[1]) +
+                           " pixels, the picture " + std::to_string(picture.Width) + " x " +
+                           std::to_string(picture.Height));
     LegacySound = ReadString(s);
     uint8_t weather[kWeatherParamStoredSize];
     s.ReadBuffer(weather, sizeof weather);

@@ -20,6 +20,14 @@ void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height
     if (!PictureSizeAllowed(width, height)) throw EPictureTooLarge(format, width, height);
 }
 
+void RequirePictureDataHolds(const char* format, int64_t width, int64_t height, uint64_t dataBytes,
+                             int64_t pixelsPerByte) {
+    if (PictureDataCanHold(width, height, dataBytes, pixelsPerByte)) return;
+    throw EPictureFormatError(std::string(format) + ": damaged: " + std::to_string(dataBytes) +
+                              " bytes of data cannot hold a " + std::to_string(width) + " x " +
+                              std::to_string(height) + " picture");
+}
+
 TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size) {
     if (data == nullptr) return TPictureFormat::Unknown;
     if (LooksLikeJpeg(data, size)) return TPictureFormat::Jpeg;
