@@ -33,30 +33,13 @@ fi
 WORK=$2
 OVSCR=$3
 fail() { echo "FAIL: $*"; exit 1; }
-# Waits up to 10 s for a visible window of the process; prints its id.
-window_of_pid() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 | grep . && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Waits up to 2 s for the process to end; true when it did.
-ended_within_2s() {
-    for _ in $(seq 20); do
-        kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # 1. The full-screen player with a pipe in its music list.
 "$OVSCR" /S &
 pid=$!
 wid=$(window_of_pid "$pid") || true
 [ -n "$wid" ] || { kill -KILL "$pid"; fail "the player's window did not appear"; }
 kill -TERM "$pid"
-ended_within_2s "$pid" || { kill -KILL "$pid"; fail "the player did not end within 2 s of the termination request"; }
+ended "$pid" 20 || { kill -KILL "$pid"; fail "the player did not end within 2 s of the termination request"; }
 echo "player with a pipe as music: ended on request"
 
 # 2. The viewer of a project with a 16 MB title.
