@@ -9,6 +9,7 @@
 #include "FInstaller.h"
 #include "FileUtil.h"
 #include "MessageBoxes.h"
+#include "PictureLoader.h"
 #include "uBuildSaver.h"
 #include "uCommonUtil.h"
 #include "uCreatorFiles.h"
@@ -17,6 +18,7 @@
 #include "ui_FBuild.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
 #include <QPointer>
@@ -31,10 +33,22 @@ namespace {
 // Where the progress and result windows of a build stand on the page.
 const QPoint kBuildWindowsAt(63, 134);
 
+// An icon file is a few KB; a larger one is no icon.
+constexpr uint64_t kMaxIconFileBytes = 16 << 20;
+
 // The picture of an icon file nearest to 32 x 32 (the larger one when two
-// are as near), made 32 x 32; a null image when the file holds none.
-QImage IconPicture(const QString& file) {
-    QImageReader reader(file);
+// are as near), made 32 x 32; a null image when the file holds none or is
+// no regular file.
+QImage IconPicture(const std::string& file) {
+    QByteArray bytes;
+    try {
+        const std::vector<uint8_t> read = ReadFileBytes(file, kMaxIconFileBytes);
+        bytes = QByteArray(reinterpret_cast<const char*>(read.data()), qsizetype(read.size()));
+    } catch (const EOrvaneError&) {
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     QImage best;
     const int count = qMax(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {
@@ -124,7 +138,7 @@ void TfmBuild::txtFileNameChange() {
 void TfmBuild::txtIcoChange() {
     const std::string icon = PathFromQt(ui->txtIco->text());
     QImage picture;
-    if (FileExists(icon)) picture = IconPicture(PathToQt(icon));
+    if (FileExists(icon)) picture = IconPicture(icon);
     if (!picture.isNull()) ui->ImgIco->setPixmap(QPixmap::fromImage(picture));
     ui->ImgIco->setVisible(!picture.isNull());
 }

@@ -17,6 +17,7 @@
 #include "uRecentFiles.h"
 #include "uTemplateFiles.h"
 #include "ui_FCreator.h"
+#include "WindowCaption.h"
 
 #include <QMenu>
 
@@ -184,7 +185,7 @@ bool TfmOVCreator::OpenProjectFile(const std::string& path) {
     LoadPages();
     MarkUnchanged();
     SetProjectFileName(path);
-    setWindowTitle(QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
+    SetWindowCaption(*this, QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
     return true;
 }
 
@@ -221,7 +222,7 @@ bool TfmOVCreator::SaveProjectFile(const std::string& path) {
     }
     MarkUnchanged();
     SetProjectFileName(path);
-    setWindowTitle(QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
+    SetWindowCaption(*this, QStringLiteral("Orvane Screensaver Creator - ") + FromStored(ExtractFileName(path)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Jpeg.h"
 #include "PictureLimits.h"
+#include "RegularFile.h"
 #include "Rounding.h"
 #include "SafeFile.h"
 #include "uObject.h"
@@ -38,23 +39,10 @@ TMyStream::TMyStream(const std::string& fileName, int mode) : FFileName(fileName
     if (mode == 0) {
         FWriter = std::make_unique<TSafeFileWriter>(fileName);
     } else if (mode == 1) {
-        // O_NONBLOCK: opening a FIFO must not hang; only regular files are read.
-        FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (FFd < 0) RaiseLastOSError("Cannot open file", fileName);
+        TUniqueFd fd = OpenRegularFile(fileName);
         struct stat st {};
-        if (::fstat(FFd, &st) != 0) {
-            const int e = errno;
-            ::close(FFd);
-            FFd = -1;
-            errno = e;
-            RaiseLastOSError("Cannot open file", fileName);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(FFd);
-            FFd = -1;
-            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-            RaiseLastOSError("Cannot open file", fileName);
-        }
+        if (::fstat(fd.Get(), &st) != 0) RaiseLastOSError("Cannot open file", fileName);
+        FFd = fd.Release();
         FSize = uint64_t(st.st_size);
         FBuffer.reset(new uint8_t[kReadBufferSize]);
     }
@@ -369,11 +357,11 @@ std::string TFileLoader::ReadString(TMyStream& s) {
     return text;
 }
 
-void TFileLoader::ReadJpeg(TMyStream& s, TMemoryBlock& block) {
+TJpegInfo TFileLoader::ReadJpeg(TMyStream& s, TMemoryBlock& block) {
     const int32_t n = s.ReadInteger();
     if (n < 0) throw EOrvaneError("Invalid JPEG size in project file");
     s.ReadToStream(block, size_t(n));  // checks the size against what is left
-    ReadJpegInfo(block.data(), block.size());  // a JPEG whose header does not read fails here
+    return ReadJpegInfo(block.data(), block.size());  // a JPEG whose header does not read fails here
 }
 
 void TFileLoader::ReadHead(TMyStream& s) {
@@ -409,7 +397,13 @@ void TFileLoader::ReadBody(TMyStream& s) {
     // array of fewer than two integers or of height 0 fails when decoded.)
     if (FMask.size() >= 2 && FMask[1] != 0) CheckMaskCodes(FMask.data(), FMask.size());
     // 9 to 11.
-    ReadJpeg(s, FPictureJpeg);
+    const TJpegInfo picture = ReadJpeg(s, FPictureJpeg);
+    // The mask covers the picture pixel for pixel: a mask of another size is
+    // damaged, and is refused before anything is allocated for it.
+    if (FMask.size() >= 2 && (FMask[0] != picture.Width || FMask[1] != picture.Height))
+        throw EOrvaneError("Invalid region mask: it is " + std::to_string(FMask[0]) + " x " + std::to_string(FMask[1]) +
+                           " pixels, the picture " + std::to_string(picture.Width) + " x " +
+                           std::to_string(picture.Height));
     LegacySound = ReadString(s);
     uint8_t weather[kWeatherParamStoredSize];
     s.ReadBuffer(weather, sizeof weather);

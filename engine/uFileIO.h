@@ -16,6 +16,7 @@
 // cannot be read, EOrvaneError otherwise), never a crash or a huge allocation.
 #pragma once
 
+#include "Jpeg.h"
 #include "TBitmap32.h"
 #include "uCommonConst.h"
 
@@ -208,7 +209,7 @@ private:
     void ReadHead(TMyStream& s);
     void ReadBody(TMyStream& s);
     std::string ReadString(TMyStream& s);
-    void ReadJpeg(TMyStream& s, TMemoryBlock& block);
+    TJpegInfo ReadJpeg(TMyStream& s, TMemoryBlock& block);
 
     TDynIntArray FMask;
     TMemoryBlock FPictureJpeg;

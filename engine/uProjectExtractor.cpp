@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "RegularFile.h"
 #include "SafeFile.h"
 #include "UniqueFd.h"
 
@@ -58,7 +59,7 @@ size_t ReadFull(int fd, uint8_t* buf, size_t n) {
     return got;
 }
 
-TUniqueFd OpenForReading(const std::string& path) { return TUniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
+TUniqueFd OpenForReading(const std::string& path) { return TryOpenRegularFile(path); }
 
 // The marker search, one byte at a time: the first complete occurrence
 // wins, and a byte that breaks a partial match may itself begin the marker.
@@ -161,14 +162,9 @@ TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRec
 
 // One record: the file's size, then its bytes, a block of buf at a time.
 void AppendRecord(const std::string& path, TSafeFileWriter& out, std::vector<uint8_t>& buf) {
-    TUniqueFd in = OpenForReading(path);
-    if (!in) RaiseLastOSError("Cannot open", path);
+    const TUniqueFd in = OpenRegularFile(path, "Cannot open");
     struct stat st {};
     if (fstat(in.Get(), &st) != 0) RaiseLastOSError("Cannot read", path);
-    if (!S_ISREG(st.st_mode)) {
-        errno = EISDIR;
-        RaiseLastOSError("Cannot read", path);
-    }
     if (st.st_size > INT32_MAX) throw EInOutError("The file \"" + path + "\" is too large to be packed (2 GB at most).");
     const int32_t size = int32_t(st.st_size);
     uint8_t head[4];

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The densest RLE code: two bytes paint a run of at most 255 pixels.
+constexpr int64_t kRlePixelsPerByte = 128;
+
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
 [[noreturn]] void Bad(const char* why) { throw EPictureFormatError(std::string("Bitmap file: ") + why); }
@@ -174,6 +177,7 @@ void DecodeBmp(const uint8_t* data, size_t size, TBitmap32& out) {
     // RLE8 / RLE4: pixels no code reaches stay black. Rows run bottom-up in
     // the file (a top-down RLE file is taken top-down).
     // Decoded into a bitmap of its own: codes that fail half-way leave out empty.
+    RequirePictureDataHolds("Bitmap file", w, hh, pixelBytes, kRlePixelsPerByte);
     TBitmap32 rleOut(w, hh);
     rleOut.Clear(Color32(0, 0, 0));
     const bool four = compression == kBiRle4;

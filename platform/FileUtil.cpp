@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Folders.h"
+#include "RegularFile.h"
 #include "SafeFile.h"
 #include "UniqueFd.h"
 
@@ -213,8 +214,7 @@ std::string ResolveStoredName(const std::string& folder, const std::string& rela
 }
 
 std::string ReadFileToString(const std::string& path) {
-    TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) RaiseLastOSError("Cannot open", path);
+    const TUniqueFd fd = OpenRegularFile(path, "Cannot open");
     std::string bytes;
     char buf[65536];
     for (;;) {
@@ -230,19 +230,14 @@ std::string ReadFileToString(const std::string& path) {
 }
 
 std::string ReadFileHead(const std::string& path, size_t maxBytes) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const TUniqueFd fd = TryOpenRegularFile(path);
+    if (!fd) return {};
     std::string head(maxBytes, '\0');
-    size_t got = 0;
-    while (got < maxBytes) {
-        const ssize_t r = ::pread(fd.Get(), head.data() + got, maxBytes - got, off_t(got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += size_t(r);
+    try {
+        head.resize(ReadAt(fd.Get(), head.data(), maxBytes, 0, path));
+    } catch (const EInOutError&) {
+        return {};
     }
-    head.resize(got);
     return head;
 }
 

@@ -41,6 +41,7 @@ void Decode(const uint8_t* data, size_t size, TGifAnimation& out) {
         screenH = int64_t(image.Top) + image.Height;
     }
     if (!PictureSizeAllowed(screenW, screenH)) throw EPictureFormatError("GIF file: picture too large");
+    RequirePictureDataHolds("GIF file", screenW, screenH, decoder.DataSize(), kLzwPixelsPerByte);
     out.Width = int(screenW);
     out.Height = int(screenH);
 

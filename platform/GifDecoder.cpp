@@ -121,6 +121,7 @@ void TGifDecoder::ReadImage(TGifImage& image) {
     if (map == nullptr) Bad("no colour map");
     if (d.Width <= 0 || d.Height <= 0) Bad("empty image");
     RequirePictureSizeAllowed("GIF file", d.Width, d.Height);
+    RequirePictureDataHolds("GIF file", d.Width, d.Height, FReader.Size, kLzwPixelsPerByte);
 
     image.Left = d.Left;
     image.Top = d.Top;

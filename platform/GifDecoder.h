@@ -35,6 +35,10 @@ struct TGifImage {
 // transparent pixels leave the canvas as it is.
 void DrawGifImage(const TGifImage& image, TBitmap32& canvas);
 
+// The densest GIF data: one LZW code of 12 bits stands for at most 4096
+// pixels.
+inline constexpr int64_t kLzwPixelsPerByte = 4096 * 8 / 12;
+
 class TGifDecoder {
 public:
     // Reads the header and the logical screen; the data must outlive the decoder.
@@ -47,6 +51,8 @@ public:
     int ScreenHeight() const;
     // The background colour of the global colour map, opaque black without one.
     TColor32 Background() const;
+    // The size of the whole file's data.
+    size_t DataSize() const { return FReader.Size; }
     // The NETSCAPE2.0 (or ANIMEXTS1.0) loop count read so far: 0 loops for
     // ever, -1 when the file has none.
     int LoopCount() const { return FLoopCount; }

@@ -21,6 +21,7 @@ void DecodeGif(const uint8_t* data, size_t size, TBitmap32& out) {
         screenH = int64_t(image.Top) + image.Height;
     }
     RequirePictureSizeAllowed("GIF file", screenW, screenH);
+    RequirePictureDataHolds("GIF file", screenW, screenH, decoder.DataSize(), kLzwPixelsPerByte);
 
     TBitmap32 canvas(static_cast<int>(screenW), static_cast<int>(screenH));
     canvas.Clear(decoder.Background());

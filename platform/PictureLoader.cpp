@@ -4,10 +4,10 @@
 #include "Jpeg.h"
 #include "LittleEndian.h"
 #include "PictureLimits.h"
+#include "RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +18,14 @@ EPictureTooLarge::EPictureTooLarge(const std::string& format, int64_t width, int
 
 void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height) {
     if (!PictureSizeAllowed(width, height)) throw EPictureTooLarge(format, width, height);
+}
+
+void RequirePictureDataHolds(const char* format, int64_t width, int64_t height, uint64_t dataBytes,
+                             int64_t pixelsPerByte) {
+    if (PictureDataCanHold(width, height, dataBytes, pixelsPerByte)) return;
+    throw EPictureFormatError(std::string(format) + ": damaged: " + std::to_string(dataBytes) +
+                              " bytes of data cannot hold a " + std::to_string(width) + " x " +
+                              std::to_string(height) + " picture");
 }
 
 TPictureFormat DetectPictureFormat(const uint8_t* data, size_t size) {
@@ -76,19 +84,9 @@ void LoadPictureFromMemoryScaled(const uint8_t* data, size_t size, int minWidth,
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
-    // O_NONBLOCK: opening a FIFO must not hang; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) RaiseLastOSError("Cannot open file", path);
-    struct TFd {
-        int Fd;
-        ~TFd() { ::close(Fd); }
-    } guard{fd};
+    const TUniqueFd fd = OpenRegularFile(path, "Cannot read file");
     struct stat st {};
-    if (::fstat(fd, &st) != 0) RaiseLastOSError("Cannot read file", path);
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        RaiseLastOSError("Cannot read file", path);
-    }
+    if (::fstat(fd.Get(), &st) != 0) RaiseLastOSError("Cannot read file", path);
     if (uint64_t(st.st_size) > maxBytes) {
         errno = EFBIG;
         RaiseLastOSError("Cannot read file", path);
@@ -96,7 +94,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
     std::vector<uint8_t> bytes(size_t(st.st_size));
     size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             RaiseLastOSError("Cannot read file", path);

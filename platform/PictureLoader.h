@@ -34,6 +34,10 @@ private:
 // Raises EPictureTooLarge ("<format>: picture too large (W x H)") unless a
 // width x height picture is allowed (PictureSizeAllowed).
 void RequirePictureSizeAllowed(const char* format, int64_t width, int64_t height);
+// Raises EPictureFormatError ("<format>: damaged: N bytes of data cannot
+// hold a W x H picture") unless PictureDataCanHold.
+void RequirePictureDataHolds(const char* format, int64_t width, int64_t height, uint64_t dataBytes,
+                             int64_t pixelsPerByte);
 
 enum class TPictureFormat { Unknown, Jpeg, Bmp, Gif };
 

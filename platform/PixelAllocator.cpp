@@ -1,5 +1,7 @@
 #include "PixelAllocator.h"
 
+#include "PictureLimits.h"
+
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -22,7 +24,9 @@ size_t RoundUp(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1)
 }  // namespace
 #endif
 
-void* AllocatePixelMemory(size_t bytes) {
+namespace {
+
+void* Allocate(size_t bytes) {
 #ifndef ORVANE_PIXELS_FROM_HEAP
     if (bytes >= kMappedFrom) {
         const size_t size = RoundUp(bytes);
@@ -45,9 +49,17 @@ void* AllocatePixelMemory(size_t bytes) {
     return ::operator new(bytes);
 }
 
+}  // namespace
+
+void* AllocatePixelMemory(size_t bytes) {
+    void* p = Allocate(bytes);
+    CountPixelBytes(int64_t(bytes));
+    return p;
+}
+
 void FreePixelMemory(void* p, size_t bytes) noexcept {
-    (void)bytes;
     if (p == nullptr) return;
+    CountPixelBytes(-int64_t(bytes));
 #ifndef ORVANE_PIXELS_FROM_HEAP
     if (bytes >= kMappedFrom) {
         ::munmap(p, RoundUp(bytes));

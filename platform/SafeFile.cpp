@@ -1,6 +1,7 @@
 #include "SafeFile.h"
 
 #include "Errors.h"
+#include "RegularFile.h"
 #include "UniqueFd.h"
 
 #include <atomic>
@@ -162,8 +163,7 @@ void TSafeFileWriter::Write(const void* data, size_t n) {
 }
 
 void TSafeFileWriter::WriteFileContent(const std::string& path, const std::string& readError) {
-    const TUniqueFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in) RaiseLastOSError(readError, path);
+    const TUniqueFd in = OpenRegularFile(path, readError);
     char buf[65536];
     for (;;) {
         const ssize_t r = ::read(in.Get(), buf, sizeof buf);

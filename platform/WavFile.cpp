@@ -4,6 +4,7 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::string EncodeWav16(const std::vector<int16_t>& samples, int channels, int sampleRate) {
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
@@ -26,7 +27,11 @@ std::string EncodeWav16(const std::vector<int16_t>& samples, int channels, int s
     return file;
 }
 
+bool IsWaveHead(const char* head, size_t size) {
+    return size >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
 bool IsWaveFile(const std::string& path) {
     const std::string head = ReadFileHead(path, 12);
-    return head.size() == 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
+    return IsWaveHead(head.data(), head.size());
 }

@@ -3,6 +3,7 @@
 // telling a wave file from anything else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,3 +15,5 @@ std::string EncodeWav16(const std::vector<int16_t>& interleavedSamples, int chan
 // (a missing file, a folder, a FIFO, another format) is false; never blocks
 // and never raises.
 bool IsWaveFile(const std::string& path);
+// Whether the first bytes of a file (size of them) start a WAV file.
+bool IsWaveHead(const char* head, size_t size);

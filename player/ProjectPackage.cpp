@@ -1,8 +1,10 @@
 #include "ProjectPackage.h"
 
 #include "FileUtil.h"
+#include "RegularFile.h"
 #include "SafeFile.h"
 #include "UniqueFd.h"
+#include "uOVProject.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,11 +19,7 @@ namespace {
 constexpr size_t kMaxNameLine = 4096;
 constexpr size_t kBlockSize = 1 << 16;
 
-TUniqueFd OpenPackage(const std::string& path) {
-    TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) RaiseLastOSError("Cannot open file", path);
-    return fd;
-}
+TUniqueFd OpenPackage(const std::string& path) { return OpenRegularFile(path); }
 
 // One read; 0 at the end of the file.
 size_t ReadBlock(int fd, char* buffer, size_t size, const std::string& path) {
@@ -37,25 +35,26 @@ size_t ReadBlock(int fd, char* buffer, size_t size, const std::string& path) {
                         " is not a complete project package: it ends before the end of its name line.");
 }
 
-// Reads up to and including the first line feed. name receives the line
-// (at most kMaxNameLine bytes); rest receives the bytes read after the line
-// feed in the same block.
+// Reads up to and including the first line feed, which must come within
+// the first kMaxNameLine bytes: a name line is a file name, so anything
+// longer is no package (and an endless file is never read on). name
+// receives the line; rest the bytes read after the line feed in the same
+// block.
 void ReadNameLine(int fd, const std::string& path, std::string& name, std::string& rest) {
-    std::vector<char> buffer(kBlockSize);
-    name.clear();
-    rest.clear();
-    while (true) {
-        const size_t n = ReadBlock(fd, buffer.data(), buffer.size(), path);
+    std::vector<char> buffer(kMaxNameLine + 1);
+    size_t got = 0;
+    const char* lf = nullptr;
+    while (!lf && got < buffer.size()) {
+        const size_t n = ReadBlock(fd, buffer.data() + got, buffer.size() - got, path);
         if (n == 0) RaiseNoNameLine(path);
-        const char* lf = static_cast<const char*>(std::memchr(buffer.data(), '\n', n));
-        const size_t lineBytes = lf ? size_t(lf - buffer.data()) : n;
-        if (name.size() < kMaxNameLine)
-            name.append(buffer.data(), std::min(lineBytes, kMaxNameLine - name.size()));
-        if (lf) {
-            rest.assign(lf + 1, size_t(buffer.data() + n - (lf + 1)));
-            break;
-        }
+        lf = static_cast<const char*>(std::memchr(buffer.data() + got, '\n', n));
+        got += n;
     }
+    if (!lf)
+        throw EPackageError("The file " + path + " is not a project package: its first line is longer than " +
+                            std::to_string(kMaxNameLine) + " bytes.");
+    name.assign(buffer.data(), size_t(lf - buffer.data()));
+    rest.assign(lf + 1, size_t(buffer.data() + got - (lf + 1)));
     if (!name.empty() && name.back() == '\r') name.pop_back();
 }
 
@@ -90,10 +89,22 @@ void CopyPackageProject(const std::string& packagePath, const std::string& targe
     std::string name, rest;
     ReadNameLine(fd.Get(), packagePath, name, rest);
 
+    // The project part is staged in the private temporary folder and loaded
+    // there: only a project that loads reaches the target.
+    const TTempFileGuard staged(CreateUniqueTempFile("~OVPackage", ".ovp"));
+    {
+        TSafeFileWriter out(staged.Path());
+        out.Write(rest.data(), rest.size());
+        std::vector<char> buffer(kBlockSize);
+        while (const size_t n = ReadBlock(fd.Get(), buffer.data(), buffer.size(), packagePath))
+            out.Write(buffer.data(), n);
+        out.Commit();
+    }
+    TProject project;
+    if (!project.LoadFromFile(staged.Path()))
+        throw EPackageError("The file " + packagePath + " holds no project that can be installed: " +
+                            project.LoadError() + ".");
     TSafeFileWriter out(target);
-    out.Write(rest.data(), rest.size());
-    std::vector<char> buffer(kBlockSize);
-    while (const size_t n = ReadBlock(fd.Get(), buffer.data(), buffer.size(), packagePath))
-        out.Write(buffer.data(), n);
+    out.WriteFileContent(staged.Path(), "Cannot read file");
     out.Commit();
 }

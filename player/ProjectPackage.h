@@ -20,9 +20,9 @@ public:
     using EOrvaneError::EOrvaneError;
 };
 
-// The name line as stored, without its line end; at most the first 4096
-// bytes are kept. EInOutError when the file cannot be read, EPackageError
-// when it holds no line feed.
+// The name line as stored, without its line end. EInOutError when the file
+// cannot be read (a pipe, a device or a folder is never read), EPackageError
+// when no line feed ends a line of at most 4096 bytes.
 std::string ReadPackageNameLine(const std::string& packagePath);
 
 // A name reduced to a bare file name: everything up to the last "/" or "\"
@@ -36,8 +36,9 @@ std::string BareFileName(const std::string& name);
 std::string ProposedProjectFileName(const std::string& nameLine);
 
 // Writes the package's project part (every byte after the first line feed)
-// to target. The bytes go to a temporary file beside target that replaces it
-// only when the whole part has been copied: a package without a line feed
-// (EPackageError) or a failed read or write (EInOutError) leaves whatever
-// was at target as it was.
+// to target, once it has loaded as a project. The bytes go to a temporary
+// file beside target that replaces it only when the whole part has been
+// copied: a package without a name line or whose project does not load
+// (EPackageError, naming the reason) or a failed read or write (EInOutError)
+// leaves whatever was at target as it was.
 void CopyPackageProject(const std::string& packagePath, const std::string& target);

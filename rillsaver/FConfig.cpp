@@ -14,6 +14,7 @@
 #include "uAnimEngine.h"
 #include "uCommonConst.h"
 #include "uOVProject.h"
+#include "WindowCaption.h"
 
 #include <QMetaObject>
 #include <cstdio>
@@ -109,7 +110,7 @@ void TfmCOnfig::FormShow() {
     if (projectFile.empty() || !LoadProjectFile(*Project, projectFile)) Fail(QStringLiteral("Data file corrupted."));
 
     // 5. Title and description.
-    lblTitle->setText(FromStored(Project->Title));
+    lblTitle->setText(CaptionText(FromStored(Project->Title)));
     lblDesc->setText(FromStored(Project->Description));
 
     // 6. The still picture over the whole picture box.

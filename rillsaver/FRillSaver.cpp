@@ -18,6 +18,7 @@
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 #include "uSoundEffect.h"
+#include "WindowCaption.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -118,7 +119,7 @@ void TfmRillSaver::FormShow() {
             UpdateSlotSounds();
         }
         // 16. Caption.
-        if (Tag != -1) setWindowTitle(FromStored(Project->Title));
+        if (Tag != -1) SetWindowCaption(*this, FromStored(Project->Title));
     } catch (const std::exception& e) {
         // The window stays black and still closes; unpacked files are
         // deleted on close as always.

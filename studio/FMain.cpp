@@ -15,6 +15,7 @@
 #include "uWavePresetMenu.h"
 #include "uWaveSettingManager.h"
 #include "uWelcomePanel.h"
+#include "WindowCaption.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -217,8 +218,8 @@ void TfmStudio::SetModified(bool modified) {
 // the question on exit.
 void TfmStudio::UpdateCaption() {
     const QString title = FProjectShown ? fmWorksheet->windowTitle().trimmed() : QString();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Galdrin Studio[*]")
-                                   : QStringLiteral("Galdrin Studio - [%1[*]]").arg(title));
+    SetWindowCaption(*this, title.isEmpty() ? QStringLiteral("Galdrin Studio[*]")
+                                            : QStringLiteral("Galdrin Studio - [%1[*]]").arg(CaptionText(title)));
     setWindowModified(Modified && FProjectShown);
 }
 

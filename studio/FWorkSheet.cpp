@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "uMaskPaint.h"
 #include "uOVProject.h"
+#include "WindowCaption.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -92,7 +93,7 @@ void TfmWorksheet::AttachProject(TProject& project) {
     FKernel.View.SetClientSize(width(), height());
     FKernel.Attach(project.Picture, project.Mask);
     PictureShown();
-    setWindowTitle(FromStored(project.Title));
+    SetWindowCaption(*this, FromStored(project.Title));
 }
 
 void TfmWorksheet::DetachProject() {

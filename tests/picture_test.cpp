@@ -1,6 +1,7 @@
 // Picture files by content (JPEG, BMP in its common forms, GIF first frame)
 // and BMP writing.
 #include "Errors.h"
+#include "GifBuilder.h"
 #include "Jpeg.h"
 #include "PictureLimits.h"
 #include "PictureLoader.h"
@@ -329,4 +330,80 @@ TEST(PictureLoader, ErrorsTellNoPictureFromIOErrors) {
     std::vector<uint8_t> jpeg = EncodeJpeg(pic, 90);
     jpeg.resize(jpeg.size() - 40);
     EXPECT_THROW(LoadPictureFromMemory(jpeg.data(), jpeg.size(), out), EPictureFormatError);
+}
+
+// A header that declares more pixels than its data can describe is damaged:
+// refused before anything of its size is allocated. Data that can hold its
+// picture still loads, however large.
+TEST(PictureLimits, HeadersLargerThanTheirDataAreDamaged) {
+    const std::vector<uint8_t> palette(1024, 0);
+    std::vector<uint8_t> rows;  // 3000 x 2000 in full runs of 200 pixels
+    for (int y = 0; y < 2000; ++y) {
+        for (int x = 0; x < 15; ++x) rows.insert(rows.end(), {200, 1});
+        rows.insert(rows.end(), {0, 0});
+    }
+    rows.insert(rows.end(), {0, 1});
+    const auto filledGif = [](int w, int h) {
+        return TGifBuilder(w, h, {{0, 0, 0}, {255, 255, 255}})
+            .Image(0, 0, w, h, std::vector<uint8_t>(size_t(w) * size_t(h), 1))
+            .Bytes();
+    };
+    const auto emptyScreenGif = [](int w, int h) {
+        return TGifBuilder(w, h, {{0, 0, 0}, {255, 255, 255}}).Image(0, 0, 1, 1, {1}).Bytes();
+    };
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width;  // 0: refused as damaged
+    };
+    const Row rows_[] = {
+        {"RLE8 of 16384 x 16384 holding only its end", MakeBmp(40, 16384, 16384, 8, 1, palette, {0, 1}), 0},
+        {"RLE4 of 8192 x 8192 holding one run", MakeBmp(40, 8192, 8192, 4, 2, {}, {255, 0x11, 0, 1}), 0},
+        {"GIF screen of 16384 x 16384 around one pixel", emptyScreenGif(16384, 16384), 0},
+        {"GIF screen of 5000 x 4000 around one pixel", emptyScreenGif(5000, 4000), 0},
+        {"RLE8 of 3000 x 2000 in runs", MakeBmp(40, 3000, 2000, 8, 1, palette, rows), 3000},
+        {"GIF of 3000 x 2000 filled", filledGif(3000, 2000), 3000},
+        {"GIF screen of 2048 x 2048 around one pixel", emptyScreenGif(2048, 2048), 2048},
+    };
+    for (const Row& r : rows_) {
+        SCOPED_TRACE(r.name);
+        const int64_t before = PixelBytesInUse();
+        TBitmap32 out;
+        if (r.width == 0) {
+            try {
+                LoadPictureFromMemory(r.bytes.data(), r.bytes.size(), out);
+                ADD_FAILURE() << "loaded";
+            } catch (const EPictureFormatError& e) {
+                EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+            }
+            EXPECT_TRUE(out.Empty());
+            EXPECT_EQ(PixelBytesInUse(), before);
+        } else {
+            LoadPictureFromMemory(r.bytes.data(), r.bytes.size(), out);
+            EXPECT_EQ(out.Width(), r.width);
+        }
+    }
+}
+
+// Every picture the program holds counts against one budget: a reader
+// refuses a picture that would not fit what is left, whichever window or
+// reader holds the rest, and takes it again once memory is given back.
+TEST(PictureLimits, OneBudgetForTheWholeProgram) {
+    const int64_t saved = PixelBudgetBytes();
+    const std::vector<uint8_t> bmp = MakeBmp(40, 300, 300, 24, 0, {}, std::vector<uint8_t>(900 * 300));
+    SetPixelBudgetBytes(PixelBytesInUse() + 1000000);  // room for two 300 x 300 pictures (360,000 bytes each)
+    {
+        TBitmap32 first = Load(bmp);
+        const int64_t held = PixelBytesInUse();
+        TBitmap32 second = Load(bmp);
+        EXPECT_EQ(PixelBytesInUse(), held + 300 * 300 * 4);
+        TBitmap32 third;
+        EXPECT_THROW(LoadPictureFromMemory(bmp.data(), bmp.size(), third), EPictureTooLarge);
+        EXPECT_FALSE(PictureSizeAllowed(300, 300));
+        first = TBitmap32();
+        EXPECT_NO_THROW(LoadPictureFromMemory(bmp.data(), bmp.size(), third));
+        EXPECT_EQ(third.Width(), 300);
+    }
+    SetPixelBudgetBytes(saved);
+    EXPECT_TRUE(PictureSizeAllowed(300, 300));
 }

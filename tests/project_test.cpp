@@ -334,6 +334,30 @@ std::string WriteProjectWithForgedPictureSize(const TTempDir& dir) {
     return p.FileName;
 }
 
+// A 64 x 48 project whose mask record says 16384 x 16384 and holds no codes
+// (12 bytes that would cost a gigabyte).
+std::string WriteProjectWithForgedMaskSize(const TTempDir& dir) {
+    TProject p;
+    FillScene(p, 64, 48);
+    p.Mask.SetSize(0, 0);
+    p.Mask.SetSize(64, 48);  // no water: one run of 3072 pixels
+    p.Sounds = {};
+    p.SaveToFile(dir / "mask.ovp");
+    std::string bytes = ReadWholeFile(dir / "mask.ovp");
+    const auto ints = [](std::initializer_list<int32_t> values) {
+        std::string b;
+        for (const int32_t v : values)
+            for (int i = 0; i < 4; ++i) b += char(uint32_t(v) >> (8 * i));
+        return b;
+    };
+    const std::string mask = ints({3, 64, 48, 30720});
+    const size_t at = bytes.find(mask);
+    EXPECT_NE(at, std::string::npos);
+    bytes.replace(at, mask.size(), ints({2, 16384, 16384}));
+    WriteWholeFile(dir / "mask.ovp", bytes);
+    return dir / "mask.ovp";
+}
+
 std::string MakeScreenSaverTool() {
     const fs::path beside = fs::path(ExecutablePath()).parent_path().parent_path() / "tools" / "make_screensaver";
     return fs::exists(beside) ? beside.string() : BinaryDir() + "/tools/make_screensaver";
@@ -341,28 +365,36 @@ std::string MakeScreenSaverTool() {
 
 }  // namespace
 
-TEST(Project, APictureSizeTheFileCannotHoldFailsToLoadAndIsNeverBuilt) {
+// A picture size the file cannot hold, or a mask that does not match its
+// picture, makes the project damaged: it fails to load without the memory
+// its header asks for, and no screensaver is built from it.
+TEST(Project, ForgedPictureOrMaskSizesFailToLoadAndAreNeverBuilt) {
     TTempDir dir(true);
-    const std::string project = WriteProjectWithForgedPictureSize(dir);
-    EXPECT_LT(fs::file_size(project), 30000u);
-
-    const auto [loaded, loadMb] = RunInChild([&project] { return TProject().LoadFromFile(project) ? 1 : 0; });
-    EXPECT_EQ(loaded, 0) << "the load fails";
-    EXPECT_LT(loadMb, 256);
-
     WriteWholeFile(dir / "template", "TEMPLATE");
     const std::string tool = MakeScreenSaverTool();
-    const std::string target = dir / "Forged.scr", log = dir / "log";
-    const auto [built, buildMb] = RunInChild([&] {
-        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 2);
-        execl(tool.c_str(), tool.c_str(), project.c_str(), target.c_str(), (dir / "template").c_str(), nullptr);
-        return 127;
-    });
-    EXPECT_EQ(built, 1) << ReadWholeFile(log);
-    EXPECT_LT(buildMb, 256);
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_NE(ReadWholeFile(log).find("cannot be read"), std::string::npos) << ReadWholeFile(log);
+    for (const std::string& project : {WriteProjectWithForgedPictureSize(dir), WriteProjectWithForgedMaskSize(dir)}) {
+        SCOPED_TRACE(project);
+        EXPECT_LT(fs::file_size(project), 30000u);
+        TProject direct;
+        EXPECT_FALSE(direct.LoadFromFile(project));
+        EXPECT_FALSE(direct.LoadError().empty());
+
+        const auto [loaded, loadMb] = RunInChild([&project] { return TProject().LoadFromFile(project) ? 1 : 0; });
+        EXPECT_EQ(loaded, 0) << "the load fails";
+        EXPECT_LT(loadMb, 256);
+
+        const std::string target = dir / "Forged.scr", log = dir / "log";
+        const auto [built, buildMb] = RunInChild([&] {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+            execl(tool.c_str(), tool.c_str(), project.c_str(), target.c_str(), (dir / "template").c_str(), nullptr);
+            return 127;
+        });
+        EXPECT_EQ(built, 1) << ReadWholeFile(log);
+        EXPECT_LT(buildMb, 256);
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_NE(ReadWholeFile(log).find("damaged"), std::string::npos) << ReadWholeFile(log);
+    }
 }
 
 // Under a file-size limit the screensaver cannot be written: the message

@@ -21,6 +21,7 @@
 #include "uMyButton.h"
 #include "uOVPreview.h"
 #include "uOVThumbnail2.h"
+#include "WindowCaption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,7 @@ void TFormBuilder::ReadWindow(const TFormObject& root, TfmOVCOnfigWindow& window
     read.Bounds = QRect(QPoint(0, 0), window.size());
     for (const TFormProperty& p : root.Properties) {
         const std::string& n = p.Name;
-        if (SameText(n, "Caption")) window.setWindowTitle(FormText(p));
+        if (SameText(n, "Caption")) SetWindowCaption(window, FormText(p));
         else if (SameText(n, "ClientWidth")) read.ClientWidth = FormSize(p);
         else if (SameText(n, "ClientHeight")) read.ClientHeight = FormSize(p);
         else if (SameText(n, "Width")) read.Bounds.setWidth(FormSize(p)), read.HasWidth = true;

@@ -1,6 +1,7 @@
 #include "AudioChannel.h"
 
 #include "Errors.h"
+#include "RegularFile.h"
 #include "WavFile.h"
 
 #include <SDL.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 double DecibelGain(int32_t hundredthsOfDb) {
     const int32_t h = std::clamp<int32_t>(hundredthsOfDb, -10000, 0);
@@ -35,11 +35,13 @@ TAudioChannel::~TAudioChannel() {
 void TAudioChannel::LoadWave(const std::string& fileName) {
     Stop();
     FChunk.reset();
-    std::ifstream probe(fileName, std::ios::binary);
-    if (!probe) RaiseLastOSError("Cannot open the sound file", fileName);
-    probe.close();
-    if (!IsWaveFile(fileName)) throw EInOutError("The sound file \"" + fileName + "\" is not a WAV file.");
-    Mix_Chunk* chunk = Mix_LoadWAV(fileName.c_str());
+    // Opened once, only when it is a regular file (a named pipe would block
+    // the open for good); the mixer reads what was opened, not the name.
+    const TUniqueFd file = OpenRegularFile(fileName, "Cannot open the sound file");
+    char head[12] = {};
+    if (ReadAt(file.Get(), head, sizeof head, 0, fileName) != sizeof head || !IsWaveHead(head, sizeof head))
+        throw EInOutError("The sound file \"" + fileName + "\" is not a WAV file.");
+    Mix_Chunk* chunk = Mix_LoadWAV(DescriptorPath(file.Get()).c_str());
     if (!chunk)
         throw EInOutError("The sound file \"" + fileName + "\" cannot be read: " + std::string(Mix_GetError()));
     FChunk.reset(chunk);

@@ -52,7 +52,7 @@ struct TDecodedMusic::TContexts {
     ~TContexts() { av_channel_layout_uninit(&InLayout); }
 };
 
-TDecodedMusic::TDecodedMusic(const std::string& fileName, int frequency, int channels)
+TDecodedMusic::TDecodedMusic(const std::string& fileName, const std::string& openName, int frequency, int channels)
     : FContexts(std::make_unique<TContexts>()), FFrequency(frequency), FChannels(channels) {
     const std::string prefix = "The music file \"" + fileName + "\" cannot be played: ";
     if (frequency <= 0 || channels <= 0) throw EOrvaneError(prefix + "no sound device.");
@@ -60,7 +60,7 @@ TDecodedMusic::TDecodedMusic(const std::string& fileName, int frequency, int cha
 
     const std::string unknown = "it is damaged or in a format this program does not know (";
     AVFormatContext* format = nullptr;
-    int err = avformat_open_input(&format, fileName.c_str(), nullptr, nullptr);
+    int err = avformat_open_input(&format, openName.c_str(), nullptr, nullptr);
     if (err < 0) throw EOrvaneError(prefix + unknown + AvError(err) + ").");
     c.Format.reset(format);
     err = avformat_find_stream_info(format, nullptr);

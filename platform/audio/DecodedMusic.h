@@ -12,9 +12,11 @@
 
 class TDecodedMusic {
 public:
-    // Opens the file and decodes its first sound. Throws EOrvaneError in
-    // plain words when the file holds no sound FFmpeg can decode.
-    TDecodedMusic(const std::string& fileName, int frequency, int channels);
+    // Opens the file under openName (the file as the caller opened it,
+    // DescriptorPath) and decodes its first sound. Throws EOrvaneError in
+    // plain words, naming fileName, when the file holds no sound FFmpeg can
+    // decode.
+    TDecodedMusic(const std::string& fileName, const std::string& openName, int frequency, int channels);
     ~TDecodedMusic();
     TDecodedMusic(const TDecodedMusic&) = delete;
     TDecodedMusic& operator=(const TDecodedMusic&) = delete;

@@ -6,6 +6,7 @@
 #include "FileUtil.h"
 #include "MidiLength.h"
 #include "MusicStream.h"
+#include "RegularFile.h"
 #include "Tick.h"
 
 #include <SDL.h>
@@ -13,12 +14,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace {
 
-constexpr std::streamsize kMaxMidiBytes = 16 << 20;
+// A MIDI file is read whole to be checked; real ones are a few hundred KB.
+constexpr size_t kMaxMidiBytes = 16 << 20;
 
 std::string CannotPlay(const std::string& fileName) { return "The music file \"" + fileName + "\" cannot be played: "; }
 
@@ -81,8 +82,8 @@ namespace {
 // time played is counted with the clock.
 class TSdlSource : public TMusicPlayer::TSource {
 public:
-    TSdlSource(std::string fileName, Mix_MusicType type, TMusicPtr music, int64_t lengthMs)
-        : FFileName(std::move(fileName)), FType(type), FMusic(std::move(music)) {
+    TSdlSource(std::string fileName, TUniqueFd file, Mix_MusicType type, TMusicPtr music, int64_t lengthMs)
+        : FFileName(std::move(fileName)), FFile(std::move(file)), FType(type), FMusic(std::move(music)) {
         const double seconds = Mix_MusicDuration(FMusic.get());
         FLengthMs = seconds >= 0 ? int64_t(seconds * 1000.0 + 0.5) : std::max<int64_t>(lengthMs, 0);
     }
@@ -91,7 +92,7 @@ public:
         if (FStarted) {
             // A MIDI track cannot be rewound once played: load it anew.
             std::string reason;
-            TMusicPtr fresh = LoadSdlMusic(FFileName, FType, reason);
+            TMusicPtr fresh = LoadSdlMusic(DescriptorPath(FFile.Get()), FType, reason);
             if (!fresh) throw EOrvaneError(CannotPlay(FFileName) + reason);
             FMusic = std::move(fresh);
         }
@@ -120,6 +121,7 @@ public:
 
 private:
     std::string FFileName;
+    TUniqueFd FFile;  // what the track is read from
     Mix_MusicType FType;
     TMusicPtr FMusic;
     int64_t FLengthMs = 0;
@@ -130,12 +132,12 @@ private:
 // A track FFmpeg decodes, fed to the mixer's music stream.
 class TDecodedSource : public TMusicPlayer::TSource {
 public:
-    TDecodedSource(std::string fileName, int frequency, int channels)
-        : FFileName(std::move(fileName)), FFrequency(frequency), FChannels(channels),
-          FMusic(std::make_unique<TDecodedMusic>(FFileName, frequency, channels)) {}
+    TDecodedSource(std::string fileName, TUniqueFd file, int frequency, int channels)
+        : FFileName(std::move(fileName)), FFile(std::move(file)), FFrequency(frequency), FChannels(channels),
+          FMusic(Decode()) {}
 
     uint64_t Start(MusicStream::TEndHandler onEnd) override {
-        if (FStarted) FMusic = std::make_unique<TDecodedMusic>(FFileName, FFrequency, FChannels);
+        if (FStarted) FMusic = Decode();
         FStarted = true;
         FMusic->SetEndHandler([] { MusicStream::FunctionEnded(); });
         return MusicStream::PlayFunction(&TDecodedMusic::Fill, FMusic.get(), std::move(onEnd));
@@ -146,46 +148,47 @@ public:
     int64_t LengthMs() const override { return FMusic->LengthMs(); }
 
 private:
+    std::unique_ptr<TDecodedMusic> Decode() const {
+        return std::make_unique<TDecodedMusic>(FFileName, DescriptorPath(FFile.Get()), FFrequency, FChannels);
+    }
+
     std::string FFileName;
+    TUniqueFd FFile;  // what the track is read from
     int FFrequency, FChannels;
     std::unique_ptr<TDecodedMusic> FMusic;
     bool FStarted = false;
 };
 
+// The file is opened once, here, and only when it is a regular file (a
+// named pipe would block the open for good); the decoders read what was
+// opened, never the name again.
 std::unique_ptr<TMusicPlayer::TSource> OpenSource(const std::string& fileName, const TAudioDevice& device) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) RaiseLastOSError("Cannot open the music file", fileName);
+    TUniqueFd file = OpenRegularFile(fileName, "Cannot open the music file");
     std::string head(64, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
+    head.resize(ReadAt(file.Get(), head.data(), head.size(), 0, fileName));
     if (head.empty()) throw EOrvaneError(CannotPlay(fileName) + "the file is empty.");
 
     const Mix_MusicType type = SniffType(head);
     int64_t midiLength = 0;
     if (type == MUS_MID) {
         // Checked here: the synthesiser takes damaged MIDI data silently.
-        in.clear();
-        in.seekg(0);
-        std::string bytes;
-        bytes.resize(size_t(kMaxMidiBytes) + 1);
-        in.read(bytes.data(), kMaxMidiBytes + 1);
-        bytes.resize(size_t(in.gcount()));
-        midiLength = bytes.size() > size_t(kMaxMidiBytes) ? -1 : MidiLengthMs(bytes);
+        std::string bytes(kMaxMidiBytes + 1, '\0');
+        bytes.resize(ReadAt(file.Get(), bytes.data(), bytes.size(), 0, fileName));
+        midiLength = bytes.size() > kMaxMidiBytes ? -1 : MidiLengthMs(bytes);
         if (midiLength < 0) throw EOrvaneError(CannotPlay(fileName) + "it is not a valid MIDI file.");
     }
-    in.close();
 
     std::string reason;
     if (type != MUS_NONE) {
-        TMusicPtr music = LoadSdlMusic(fileName, type, reason);
-        if (music) return std::make_unique<TSdlSource>(fileName, type, std::move(music), midiLength);
+        TMusicPtr music = LoadSdlMusic(DescriptorPath(file.Get()), type, reason);
+        if (music) return std::make_unique<TSdlSource>(fileName, std::move(file), type, std::move(music), midiLength);
         if (type == MUS_MID) {
             if (!Mix_GetSoundFonts()) reason = "no General MIDI sound font is installed";
             throw EOrvaneError(CannotPlay(fileName) + reason + ".");
         }
     }
     try {
-        return std::make_unique<TDecodedSource>(fileName, device.Frequency(), device.Channels());
+        return std::make_unique<TDecodedSource>(fileName, std::move(file), device.Frequency(), device.Channels());
     } catch (const EOrvaneError&) {
         if (reason.empty()) throw;
         throw EOrvaneError(CannotPlay(fileName) + reason + ".");

@@ -3,6 +3,7 @@
 // with their line, and the project's CoolBlue window comes out with its
 // controls at their bounds and in their colours.
 #include "ComponentFromText.h"
+#include "GifBuilder.h"
 #include "CreatorGuiTestKit.h"
 #include "FormValues.h"
 #include "MyBevel.h"
@@ -59,16 +60,27 @@ std::string BitmapData(int w, int h, TColor32 top, TColor32 rest) {
 
 // A picture property's data: a GIF of one pixel on a logical screen of
 // w x h, which the screen's size makes a picture of that size.
-std::string GifScreenData(int w, int h) {
-    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
-                           0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+// Picture data as a designed-window file writes it.
+std::string HexData(const std::vector<uint8_t>& bytes) {
     std::string hex = "{";
     char buf[3];
-    for (const uint8_t b : gif) {
+    for (const uint8_t b : bytes) {
         std::snprintf(buf, sizeof buf, "%02X", b);
         hex += buf;
     }
     return hex + "}";
+}
+
+std::string GifScreenData(int w, int h) {
+    return HexData({'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
+                    0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B});
+}
+
+// A GIF whose one image fills its screen: data that can hold its size.
+std::string GifFilledData(int w, int h) {
+    return HexData(TGifBuilder(w, h, {{0, 0, 0}, {255, 255, 255}})
+                       .Image(0, 0, w, h, std::vector<uint8_t>(size_t(w) * size_t(h), 1))
+                       .Bytes());
 }
 
 TColor TestSystemColor(int index) { return index == 15 ? RGBColor(1, 2, 3) : DefaultSystemColor(index); }
@@ -385,7 +397,7 @@ TEST_F(TFormTest, WindowsAndPicturesLargerThanAScreenAreRefusedByName) {
          6, "The picture of \"pb\" is 65535 x 600 pixels: more than a designed window can show"},
         {Window("  object btn: TBitBtn\n    Glyph.Data = " + GifScreenData(10000, 10000) + "\n  end\n"), 5,
          "The picture of \"btn\""},
-        {Window("  object one: TImage\n    Picture.Data = " + GifScreenData(6000, 3000) +
+        {Window("  object one: TImage\n    Picture.Data = " + GifFilledData(6000, 3000) +
                 "\n  end\n  object two: TImage\n    Picture.Data = " + GifScreenData(4000, 4000) + "\n  end\n"),
          8, "The picture of \"two\" is 4000 x 4000 pixels: with the window's other pictures, more than"},
     };
@@ -399,9 +411,9 @@ TEST_F(TFormTest, WindowsAndPicturesLargerThanAScreenAreRefusedByName) {
         }
     }
     // As large as the largest screens, with pictures that fill it once.
-    const auto w = ComponentFromText(Window("  object one: TImage\n    Picture.Data = " + GifScreenData(7680, 2160) +
-                                                "\n  end\n  object two: TImage\n    Picture.Data = " +
-                                                GifScreenData(7680, 2160) + "\n  end\n",
+    const std::string full = GifFilledData(7680, 2160);
+    const auto w = ComponentFromText(Window("  object one: TImage\n    Picture.Data = " + full +
+                                                "\n  end\n  object two: TImage\n    Picture.Data = " + full + "\n  end\n",
                                             size(7680, 4320)));
     EXPECT_EQ(w->DesignedClientSize, QSize(7680, 4320));
     EXPECT_EQ(Find<TImage>(*w, "two")->Picture().size(), QSize(7680, 2160));

@@ -25,24 +25,29 @@ on_virtual_display() {
         xvfb-run -a -s "-screen 0 ${size}x24 -br -noreset -nolisten tcp" env "$@"
 }
 
-# Waits up to 3 s for the process to end; true when it did.
+# Waits up to 3 s (or the tenths of a second given) for the process to end;
+# true when it did.
 ended() {
-    for _ in $(seq 30); do
+    for _ in $(seq "${2:-30}"); do
         kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
         sleep 0.1
     done
     return 1
 }
-# Waits up to 10 s for a visible window whose caption matches; prints its
-# id. Each look is a search of its own: one that meets a window being
-# destroyed fails (an X error) and the next look goes on.
-window_named() {
+# Waits up to 10 s for a visible window that xdotool's search finds with
+# the criteria given; prints its id. Each look is a search of its own: one
+# that meets a window being destroyed fails (an X error) and the next look
+# goes on.
+visible_window() {
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+        xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1 | grep . && return 0
         sleep 0.1
     done
     return 1
 }
+# A visible window whose caption matches; of a process.
+window_named() { visible_window --name "$1"; }
+window_of_pid() { visible_window --pid "$1"; }
 # The caption a window manager shows (the window's _NET_WM_NAME).
 caption_of() {
     xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'

@@ -213,6 +213,41 @@ int main(int argc, char** argv) {
         GifFreeMapObject(localMap);
     }
     Write(root / "gifanim/disposals.gif", anim);
+    // Headers that declare more than their data holds: a project whose mask
+    // record says 16384 x 16384 with no codes, an RLE8 bitmap of that size
+    // holding only its end, a GIF screen of that size around one pixel.
+    {
+        const TDynIntArray encoded = EncodeMask(mask);
+        std::vector<uint8_t> needle = Ints({int32_t(encoded.size())});
+        const std::vector<uint8_t> codes = Ints(encoded);
+        needle.insert(needle.end(), codes.begin(), codes.end());
+        std::vector<uint8_t> forged = full;
+        const auto at = std::search(forged.begin(), forged.end(), needle.begin(), needle.end());
+        const std::vector<uint8_t> sizeOnly = Ints({2, 16384, 16384});
+        forged.insert(forged.erase(at, at + long(needle.size())), sizeOnly.begin(), sizeOnly.end());
+        Write(root / "fileio/forged-mask.ovp", forged);
+
+        std::vector<uint8_t> bomb(rle.begin(), rle.begin() + 54);
+        bomb[18] = 0, bomb[19] = 0x40, bomb[22] = 0, bomb[23] = 0x40;  // 16384 x 16384
+        bomb[10] = 54 + 8, bomb[2] = 54 + 8 + 2;
+        bomb.insert(bomb.end(), {0, 0, 255, 0, 0, 255, 0, 0, 0, 1});
+        Write(root / "picture/rle8-end-only.bmp", bomb);
+
+        std::vector<uint8_t> screen;
+        int err = 0;
+        GifFileType* g = EGifOpen(&screen, WriteGif, &err);
+        GifColorType colors[2] = {{0, 0, 0}, {255, 255, 255}};
+        ColorMapObject* map = GifMakeMapObject(2, colors);
+        EGifSetGifVersion(g, true);
+        EGifPutScreenDesc(g, 16384, 16384, 1, 0, map);
+        EGifPutImageDesc(g, 0, 0, 1, 1, false, nullptr);
+        GifPixelType one[1] = {1};
+        EGifPutLine(g, one, 1);
+        EGifCloseFile(g, &err);
+        GifFreeMapObject(map);
+        Write(root / "picture/screen-only.gif", screen);
+        Write(root / "gifanim/screen-only.gif", screen);
+    }
     // Every seed is valid.
     for (const auto& name : {"fileio/full.ovp", "fileio/no-tail.ovp", "fileio/slots-only.ovp", "fileio/two-waves.ovp"}) {
         TFileLoader l;
@@ -239,16 +274,31 @@ int main(int argc, char** argv) {
         } catch (const EPictureFormatError&) {
         }
     }
-    {
+    for (const auto& name : {"picture/rle8-end-only.bmp", "picture/screen-only.gif"}) {
+        TBitmap32 b;
+        try {
+            LoadPictureFile((root / name).string(), b);
+            std::fprintf(stderr, "%s loads but must not\n", name);
+            return 1;
+        } catch (const EPictureFormatError&) {
+        }
+    }
+    try {
+        TFileLoader l;
+        l.LoadFromFile((root / "fileio/forged-mask.ovp").string());
+        std::fprintf(stderr, "fileio/forged-mask.ovp loads but must not\n");
+        return 1;
+    } catch (const EOrvaneError&) {
+    }
+    // The tall picture does not match its mask: the load (or the picture) fails.
+    try {
         TFileLoader l;
         l.LoadFromFile((root / "fileio/tall-picture.ovp").string());
         TBitmap32 b;
-        try {
-            l.GetPicture(b);
-            std::fprintf(stderr, "the tall picture of fileio/tall-picture.ovp decodes but must not\n");
-            return 1;
-        } catch (const EOrvaneError&) {
-        }
+        l.GetPicture(b);
+        std::fprintf(stderr, "the tall picture of fileio/tall-picture.ovp decodes but must not\n");
+        return 1;
+    } catch (const EOrvaneError&) {
     }
     std::printf("seeds written to %s\n", root.c_str());
     return 0;

@@ -17,6 +17,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -107,16 +109,55 @@ TEST(ProjectPackage, ProposedNames) {
 
 TEST(ProjectPackage, NameLineAndProjectPart) {
     TTempDir dir;
-    const std::string project = "OVP\x00\x01\r\nrest\n"s;
+    const std::string project = ProjectBytes(dir);
     const std::string pkg = MakePackage(dir, "a.ovi", "Sunset Lake.ovp\r\n", project);
     EXPECT_EQ(ReadPackageNameLine(pkg), "Sunset Lake.ovp");
     CopyPackageProject(pkg, dir / "out.ovp");
     EXPECT_EQ(ReadWholeFile(dir / "out.ovp"), project);  // starts right after the line feed
 
-    const std::string lf = MakePackage(dir, "b.ovi", "x.ovp\n", "");
+    const std::string lf = MakePackage(dir, "b.ovi", "x.ovp\n", project);
     EXPECT_EQ(ReadPackageNameLine(lf), "x.ovp");
-    CopyPackageProject(lf, dir / "empty.ovp");
-    EXPECT_EQ(ReadWholeFile(dir / "empty.ovp"), "");
+    const std::string longest = MakePackage(dir, "c.ovi", std::string(4096, 'n') + "\n", project);
+    EXPECT_EQ(ReadPackageNameLine(longest), std::string(4096, 'n'));
+}
+
+// What is no package, or holds no project that loads, is refused with its
+// reason; nothing is written and the name line is never read on for ever.
+TEST(ProjectPackage, WhatHoldsNoLoadableProjectIsRefused) {
+    TTempDir dir{true};
+    const std::string project = ProjectBytes(dir);
+    ASSERT_EQ(mkfifo((dir / "pipe.ovi").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.ovi");
+    struct Row {
+        const char* name;
+        std::string bytes;    // written unless the file was made above
+        bool nameLineReads;   // the name line alone is fine
+    };
+    const Row rows[] = {
+        {"garbage.ovi", "garbage.ovp\n" + std::string("\x13\x37random bytes\xff\x00 of no project", 32), true},
+        {"empty.ovi", "empty.ovp\n", true},
+        {"cut.ovi", "cut.ovp\n" + project.substr(0, 100), true},
+        {"long.ovi", std::string(4097, 'n') + "\n" + project, false},
+        {"pipe.ovi", "", false},
+        {"zero.ovi", "", false},
+    };
+    const std::string target = dir / "keep.ovp";
+    WriteWholeFile(target, "OLD PROJECT");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string pkg = dir / r.name;
+        if (!r.bytes.empty()) WriteWholeFile(pkg, r.bytes);
+        if (r.nameLineReads) EXPECT_NO_THROW(ReadPackageNameLine(pkg));
+        else EXPECT_THROW(ReadPackageNameLine(pkg), EOrvaneError);
+        try {
+            CopyPackageProject(pkg, target);
+            ADD_FAILURE() << "installed";
+        } catch (const EOrvaneError& e) {
+            EXPECT_NE(std::string(e.what()).find(pkg), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadWholeFile(target), "OLD PROJECT");
+    }
+    EXPECT_TRUE(FolderEntries(GetTempDir()).empty()) << "nothing staged is left";
 }
 
 TEST(ProjectPackage, ACutPackageOrAFailedReadLeavesTheTargetAlone) {
@@ -255,6 +296,20 @@ TEST_F(TInstallFixture, CancelWritesNothing) {
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_TRUE(FolderEntries(Target).empty());
+    EXPECT_FALSE(fs::exists(GetWindowsDir() + "Orvane.ini"));
+}
+
+TEST_F(TInstallFixture, APackageWhoseProjectDoesNotLoadInstallsNothing) {
+    const std::string pkg = MakePackage(dir, "garbage.ovi", "garbage.ovp\n", "random bytes, no project at all");
+    auto form = ShowForm(pkg);
+    EXPECT_EQ(Edit(form.get(), "txtFileName")->text(), "garbage.ovp");
+    Click(form.get(), "Button3");
+    Click(form.get(), "Button1");
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(messages.LastKind(), TDlgKind::Error);
+    EXPECT_TRUE(messages.Last().contains("holds no project that can be installed")) << messages.Last().toStdString();
+    EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(FolderEntries(Target).empty());
     EXPECT_FALSE(fs::exists(GetWindowsDir() + "Orvane.ini"));
 }

@@ -3,6 +3,7 @@
 #include "AudioSystem.h"
 #include "ReloadMessage.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -14,9 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -125,6 +129,27 @@ bool ReceiveReloadMessage(TAppMessageListener& listener, int timeoutMs) {
         if (listener.ReadMessage(msg, w, l))
             return msg == kReloadPlaylistMessage && w == kReloadPlaylistParam && l == kReloadPlaylistParam;
     }
+}
+
+bool EndsWithoutAWriter(const std::string& fifo, const std::function<void()>& work, int timeoutMs) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread worker([work, done] {
+        try {
+            work();
+        } catch (...) {
+        }
+        done->set_value();
+    });
+    const bool ended = finished.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready;
+    // Unblocks a reader waiting in open() or read(): a writer comes and goes.
+    while (finished.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        finished.wait_for(std::chrono::milliseconds(50));
+    }
+    worker.join();
+    return ended;
 }
 
 TChildRun RunInChild(const std::function<int()>& work) {

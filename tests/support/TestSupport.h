@@ -37,6 +37,12 @@ bool WaitReadable(int fd, int timeoutMs);
 // caller to use and close; -1 when it cannot connect.
 int ConnectToSocket(const std::string& path);
 
+// Runs work on a thread while nobody writes to the named pipe (FIFO) at
+// fifo: true when it ended by itself within timeoutMs. When it did not (it
+// waits on the pipe), the pipe is opened for writing and closed, which ends
+// any open or read waiting on it, so a failing test ends too.
+bool EndsWithoutAWriter(const std::string& fifo, const std::function<void()>& work, int timeoutMs = 5000);
+
 // Runs work in a child process (fork) and waits for it: the child's exit
 // code (work's result; -1 when it did not exit) and its peak memory in MB.
 struct TChildRun {
