@@ -308,7 +308,8 @@ TEST_F(OVCSaverPayload, UnreadableDesignedWindowsAreSaidInPlainWords) {
 }
 
 // A request to stop ends the unpacking between two files: fewer files than
-// stored are written, and they go with the folder.
+// stored are written, and they go with the folder. The still preview
+// passes the request on to its unpacking.
 TEST_F(OVCSaverPayload, RequestToStopEndsTheUnpackingAtOnce) {
     std::vector<std::string> names, contents(200, "pic");
     for (int i = 0; i < 200; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
@@ -318,6 +319,13 @@ TEST_F(OVCSaverPayload, RequestToStopEndsTheUnpackingAtOnce) {
     EXPECT_LT(FilesBelow(Folder).size(), 50u);
     EXPECT_EQ(FilesBelow(Folder).size(), Unpacked.Written.size());
 
+    RemoveSaverTempFiles(Unpacked);
+    fs::create_directories(Folder);
+    asked = 0;
+    TSaverRun run;
+    EXPECT_THROW(DrawPreviewMode(run, program, Folder, 1, 5000, [&] { return ++asked > 50; }), EUnpackStopped);
+    EXPECT_LT(FilesBelow(Folder).size(), 50u);
+    run.RemoveTempFiles();
 }
 
 // One name stored many times is written once, by its first line; of the
