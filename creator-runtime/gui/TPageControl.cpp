@@ -156,33 +156,33 @@ void TPageControl::InitFrameOption(QStyleOptionTabWidgetFrame& option) const {
     option.shape = ShapeOf(FPosition);
 }
 
-// The tab's size as a tab bar measures it: its text (the marked letter
-// shown) with the style's spacing.
-int TPageControl::TabLength(int index) {
-    TTab& tab = FTabs[size_t(index)];
-    if (tab.Length >= 0) return tab.Length;
+// A tab's size as a tab bar measures it: its text (the marked letter
+// shown) with the style's spacing; index -1 for a tab without text.
+QSize TPageControl::TabSize(int index) const {
     QStyleOptionTab option;
     InitTabOption(option, index);
     const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, FLook);
     const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, FLook);
     const QFontMetrics metrics = FLook->fontMetrics();
-    QSize content(metrics.size(Qt::TextShowMnemonic, tab.Text).width() + hspace, metrics.height() + vspace);
+    QSize content(metrics.size(Qt::TextShowMnemonic, option.text).width() + hspace, metrics.height() + vspace);
     if (Vertical()) content.transpose();
-    const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, FLook);
-    tab.Length = Vertical() ? size.height() : size.width();
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, FLook);
+}
+
+int TPageControl::TabLength(int index) {
+    TTab& tab = FTabs[size_t(index)];
+    if (tab.Length < 0) {
+        const QSize size = TabSize(index);
+        tab.Length = Vertical() ? size.height() : size.width();
+    }
     return tab.Length;
 }
 
 int TPageControl::TabThickness() {
-    if (FThickness >= 0) return FThickness;
-    QStyleOptionTab option;
-    InitTabOption(option, -1);
-    const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, FLook);
-    const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, FLook);
-    QSize content(hspace, FLook->fontMetrics().height() + vspace);
-    if (Vertical()) content.transpose();
-    const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, FLook);
-    FThickness = Vertical() ? size.width() : size.height();
+    if (FThickness < 0) {
+        const QSize size = TabSize(-1);
+        FThickness = Vertical() ? size.width() : size.height();
+    }
     return FThickness;
 }
 
@@ -349,11 +349,14 @@ void TPageControl::paintEvent(QPaintEvent*) {
     frame.tabBarSize = FStrip.size();
     frame.selectedTabRect = tabRect(FCurrent);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    // In the strip's own coordinates, as a tab bar draws them (the style
+    // turns the tabs of the other sides about the strip's origin).
+    painter.translate(FStrip.topLeft());
     // The current tab last: it overlaps its neighbours.
     const auto draw = [&](size_t k) {
         QStyleOptionTab option;
         InitTabOption(option, FShown[k].Index);
-        option.rect = FShown[k].Rect;
+        option.rect = FShown[k].Rect.translated(-FStrip.topLeft());
         const bool first = k == 0, last = k + 1 == FShown.size();
         option.position = first && last ? QStyleOptionTab::OnlyOneTab
                           : first       ? QStyleOptionTab::Beginning

@@ -72,6 +72,7 @@ private:
     bool Vertical() const;
     void InitTabOption(QStyleOptionTab& option, int index) const;
     void InitFrameOption(QStyleOptionTabWidgetFrame& option) const;
+    QSize TabSize(int index) const;
     int TabLength(int index);
     int TabThickness();
     int TotalLength();

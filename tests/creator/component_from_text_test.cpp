@@ -366,6 +366,29 @@ TEST_F(TFormTest, ManyPagesAreReachedByMouseAndKeys) {
     EXPECT_EQ(pc->tabText(30), "&Zeta");
 }
 
+// On every side the current tab is drawn as a raised, lighter tab in its
+// place, not only its text.
+TEST_F(TFormTest, TabsAreDrawnOnEverySide) {
+    for (const char* side : {"tpTop", "tpBottom", "tpLeft", "tpRight"}) {
+        SCOPED_TRACE(side);
+        const auto w = ComponentFromText(Window(std::string("  object pc: TPageControl\n    Width = 300\n") +
+                                                "    Height = 200\n    TabPosition = " + side + "\n" +
+                                                "    object a: TTabSheet\n      Caption = 'One'\n    end\n"
+                                                "    object b: TTabSheet\n      Caption = 'Two'\n    end\n  end\n"));
+        w->setAttribute(Qt::WA_DontShowOnScreen);
+        w->show();
+        TPageControl* pc = Find<TPageControl>(*w, "pc");
+        const QImage shot = pc->grab().toImage();
+        const QRect tab = pc->tabRect(0);
+        ASSERT_FALSE(tab.isEmpty());
+        const bool vertical = tab.height() > tab.width();
+        const QPoint inside = vertical ? QPoint(tab.center().x(), tab.top() + 4) : QPoint(tab.left() + 4, tab.center().y());
+        // The strip beyond the tabs shows the background.
+        const QPoint beyond = vertical ? QPoint(tab.center().x(), pc->height() - 2) : QPoint(pc->width() - 2, tab.center().y());
+        EXPECT_GT(qGray(shot.pixel(inside)), qGray(shot.pixel(beyond)) + 8);
+    }
+}
+
 TEST_F(TFormTest, ThumbnailGridPropertiesAndUnknownPropertiesIgnored) {
     const auto w = ComponentFromText(Window(
         "  object g: TOVThumbnail2\n    PictureWidth = 100\n    PictureHeight = 75\n    ShowCheckBox = True\n"
