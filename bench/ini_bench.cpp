@@ -3,8 +3,19 @@
 // file can hold that many) against a file of the same size in one section,
 // and a bare read of the same bytes as the baseline. Goal: 50,000 sections
 // load well under 0.5 s.
+//
+// Lists kept key by key: the player's settings window stores its playlist
+// and music list into the settings store one key at a time (OK and Apply),
+// and drops the missing entries of a playlist one at a time when it loads.
+// Writing, and deleting, 100,000 keys of one section, and the whole save of
+// a 100,000-entry playlist and a 100,000-track music list as the window
+// does it. Goal: each linear in the keys (a key looked up one by one made
+// them quadratic: 10,000 keys took 1.5 s to write, 4.3 s to save as the
+// window does); 100,000 keys written or deleted well under 0.5 s, the
+// whole save of both lists under 1 s.
 #include "FileUtil.h"
 #include "IniFile.h"
+#include "uConfig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,5 +78,52 @@ void BM_LoadOneLongSection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadOneLongSection)->Unit(benchmark::kMillisecond);
+
+std::string ListPath(int i) { return "/home/user/projects/Scene " + std::to_string(i) + ".ovp"; }
+
+void BM_WriteKeys(benchmark::State& state) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        TMemIniFile ini;
+        for (int i = 0; i < count; ++i) ini.WriteString("CATALOG", ListPath(i), "1");
+        benchmark::DoNotOptimize(ini.ValueExists("CATALOG", ListPath(0)));
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_WriteKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_DeleteKeys(benchmark::State& state) {
+    const int count = int(state.range(0));
+    TMemIniFile full;
+    for (int i = 0; i < count; ++i) full.WriteString("CATALOG", ListPath(i), "1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMemIniFile ini(full);
+        state.ResumeTiming();
+        // In list order, as the window drops missing entries.
+        for (int i = 0; i < count; ++i) ini.DeleteKey("CATALOG", ListPath(i));
+        benchmark::DoNotOptimize(ini.SectionExists("CATALOG"));
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_DeleteKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The window's save: the playlist cleared and added path by path, then each
+// entry's value set, and the music list replaced.
+void BM_ConfigSaveLists(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) paths.push_back(ListPath(i));
+    TConfig config(TempName("config"));
+    for (auto _ : state) {
+        config.ClearCatalog();
+        for (const std::string& p : paths) config.AddCatalog(p);
+        for (const std::string& p : paths) config.SetCatalog(p, "1");
+        config.SetMusicList(paths);
+        benchmark::DoNotOptimize(config.GetCatalog().size());
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ConfigSaveLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

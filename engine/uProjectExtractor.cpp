@@ -133,8 +133,13 @@ TPayloadRecords ReadRecords(const TSource& source, int64_t offset, size_t maxRec
     bool whole = true;
     const size_t records = std::min(size_t(result.Count), maxRecords);
     for (size_t i = 0; i < records; ++i) {
-        std::string& record = result.Records.emplace_back();
-        if (!whole) continue;
+        // Without the bytes only the sizes are walked: no record is kept.
+        std::string scratch;
+        std::string& record = keepBytes ? result.Records.emplace_back() : scratch;
+        if (!whole) {
+            if (!keepBytes) break;
+            continue;
+        }
         if (source.ReadAt(position, head, 4) != 4) {
             whole = false;
             continue;

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr const char* kConfigWindowName = "MainWindow";
+// How long "/P" waits for the window it draws into to show.
+constexpr int kPreviewWaitMs = 5000;
 
 // Closes every window of the program the normal way: a modal window's run
 // returns, the slideshow ends its frame loop first.
@@ -87,15 +89,21 @@ int RunWindowMode(int argc, char** argv, TOVCSaverAction action, TTerminationPip
     return 0;
 }
 
-int RunPreviewMode(const TSaverCommandLine& command) {
+int RunPreviewMode(const TSaverCommandLine& command, TTerminationPipe& pipe) {
     uint64_t id = 0;
     // Only X11 windows can be drawn into; anywhere else the preview ends.
     if (!std::getenv("DISPLAY") || !command.WindowId(id)) return 0;
+    // No event loop runs here: the unpacking and the wait for the window
+    // ask for a request to end themselves.
+    bool ending = false;
+    const auto endRequested = [&] { return ending = ending || pipe.Drain(); };
     TSaverRun run;
     try {
-        DrawPreviewMode(run, ExecutablePath(), GetAppTempDir(), id);
+        DrawPreviewMode(run, ExecutablePath(), GetAppTempDir(), id, kPreviewWaitMs, endRequested);
     } catch (const ENoSlideshow&) {
         return 0;
+    } catch (const EUnpackStopped&) {
+        return 0;  // what was unpacked goes with the run
     } catch (const std::exception& e) {
         ShowError(e.what());
         return 1;
@@ -137,15 +145,16 @@ void TSaverRun::RemoveTempFiles() {
 }
 
 bool DrawPreviewMode(TSaverRun& run, const std::string& programFile, const std::string& folder, uint64_t windowId,
-                     int timeoutMs) {
-    run.Load(programFile, folder);
+                     int timeoutMs, const std::function<bool()>& stop) {
+    run.Load(programFile, folder, stop);
     const std::string previewPath = run.Project.Setting.PreviewFile;
     if (previewPath.empty()) return false;
     // Read by content: the builder stores JPEG data under the preview
     // file's own name, whatever its extension.
     TBitmap32 picture;
     LoadPictureFile(previewPath, picture);
-    return DrawIntoForeignWindow(windowId, picture, timeoutMs);
+    if (stop && stop()) throw EUnpackStopped("The preview was stopped.");
+    return DrawIntoForeignWindow(windowId, picture, timeoutMs, stop);
 }
 
 int RunOVCSaver(int argc, char** argv) {
@@ -157,6 +166,6 @@ int RunOVCSaver(int argc, char** argv) {
     // From here on a request to end only ends the run the normal way, so
     // that what was unpacked is deleted.
     TTerminationPipe pipe;
-    if (action == TOVCSaverAction::Preview) return RunPreviewMode(command);
+    if (action == TOVCSaverAction::Preview) return RunPreviewMode(command, pipe);
     return RunWindowMode(argc, argv, action, pipe);
 }

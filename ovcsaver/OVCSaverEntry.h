@@ -12,6 +12,7 @@
 #include "uSaverUnpack.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct TSaverCommandLine;
@@ -52,9 +53,11 @@ struct TSaverRun {
 // The still preview: the project's preview picture stretched over the X11
 // window windowId (waiting at most timeoutMs for it to show). False when
 // the slideshow names no preview picture or it could not be drawn; errors
-// of the payload or the picture are raised.
+// of the payload or the picture are raised. stop, when given, is asked
+// while unpacking (EUnpackStopped, as TSaverRun::Load), before the drawing
+// (EUnpackStopped too) and while waiting for the window (false).
 bool DrawPreviewMode(TSaverRun& run, const std::string& programFile, const std::string& folder, uint64_t windowId,
-                     int timeoutMs = 5000);
+                     int timeoutMs = 5000, const std::function<bool()>& stop = {});
 
 // The whole program; the exit status (1 after an error that was shown).
 int RunOVCSaver(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include "uCreatorProject.h"
 #include "uProjectExtractor.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -30,6 +31,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// The number of lines SplitLines makes of text.
+size_t LineCount(const std::string& text) {
+    const size_t breaks = size_t(std::count(text.begin(), text.end(), '\n'));
+    return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// Deletes the files unpacked so far.
+void RemoveWritten(TSaverUnpack& unpacked) {
+    for (const std::string& path : unpacked.Written) DeleteFile(path);
+    unpacked.Written.clear();
+}
+
 // A name of its own for a file whose name is taken: the name with "~1",
 // "~2" ... before its extension, the first that is not taken; it is then
 // taken.
@@ -42,9 +55,17 @@ std::string NumberedName(const std::string& name, std::unordered_set<std::string
     }
 }
 
-void NoteWritten(const std::vector<std::string>& targets, TSaverUnpack& unpacked) {
-    for (const std::string& path : targets)
-        if (!path.empty() && Exists(path)) unpacked.Written.push_back(path);
+// Notes the targets that are there. The files are written in order: after
+// a stop the first target missing ends the list (asking for every target of
+// a long list would keep a request to end waiting).
+void NoteWritten(const std::vector<std::string>& targets, TSaverUnpack& unpacked, bool stopped) {
+    for (const std::string& path : targets) {
+        if (path.empty()) continue;
+        if (Exists(path))
+            unpacked.Written.push_back(path);
+        else if (stopped)
+            break;
+    }
 }
 
 }  // namespace
@@ -79,8 +100,9 @@ void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const 
     // Each copy ends at once on a request to stop.
     const auto extract = [&](const std::string& from, const std::vector<std::string>& to) {
         const bool whole = ExtractPayloadFiles(from, to, stop);
-        NoteWritten(to, unpacked);
-        if (stop && stop()) throw EUnpackStopped("The unpacking was stopped.");
+        const bool stopped = stop && stop();
+        NoteWritten(to, unpacked, stopped);
+        if (stopped) throw EUnpackStopped("The unpacking was stopped.");
         return whole;
     };
 
@@ -101,10 +123,18 @@ void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const 
     // picture: the builder stores it last, and it may share its name with a
     // picture, so the last line of the preview's name gets a name of its
     // own. The folder is this run's own: the names taken are all there is.
+    const std::string list = FileExists(records[1]) ? ReadFileToString(records[1]) : std::string();
+    // Every name stands for the stored file of its place: a name with no
+    // file behind it is damage, and nothing of such a slideshow is kept
+    // (an empty file per name would be written otherwise).
+    const size_t lines = LineCount(list);
+    if (lines > 0 && !PayloadIsWhole(records[2], lines)) {
+        RemoveWritten(unpacked);
+        throw ENoSlideshow(NoSlideshowMessage(exePath));
+    }
     std::vector<std::string> names;
     std::vector<std::string> targets;
     std::unordered_set<std::string> taken(std::begin(kSaverRecordNames), std::end(kSaverRecordNames));
-    const std::string list = FileExists(records[1]) ? ReadFileToString(records[1]) : std::string();
     for (const std::string& line : SplitLines(list)) {
         const std::string name = StoredFileName(line);
         names.push_back(name);
@@ -134,7 +164,7 @@ void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const 
 
 void RemoveSaverTempFiles(TSaverUnpack& unpacked) {
     if (unpacked.Folder.empty()) {
-        for (const std::string& path : unpacked.Written) DeleteFile(path);
+        RemoveWritten(unpacked);
     } else {
         // The folder is this process's own: it goes with everything in it,
         // in one pass. Links inside are removed themselves, never followed.

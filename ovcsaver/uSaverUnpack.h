@@ -57,8 +57,9 @@ struct TSaverUnpack {
 // alone) and loads the creator project from it: its file list entries and
 // preview picture then name the unpacked files, its designed-window file is
 // "OVGUI.oui" there, its music setting is left as stored. ENoSlideshow when
-// exePath carries no payload, fewer than four records, or a payload cut
-// short anywhere (nothing is unpacked then); EInOutError when the records
+// exePath carries no payload, fewer than four records, a payload cut short
+// anywhere, or more stored names than whole stored files behind them
+// (nothing is unpacked then, or kept); EInOutError when the records
 // cannot be written into folder; EOrvaneError when the project record is no
 // creator project. stop, when given, is asked between files and between blocks of
 // a large file: when it answers true the unpacking ends with

@@ -82,18 +82,77 @@ struct TMemLine {
     std::string Key;    // the key, or the whole text of a line that holds no "="
     std::string Value;
     bool IsKey = true;
+    bool Erased = false;                  // deleted: skipped until the lines are compacted
+    size_t NextSame = std::string::npos;  // the next line of the same key (a file may repeat a key)
 };
 
-struct TMemSection {
-    std::string Name;
-    std::vector<TMemLine> Lines;
+// The lines of a section in order, with an index from the folded key to its
+// lines, so that finding, writing and deleting a key take constant time and
+// a section of many keys is written or emptied key by key in linear time.
+// A deleted line is only marked; the lines are compacted once half of them
+// are marked.
+class TMemSection {
+public:
+    explicit TMemSection(std::string name) : Name(std::move(name)) {}
 
+    std::string Name;
+
+    // Every line, erased ones marked as such.
+    const std::vector<TMemLine>& Lines() const { return FLines; }
+
+    void Append(TMemLine line) {
+        const size_t at = FLines.size();
+        if (line.IsKey) {
+            const auto [it, added] = FKeys.try_emplace(initext::FoldCase(line.Key), TPlace{at, at});
+            if (!added) {
+                FLines[it->second.Last].NextSame = at;
+                it->second.Last = at;
+            }
+        }
+        FLines.push_back(std::move(line));
+    }
+
+    // The first line of the key, or null.
     TMemLine* Find(const std::string& key) {
-        for (auto& l : Lines)
-            if (l.IsKey && SameText(l.Key, key)) return &l;
-        return nullptr;
+        const auto it = FKeys.find(initext::FoldCase(key));
+        return it == FKeys.end() ? nullptr : &FLines[it->second.First];
     }
     const TMemLine* Find(const std::string& key) const { return const_cast<TMemSection*>(this)->Find(key); }
+
+    // Deletes the first line of the key.
+    void Delete(const std::string& key) {
+        const auto it = FKeys.find(initext::FoldCase(key));
+        if (it == FKeys.end()) return;
+        TMemLine& line = FLines[it->second.First];
+        line.Erased = true;
+        if (line.NextSame == std::string::npos)
+            FKeys.erase(it);
+        else
+            it->second.First = line.NextSame;
+        if (++FErased > 16 && FErased * 2 > FLines.size()) Compact();
+    }
+
+private:
+    struct TPlace {
+        size_t First;
+        size_t Last;
+    };
+
+    void Compact() {
+        std::vector<TMemLine> lines;
+        lines.swap(FLines);
+        FKeys.clear();
+        FErased = 0;
+        for (TMemLine& line : lines)
+            if (!line.Erased) {
+                line.NextSame = std::string::npos;
+                Append(std::move(line));
+            }
+    }
+
+    std::vector<TMemLine> FLines;
+    std::unordered_map<std::string, TPlace> FKeys;
+    size_t FErased = 0;
 };
 
 }  // namespace
@@ -112,7 +171,7 @@ struct TMemIniFile::Impl {
     const TMemSection* Find(const std::string& name) const { return const_cast<Impl*>(this)->Find(name); }
     TMemSection& FindOrAdd(const std::string& name) {
         const auto [it, added] = Index.try_emplace(initext::FoldCase(name), Sections.size());
-        if (added) Sections.push_back(TMemSection{name, {}});
+        if (added) Sections.emplace_back(name);
         return Sections[it->second];
     }
     void Erase(const std::string& name) {
@@ -158,10 +217,10 @@ void TMemIniFile::SetText(const std::string& text) {
             current = &d->FindOrAdd(info.Name);
             break;
         case TLineInfo::Key:
-            if (current) current->Lines.push_back(TMemLine{info.Name, info.Value, true});
+            if (current) current->Append(TMemLine{info.Name, info.Value, true});
             break;
         case TLineInfo::Other:
-            if (current) current->Lines.push_back(TMemLine{info.Name, {}, false});
+            if (current) current->Append(TMemLine{info.Name, {}, false});
             break;
         }
     }
@@ -171,7 +230,8 @@ std::string TMemIniFile::GetText() const {
     std::string text;
     for (const auto& s : d->Sections) {
         text += "[" + s.Name + "]" + kLineEnd;
-        for (const auto& l : s.Lines) text += (l.IsKey ? l.Key + "=" + l.Value : l.Key) + kLineEnd;
+        for (const auto& l : s.Lines())
+            if (!l.Erased) text += (l.IsKey ? l.Key + "=" + l.Value : l.Key) + kLineEnd;
         text += kLineEnd;
     }
     return text;
@@ -213,7 +273,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
         l->Key = key;
         l->Value = value;
     } else {
-        s.Lines.push_back(TMemLine{key, value, true});
+        s.Append(TMemLine{key, value, true});
     }
 }
 
@@ -226,13 +286,7 @@ void TMemIniFile::WriteBool(const std::string& section, const std::string& key, 
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    TMemSection* s = d->Find(section);
-    if (!s) return;
-    for (auto it = s->Lines.begin(); it != s->Lines.end(); ++it)
-        if (it->IsKey && SameText(it->Key, key)) {
-            s->Lines.erase(it);
-            return;
-        }
+    if (TMemSection* s = d->Find(section)) s->Delete(key);
 }
 
 void TMemIniFile::EraseSection(const std::string& section) { d->Erase(section); }
@@ -246,16 +300,16 @@ std::vector<std::string> TMemIniFile::ReadSections() const {
 std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) const {
     std::vector<std::string> keys;
     if (const TMemSection* s = d->Find(section))
-        for (const auto& l : s->Lines)
-            if (l.IsKey) keys.push_back(l.Key);
+        for (const auto& l : s->Lines())
+            if (l.IsKey && !l.Erased) keys.push_back(l.Key);
     return keys;
 }
 
 std::vector<std::string> TMemIniFile::ReadSectionValues(const std::string& section) const {
     std::vector<std::string> lines;
     if (const TMemSection* s = d->Find(section))
-        for (const auto& l : s->Lines)
-            if (l.IsKey) lines.push_back(l.Key + "=" + l.Value);
+        for (const auto& l : s->Lines())
+            if (l.IsKey && !l.Erased) lines.push_back(l.Key + "=" + l.Value);
     return lines;
 }
 

@@ -23,6 +23,7 @@
 // previews, test sound).
 #pragma once
 
+#include "CatalogThumbnails.h"
 #include "CloseGuard.h"
 #include "TBitmap32.h"
 #include "Wallpaper.h"
@@ -34,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class QMenu;
@@ -57,13 +59,14 @@ class TfmScrConfig;
 int RunSettingsWindow();
 
 // One playlist row: its settings entry (path and value) and what the grid
-// shows of it. Keeping them in one record keeps them in step.
+// shows of it. Keeping them in one record keeps them in step. Its thumbnail
+// is not kept here: the window reads the thumbnails of the rows it draws
+// (TCatalogThumbnails).
 struct TCatalogRow {
     std::string Path;
     std::string Value;  // "1" or empty: enabled; "0": disabled
     std::string Title;
     std::string Description;
-    QImage Thumbnail;  // 80 x 60
 
     bool Enabled() const { return Value != "0"; }
     // The entry as the settings file and playlist files hold it.
@@ -115,6 +118,10 @@ public:
 
     // State, for the tests.
     const std::vector<TCatalogRow>& Rows() const { return FRows; }
+    // A row's thumbnail (read when first asked for), and how many the window
+    // holds.
+    QImage Thumbnail(int row);
+    size_t ThumbnailsHeld() const { return FThumbnails.Held(); }
     std::vector<std::string> Entries() const;
     TConfig& Settings() { return *FConfig; }
     TProject& ScratchProject() { return *FProject; }
@@ -198,9 +205,10 @@ private:
     void SelectRow(int row);
     void RemoveRow(int row);
     void RebuildGrid();
+    void AppendGridRow();
     void SetCheckCell(int row);
     int FindRow(const std::string& path) const;
-    bool InEntries(const std::string& path) const;
+    std::unordered_set<std::string> ListedPaths() const;
     std::string SelectedPath() const;
     // A project that cannot be loaded: reported and its row removed, after
     // the running handler has returned.
@@ -246,6 +254,7 @@ private:
 
     std::unique_ptr<TConfig> FConfig;
     std::vector<TCatalogRow> FRows;
+    TCatalogThumbnails FThumbnails;
     std::unique_ptr<TProject> FProject;  // scratch project of the previews
     std::unique_ptr<TAnimEngine> FEngine;
     std::unique_ptr<TSoundEffect> FSounds;  // made at the first "Test Sound"

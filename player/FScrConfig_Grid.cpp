@@ -156,7 +156,7 @@ void TfmScrConfig::sgCatalogListDrawCell(QPainter& painter, const QRect& rect, i
             return;
         }
 
-        painter.drawImage(QPoint(rect.left() + 12, rect.top() + (kRowHeight - kThumbHeight) / 2), entry.Thumbnail);
+        painter.drawImage(QPoint(rect.left() + 12, rect.top() + (kRowHeight - kThumbHeight) / 2), Thumbnail(row));
 
         QFont font = ui->sgCatalogList->font();
         QFont bold = font;

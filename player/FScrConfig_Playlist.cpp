@@ -18,8 +18,9 @@
 #include <QFile>
 
 #include <algorithm>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
+#include <unordered_set>
 
 namespace {
 
@@ -81,10 +82,13 @@ int TfmScrConfig::FindRow(const std::string& path) const {
     return -1;
 }
 
-// Whether a row has the path, compared without regard to letter case.
-bool TfmScrConfig::InEntries(const std::string& path) const {
-    const std::string wanted = UpperCase(path);
-    return std::any_of(FRows.begin(), FRows.end(), [&](const TCatalogRow& r) { return UpperCase(r.Path) == wanted; });
+// The rows' paths in capitals, to find a path without regard to letter
+// case.
+std::unordered_set<std::string> TfmScrConfig::ListedPaths() const {
+    std::unordered_set<std::string> listed;
+    listed.reserve(FRows.size());
+    for (const TCatalogRow& row : FRows) listed.insert(UpperCase(row.Path));
+    return listed;
 }
 
 // ----------------------------------------------------------------- loading
@@ -95,6 +99,7 @@ void TfmScrConfig::LoadCatalog() {
     TCatalogWalk walk(*this);
     ++FSelectSuppressed;
     FRows.clear();
+    FThumbnails.Clear();
     ui->sgCatalogList->setRowCount(0);
 
     std::vector<std::string> entries;
@@ -130,13 +135,14 @@ bool TfmScrConfig::AddCatalogItem(const std::string& path, const std::string& va
     row.Value = value;
     row.Title = header.Title;
     row.Description = header.Description;
-    // A deep copy: the header's bitmap goes with it.
-    QImage thumb = WrapBitmap(header.Thumbnail).convertToFormat(QImage::Format_RGB32).copy();
-    if (thumb.width() != kThumbWidth || thumb.height() != kThumbHeight)
-        thumb = thumb.scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    row.Thumbnail = thumb;
     FRows.push_back(std::move(row));
+    // The file may have changed since its thumbnail was last read.
+    FThumbnails.Forget(path);
     return true;
+}
+
+QImage TfmScrConfig::Thumbnail(int row) {
+    return row >= 0 && row < int(FRows.size()) ? FThumbnails.Get(FRows[size_t(row)].Path) : QImage();
 }
 
 void TfmScrConfig::SetCheckCell(int row) {
@@ -159,6 +165,16 @@ void TfmScrConfig::RebuildGrid() {
     for (int r = 0; r < int(FRows.size()); ++r) SetCheckCell(r);
     if (current >= int(FRows.size())) grid->setCurrentCell(int(FRows.size()) - 1, 1);
     grid->viewport()->update();
+    --FSelectSuppressed;
+}
+
+// The grid's row for the last entry, added after the others.
+void TfmScrConfig::AppendGridRow() {
+    ++FSelectSuppressed;
+    const int row = int(FRows.size()) - 1;
+    ui->sgCatalogList->setRowCount(row + 1);
+    SetCheckCell(row);
+    ui->sgCatalogList->viewport()->update();
     --FSelectSuppressed;
 }
 
@@ -227,13 +243,14 @@ void TfmScrConfig::ToolButton1Click() {
     TCatalogWalk walk(*this);
     const QStringList files = ChooseProjectFiles();
     if (files.isEmpty()) return;
+    std::unordered_set<std::string> listed = ListedPaths();
     for (const QString& chosen : files) {
         const std::string file = FromQPath(chosen);
         try {
             std::string target = file;
             const bool package = UpperCase(ExtractFileExt(file)) == ".OVI";
             if (package) target = file.substr(0, file.size() - 4) + ".OVP";
-            if (InEntries(target)) {
+            if (listed.count(UpperCase(target)) > 0) {
                 MessageDlg(QStringLiteral("File \"") + FromStored(target) +
                                QStringLiteral("\" already exists in the player list."),
                            TDlgKind::Information, QMessageBox::Ok, this);
@@ -262,7 +279,8 @@ void TfmScrConfig::ToolButton1Click() {
                 if (created) DeleteFile(target);
                 throw;
             }
-            RebuildGrid();
+            listed.insert(UpperCase(target));
+            AppendGridRow();
             EnableApply();
             if (package) DeleteFile(file);
         } catch (const std::exception&) {

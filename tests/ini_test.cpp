@@ -153,6 +153,42 @@ TEST(MemIniFile, SectionsStayFoundAfterErasingAddingAndCopying) {
     EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"Part 1"});
 }
 
+// The keys of a section are indexed too: deletes (many at once, which
+// compacts the lines), a key the file repeats, keys written back and copies
+// keep finding the right line, and the order stays the file's.
+TEST(MemIniFile, KeysStayFoundAfterDeletingRewritingAndCopying) {
+    std::string text = "[List]\r\n";
+    for (int i = 0; i < 1000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    text += "a line without equals\r\nK5=again\r\n";
+    TMemIniFile ini;
+    ini.SetText(text);
+    for (int i = 0; i < 1000; ++i)
+        if (i % 10 != 5) ini.DeleteKey("list", "K" + std::to_string(i));
+    std::vector<std::string> left;
+    for (int i = 5; i < 1000; i += 10) left.push_back("k" + std::to_string(i));
+    left.push_back("K5");
+    EXPECT_EQ(ini.ReadSection("List"), left);
+    EXPECT_EQ(ini.ReadInteger("List", "k995", -1), 995);
+    EXPECT_FALSE(ini.ValueExists("List", "k994"));
+
+    // A repeated key: the first line is found; deleting it finds the next.
+    TMemIniFile copy(ini);
+    EXPECT_EQ(ini.ReadString("List", "k5", ""), "5");
+    ini.DeleteKey("List", "k5");
+    EXPECT_EQ(ini.ReadString("List", "k5", ""), "again");
+    ini.DeleteKey("List", "k5");
+    EXPECT_FALSE(ini.ValueExists("List", "k5"));
+    EXPECT_EQ(copy.ReadString("List", "K5", ""), "5");
+
+    // A deleted key written again goes to the end; a kept one keeps its place.
+    ini.WriteString("List", "k994", "back");
+    ini.WriteString("List", "K15", "fifteen");
+    const std::string written = ini.GetText();
+    EXPECT_EQ(written.rfind("[List]\r\nK15=fifteen\r\nk25=25\r\n", 0), 0u) << written;
+    EXPECT_NE(written.find("k995=995\r\na line without equals\r\nk994=back\r\n\r\n"), std::string::npos) << written;
+    EXPECT_EQ(copy.ReadSection("List").size(), 101u);
+}
+
 TEST(IniInteger, ParsesDecimalAndBothHexForms) {
     struct Case {
         const char* text;

@@ -257,7 +257,8 @@ bool ReadPageControl(TPageControl& w, const TFormProperty& p, TControlRead& read
 }
 
 bool ReadTabSheet(TTabSheet& w, const TFormProperty& p) {
-    auto* pages = qobject_cast<QTabWidget*>(w.parentWidget() ? w.parentWidget()->parentWidget() : nullptr);
+    // A page lies in its page control's stack of pages.
+    auto* pages = qobject_cast<TPageControl*>(w.parentWidget() ? w.parentWidget()->parentWidget() : nullptr);
     const int index = pages ? pages->indexOf(&w) : -1;
     if (Is(p, "Caption")) {
         w.Caption = FormCaption(p);

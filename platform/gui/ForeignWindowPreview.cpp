@@ -35,7 +35,8 @@ bool ParseWindowId(const char* text, uint64_t& id) {
     return true;
 }
 
-bool DrawIntoForeignWindow(uint64_t windowId, const TBitmap32& picture, int timeoutMs) {
+bool DrawIntoForeignWindow(uint64_t windowId, const TBitmap32& picture, int timeoutMs,
+                           const std::function<bool()>& stop) {
     if (!std::getenv("DISPLAY") || windowId == 0) return false;
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     if (!display) return false;
@@ -53,7 +54,7 @@ bool DrawIntoForeignWindow(uint64_t windowId, const TBitmap32& picture, int time
             visible = true;
             break;
         }
-        if (GetTickCount64() >= deadline) break;
+        if (GetTickCount64() >= deadline || (stop && stop())) break;
         SleepMs(20);
     }
     bool drawn = false;

@@ -12,6 +12,13 @@
 
 namespace {
 
+// Neighbouring bullet paragraphs share a list of at most this many. A list
+// marks every paragraph it holds for a new layout whenever a paragraph
+// joins it, so one list for a long run of bullets would be built in
+// quadratic time (20,000 bullets took 25 s); lists of disc bullets look the
+// same whether they are one or several.
+constexpr int kBulletsPerList = 32;
+
 Qt::Alignment ToQt(TParagraphAlign align) {
     switch (align) {
     case TParagraphAlign::Center:
@@ -65,6 +72,7 @@ void RichToTextDocument(const TRichDocument& model, QTextDocument& document) {
     // (a paragraph of many runs would be laid out again at every insert).
     cursor.beginEditBlock();
     QTextList* list = nullptr;  // the list the previous paragraph belongs to
+    int listed = 0;             // the paragraphs in it
     for (size_t k = 0; k < model.Paragraphs.size(); ++k) {
         const TRichParagraph& p = model.Paragraphs[k];
         QTextBlockFormat block;
@@ -73,12 +81,15 @@ void RichToTextDocument(const TRichDocument& model, QTextDocument& document) {
             cursor.setBlockFormat(block);
         else
             cursor.insertBlock(block, QTextCharFormat());
-        if (!p.Bullet)
+        if (!p.Bullet) {
             list = nullptr;
-        else if (list)
+        } else if (list && listed < kBulletsPerList) {
             list->add(cursor.block());
-        else
+            ++listed;
+        } else {
             list = cursor.createList(QTextListFormat::ListDisc);
+            listed = 1;
+        }
         for (const TRichRun& r : p.Runs) cursor.insertText(QString::fromStdString(r.Text), ToQt(r.Format));
     }
     cursor.endEditBlock();

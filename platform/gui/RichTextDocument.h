@@ -9,7 +9,8 @@
 #include <string>
 
 // Replaces the document's content by the model: one block per paragraph
-// with its alignment, neighbouring bullet paragraphs in one bulleted list,
+// with its alignment, neighbouring bullet paragraphs in disc-bulleted lists
+// (of 32 paragraphs at most, so that a long run is built in linear time),
 // each run with its font name (when it has one), size and styles. The text
 // goes in as one edit: laid out once, one step to undo.
 void RichToTextDocument(const TRichDocument& model, QTextDocument& document);

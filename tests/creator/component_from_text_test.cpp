@@ -22,6 +22,7 @@
 #include "uOVThumbnail2.h"
 
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 
 namespace {
@@ -317,6 +318,87 @@ TEST_F(TFormTest, PagesAndTheirTabs) {
     EXPECT_EQ(pc->currentWidget(), w->FindControl("ts2"));
     EXPECT_EQ(w->FindControl("X")->parentWidget(), w->FindControl("ts1"));
     EXPECT_EQ(w->Components().size(), 5u);
+}
+
+// Pages of more tabs than fit: a click on a tab, Ctrl+Tab and its arrows,
+// the arrow buttons at the strip's end and a marked letter with Alt reach
+// every page; hidden tabs are passed over; only the current page shows.
+TEST_F(TFormTest, ManyPagesAreReachedByMouseAndKeys) {
+    std::string text = "  object pc: TPageControl\n    Width = 300\n    Height = 200\n";
+    const int pages = 40;
+    for (int i = 0; i < pages; ++i) {
+        text += "    object ts" + std::to_string(i) + ": TTabSheet\n      Caption = '" +
+                (i == 30 ? std::string("&Zeta") : "Page " + std::to_string(i)) + "'\n";
+        if (i == 2) text += "      TabVisible = False\n";
+        text += "      object l" + std::to_string(i) + ": TLabel\n        Caption = 'x'\n      end\n    end\n";
+    }
+    const auto w = ComponentFromText(Window(text + "  end\n"));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    TPageControl* pc = Find<TPageControl>(*w, "pc");
+    ASSERT_EQ(pc->count(), pages);
+    EXPECT_EQ(pc->currentIndex(), 0);
+    EXPECT_TRUE(w->FindControl("l0")->isVisible());
+    EXPECT_FALSE(w->FindControl("l1")->isVisible());
+    // The last tabs do not fit: they are not drawn until scrolled to.
+    EXPECT_TRUE(pc->tabRect(pages - 1).isEmpty());
+
+    QTest::mouseClick(pc, Qt::LeftButton, {}, pc->tabRect(1).center());
+    EXPECT_EQ(pc->currentIndex(), 1);
+    EXPECT_TRUE(w->FindControl("l1")->isVisible());
+    EXPECT_FALSE(w->FindControl("l0")->isVisible());
+    // The hidden third page is passed over.
+    QTest::keyClick(pc, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pc->currentIndex(), 3);
+    EXPECT_TRUE(pc->tabRect(2).isEmpty());
+    // Round the start to the last page, which scrolls into view.
+    pc->setFocus();
+    QTest::keyClick(pc, Qt::Key_Left);
+    QTest::keyClick(pc, Qt::Key_Left);
+    EXPECT_EQ(pc->currentIndex(), 0);
+    QTest::keyClick(pc, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pc->currentIndex(), pages - 1);
+    EXPECT_FALSE(pc->tabRect(pages - 1).isEmpty());
+    EXPECT_TRUE(w->FindControl("l39")->isVisible());
+
+    // The arrows scroll the strip back to the first tab.
+    QList<QToolButton*> arrows = pc->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton* back = arrows[0]->arrowType() == Qt::LeftArrow ? arrows[0] : arrows[1];
+    ASSERT_TRUE(back->isVisible());
+    for (int i = 0; i < pages && pc->tabRect(0).isEmpty(); ++i) QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_FALSE(pc->tabRect(0).isEmpty());
+    QTest::mouseClick(pc, Qt::LeftButton, {}, pc->tabRect(0).center());
+    EXPECT_EQ(pc->currentIndex(), 0);
+
+    // Alt and the marked letter.
+    QTest::keyClick(w.get(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(pc->currentIndex(), 30);
+    EXPECT_EQ(pc->tabText(30), "&Zeta");
+}
+
+// On every side the current tab is drawn as a raised, lighter tab in its
+// place, not only its text.
+TEST_F(TFormTest, TabsAreDrawnOnEverySide) {
+    for (const char* side : {"tpTop", "tpBottom", "tpLeft", "tpRight"}) {
+        SCOPED_TRACE(side);
+        const auto w = ComponentFromText(Window(std::string("  object pc: TPageControl\n    Width = 300\n") +
+                                                "    Height = 200\n    TabPosition = " + side + "\n" +
+                                                "    object a: TTabSheet\n      Caption = 'One'\n    end\n"
+                                                "    object b: TTabSheet\n      Caption = 'Two'\n    end\n  end\n"));
+        w->setAttribute(Qt::WA_DontShowOnScreen);
+        w->show();
+        TPageControl* pc = Find<TPageControl>(*w, "pc");
+        const QImage shot = pc->grab().toImage();
+        const QRect tab = pc->tabRect(0);
+        ASSERT_FALSE(tab.isEmpty());
+        const bool vertical = tab.height() > tab.width();
+        const QPoint inside = vertical ? QPoint(tab.center().x(), tab.top() + 4) : QPoint(tab.left() + 4, tab.center().y());
+        // The strip beyond the tabs shows the background.
+        const QPoint beyond = vertical ? QPoint(tab.center().x(), pc->height() - 2) : QPoint(pc->width() - 2, tab.center().y());
+        EXPECT_GT(qGray(shot.pixel(inside)), qGray(shot.pixel(beyond)) + 8);
+    }
 }
 
 TEST_F(TFormTest, ThumbnailGridPropertiesAndUnknownPropertiesIgnored) {

@@ -28,17 +28,24 @@ public:
 
     std::string ProgramWith(const std::vector<std::string>& names, const std::vector<std::string>& contents,
                             const TOVCProject& project, int records = 4) {
-        std::string list;
-        for (const std::string& n : names) list += n + "\r\n";
         std::vector<std::string> stored;
         for (size_t i = 0; i < contents.size(); ++i) {
             stored.push_back(FDir / ("src-" + std::to_string(i)));
             WriteWholeFile(stored.back(), contents[i]);
         }
+        WritePayloadFiles(FDir / "r-files", stored);
+        return ProgramWithFilesRecord(names, ReadWholeFile(FDir / "r-files"), project, records);
+    }
+
+    // The same with the record of stored files given as it is to be stored.
+    std::string ProgramWithFilesRecord(const std::vector<std::string>& names, const std::string& filesRecord,
+                                       const TOVCProject& project, int records = 4) {
+        std::string list;
+        for (const std::string& n : names) list += n + "\r\n";
         const std::string r0 = FDir / "r-OVC.res", r1 = FDir / "r-names", r2 = FDir / "r-files", r3 = FDir / "r-gui";
         project.SaveToFile(r0);
         WriteWholeFile(r1, list);
-        WritePayloadFiles(r2, stored);
+        WriteWholeFile(r2, filesRecord);
         WriteWholeFile(r3, "designed windows");
         const std::string program = FDir / "Sea.scr";
         WriteWholeFile(FDir / "template", "\x7f" "ELF stands in for the program");
@@ -256,6 +263,37 @@ TEST_F(OVCSaverPayload, CutAnywhereIsSaidInPlainWords) {
     }
 }
 
+// A stored name with no whole stored file behind it is damage: the plain
+// words of a program without a slideshow, and nothing unpacked is kept (not
+// an empty file per name).
+TEST_F(OVCSaverPayload, NamesWithoutStoredFilesAreNoSlideshow) {
+    const std::string one = ShiftedMarker() + Int32Bytes(1) + Int32Bytes(3) + "pic";
+    const struct {
+        std::string files;
+        const char* what;
+    } cases[] = {
+        {one, "three names for one stored file"},
+        {ShiftedMarker() + Int32Bytes(3) + Int32Bytes(3) + "pic", "a count of three with one stored file"},
+        {ShiftedMarker() + Int32Bytes(3) + Int32Bytes(3) + "pic" + Int32Bytes(0) + Int32Bytes(9) + "short",
+         "the last stored file cut short"},
+        {"no container", "no container of stored files"},
+    };
+    for (const auto& c : cases) {
+        const std::string program = Maker.ProgramWithFilesRecord({"a.jpg", "b.jpg", "c.jpg"}, c.files, Built);
+        try {
+            Unpack(program);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ENoSlideshow& e) {
+            EXPECT_EQ(std::string(e.what()), NoSlideshowMessage(program)) << c.what;
+        }
+        EXPECT_TRUE(FilesBelow(Folder).empty()) << c.what;
+        EXPECT_TRUE(Unpacked.Written.empty()) << c.what;
+    }
+    // As many names as whole stored files, or fewer, is a slideshow.
+    Unpack(Maker.ProgramWithFilesRecord({"a.jpg"}, one + "more behind", Built));
+    EXPECT_EQ(ReadWholeFile(Folder + "a.jpg"), "pic");
+}
+
 // Designed windows that do not read give a plain message, never the
 // reader's list places ("List index out of bounds (274)").
 TEST_F(OVCSaverPayload, UnreadableDesignedWindowsAreSaidInPlainWords) {
@@ -270,7 +308,8 @@ TEST_F(OVCSaverPayload, UnreadableDesignedWindowsAreSaidInPlainWords) {
 }
 
 // A request to stop ends the unpacking between two files: fewer files than
-// stored are written, and they go with the folder.
+// stored are written, and they go with the folder. The still preview
+// passes the request on to its unpacking.
 TEST_F(OVCSaverPayload, RequestToStopEndsTheUnpackingAtOnce) {
     std::vector<std::string> names, contents(200, "pic");
     for (int i = 0; i < 200; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
@@ -279,6 +318,14 @@ TEST_F(OVCSaverPayload, RequestToStopEndsTheUnpackingAtOnce) {
     EXPECT_THROW(Unpack(program, [&] { return ++asked > 50; }), EUnpackStopped);
     EXPECT_LT(FilesBelow(Folder).size(), 50u);
     EXPECT_EQ(FilesBelow(Folder).size(), Unpacked.Written.size());
+
+    RemoveSaverTempFiles(Unpacked);
+    fs::create_directories(Folder);
+    asked = 0;
+    TSaverRun run;
+    EXPECT_THROW(DrawPreviewMode(run, program, Folder, 1, 5000, [&] { return ++asked > 50; }), EUnpackStopped);
+    EXPECT_LT(FilesBelow(Folder).size(), 50u);
+    run.RemoveTempFiles();
 }
 
 // One name stored many times is written once, by its first line; of the

@@ -25,9 +25,9 @@ on_virtual_display() {
         xvfb-run -a -s "-screen 0 ${size}x24 -br -noreset -nolisten tcp" env "$@"
 }
 
-# Waits up to 3 s (or the tenths of a second given) for the process to end;
-# true when it did.
-ended() {
+# Waits up to 3 s (or the tenths of a second given) for the process to
+# end; true when it did.
+ended() {  # pid [tenths]
     for _ in $(seq "${2:-30}"); do
         kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
         sleep 0.1

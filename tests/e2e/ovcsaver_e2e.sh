@@ -15,7 +15,9 @@
 #    it writes "Sea.ini", which a later "/S" follows; started as "Sea.exe"
 #    it writes nothing;
 #  - "/P <window>" draws the preview picture;
-#  - the bare program says it carries no slideshow;
+#  - the bare program says it carries no slideshow, and so does one that
+#    names 2,000,000 files for one stored file, writing no file per name;
+#  - a request to end while 200,000 files unpack ends "/S" and "/P" at once;
 #  - a build without the template fails in plain words and keeps the older
 #    "Sea.scr".
 # Exits 77 (skipped) where xvfb-run, python3 or the X tools are missing.
@@ -226,42 +228,61 @@ head -c $(( program + ($(stat -c %s "$SCR") - program) / 2 )) "$SCR" > "$CUT"
 chmod +x "$CUT"
 no_slideshow "$CUT" "a slideshow cut in the middle"
 
-# A request to end while 200,000 stored files unpack ends the program at
-# once and leaves no folder.
+# Two slideshows made of Sea.scr's records: Many.scr stores 200,000 small
+# files; Names.scr names 2,000,000 files for one stored file (its count
+# claims them all).
 MANY="$WORK/Many.scr"
-python3 - "$SCR" "$CREATOR/OVCreatorPro.dat" "$MANY" <<'PY'
-import struct, sys
-marker = bytes(c + 1 for c in b"{OVRESROURCE}")
-def records(blob):
-    at = blob.index(marker) + len(marker)
-    count, = struct.unpack_from("<i", blob, at); at += 4
-    out = []
-    for _ in range(count):
-        size, = struct.unpack_from("<i", blob, at); at += 4
-        out.append(blob[at:at + size]); at += size
-    return out
-def container(recs):
-    return marker + struct.pack("<i", len(recs)) + b"".join(struct.pack("<i", len(r)) + r for r in recs)
+NAMES="$WORK/Names.scr"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" \
+    python3 - "$SCR" "$CREATOR/OVCreatorPro.dat" "$MANY" "$NAMES" <<'PY'
+import sys
+from saver_records import container, records
 recs = records(open(sys.argv[1], "rb").read())
+program = open(sys.argv[2], "rb").read()
+def names(n):
+    return b"".join(b"p%d.jpg\r\n" % i for i in range(n))
 n = 200000
-files = container([b"x"] * n)
-names = b"".join(b"p%d.jpg\r\n" % i for i in range(n))
-program = open(sys.argv[2], "rb").read() + container([recs[0], names, files, recs[3]])
-open(sys.argv[3], "wb").write(program)
+open(sys.argv[3], "wb").write(program + container([recs[0], names(n), container([b"x"] * n), recs[3]]))
+n = 2000000
+open(sys.argv[4], "wb").write(program + container([recs[0], names(n), container([b"x"], n), recs[3]]))
 PY
-chmod +x "$MANY"
-"$MANY" /S &
-pid=$!
-for _ in $(seq 250); do
-    ls "$PRIVATE_TMP"/Many-*/p0.jpg >/dev/null 2>&1 && break
-    sleep 0.02
+chmod +x "$MANY" "$NAMES"
+
+# A request to end while 200,000 stored files unpack ends the program at
+# once and leaves no folder, under "/S" and under "/P" alike.
+for args in "/S" "/P $root"; do
+    # shellcheck disable=SC2086
+    "$MANY" $args &
+    pid=$!
+    for _ in $(seq 250); do
+        ls "$PRIVATE_TMP"/Many-*/p0.jpg >/dev/null 2>&1 && break
+        sleep 0.02
+    done
+    unpacked=$(ls "$PRIVATE_TMP"/Many-*/ 2>/dev/null | wc -l)
+    start=$(date +%s%N)
+    kill -TERM "$pid"
+    ended "$pid" || { kill -KILL "$pid"; fail "\"$args\": the request to end was not acted on while unpacking"; }
+    echo "\"$args\": request to end while unpacking ($unpacked files there): ended after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+    temp_is_empty || fail "\"$args\": files left after the request to end: $(ls -A "$PRIVATE_TMP")"
 done
-unpacked=$(ls "$PRIVATE_TMP"/Many-*/ 2>/dev/null | wc -l)
+
+# 2,000,000 names for one stored file are damage: "/C" says so in plain
+# words within 8 s, having written at most 1,000 files on the way; a
+# request to end then ends it within 2 s and leaves nothing.
 start=$(date +%s%N)
+"$NAMES" /C 2> "$WORK/names.err" &
+pid=$!
+until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 ||
+    [ $(( $(date +%s%N) - start )) -ge 8000000000 ]; do
+    sleep 0.1
+done
+files=$(find "$PRIVATE_TMP" -type f 2>/dev/null | wc -l)
+[ "$files" -le 1000 ] || { kill -KILL "$pid"; fail "2,000,000 names: $files files unpacked"; }
 kill -TERM "$pid"
-ended "$pid" || { kill -KILL "$pid"; fail "the request to end was not acted on while unpacking"; }
-echo "request to end while unpacking ($unpacked files there): ended after $(( ($(date +%s%N) - start) / 1000000 )) ms"
-temp_is_empty || fail "files left after the request to end: $(ls -A "$PRIVATE_TMP")"
+ended "$pid" 20 || { kill -KILL "$pid"; fail "2,000,000 names: the request to end was not acted on within 2 s"; }
+temp_is_empty || fail "2,000,000 names: files left: $(ls -A "$PRIVATE_TMP" | head)"
+grep -q "carries no slideshow" "$WORK/names.err" || fail "2,000,000 names: the message was \"$(cat "$WORK/names.err")\""
+echo "2,000,000 names for one stored file: $files files unpacked, said in plain words, ended on request"
 
 # 7. A build without the template fails in plain words; Sea.scr stays.
 before=$(md5sum < "$SCR")

@@ -18,3 +18,10 @@ def records(blob):
         at += size
     assert at == len(blob), "bytes after the last record"
     return out
+
+
+def container(recs, count=None):
+    """A container of the records; count, when given, is stored in place of
+    their number."""
+    head = MARKER + struct.pack("<i", len(recs) if count is None else count)
+    return head + b"".join(struct.pack("<i", len(r)) + r for r in recs)

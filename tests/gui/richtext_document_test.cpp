@@ -83,6 +83,40 @@ TEST_F(RichTextDocumentTest, AnObjectAloneIsNoText) {
     EXPECT_EQ(TextDocumentToRich(document), (TRichDocument{{Para({{"a", f}}), Para({})}}));
 }
 
+// A long run of bullets from RTF: every paragraph of it is a disc bullet in
+// the document, the plain paragraph after it none, the run after that a
+// list of its own; and the bullets are saved as such.
+TEST_F(RichTextDocumentTest, ALongRunOfBulletsComesOutAsBullets) {
+    const int count = 20000;
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\f0\\fs20 ";
+    for (int i = 0; i < count; ++i)
+        rtf += "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}item " + std::to_string(i) + "\\par ";
+    rtf += "\\pard plain\\par {\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}again}";
+    QTextEdit editor;
+    RtfToDocument(rtf, *editor.document());
+    ASSERT_EQ(editor.document()->blockCount(), count + 2);
+
+    QTextBlock block = editor.document()->begin();
+    for (int i = 0; i < count; ++i, block = block.next()) {
+        ASSERT_NE(block.textList(), nullptr) << i;
+        ASSERT_EQ(block.textList()->format().style(), QTextListFormat::ListDisc) << i;
+        ASSERT_EQ(block.text().toStdString(), "item " + std::to_string(i));
+    }
+    QTextList* last = block.previous().textList();
+    EXPECT_EQ(block.text(), "plain");
+    EXPECT_EQ(block.textList(), nullptr);
+    block = block.next();
+    EXPECT_EQ(block.text(), "again");
+    ASSERT_NE(block.textList(), nullptr);
+    EXPECT_NE(block.textList(), last);
+
+    const TRichDocument saved = ReadRtf(DocumentToRtf(*editor.document()));
+    ASSERT_EQ(saved.Paragraphs.size(), size_t(count + 2));
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(saved.Paragraphs[size_t(i)].Bullet) << i;
+    EXPECT_FALSE(saved.Paragraphs[size_t(count)].Bullet);
+    EXPECT_TRUE(saved.Paragraphs.back().Bullet);
+}
+
 TEST_F(RichTextDocumentTest, NeighbouringBulletsShareOneList) {
     const TRichCharFormat f{"DejaVu Sans", 20, false, false, false};
     QTextDocument document;

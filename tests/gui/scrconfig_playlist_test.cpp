@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace scrconfigtest;
@@ -57,11 +58,62 @@ TEST_F(ScrConfigPlaylistTest, MissingAndDamagedEntriesAreDroppedAndTheOthersKeep
     EXPECT_EQ(Window->SelectedRow(), 1);
     EXPECT_EQ(W<QLineEdit>("txtPath")->text().toStdString(), b);
     EXPECT_EQ(Window->Rows()[0].Title, "Alpha");
-    EXPECT_EQ(Window->Rows()[0].Thumbnail.size(), QSize(80, 60));
+    EXPECT_EQ(Window->Thumbnail(0).size(), QSize(80, 60));
     // The drops reach the settings file at the next write only.
     EXPECT_EQ(TConfig().GetCatalog().size(), 5u);
     ForceApply();
     EXPECT_EQ(TConfig().GetCatalog(), (std::vector<std::string>{a + "=1", b + "=0", c + "="}));
+}
+
+// Thumbnails are read for the rows drawn, and the window holds a bounded
+// number of them however long the playlist. A row whose file has gone
+// since the list was loaded is drawn without a thumbnail and without a
+// message.
+TEST_F(ScrConfigPlaylistTest, ThumbnailsAreReadForTheRowsDrawnAndHeldBoundedly) {
+    const std::string lake = Project("lake.ovp", "Lake");
+    std::vector<std::pair<std::string, std::string>> entries;
+    const int count = int(TCatalogThumbnails::kCapacity) + 150;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = Projects() + "scene" + std::to_string(i) + ".ovp";
+        std::filesystem::create_hard_link(lake, path);
+        entries.emplace_back(path, "1");
+    }
+    WriteSettings(entries);
+    Open();
+    W<QCheckBox>("cbAutoPreview")->setChecked(false);
+    ASSERT_EQ(Window->Rows().size(), size_t(count));
+    auto* grid = W<QTableWidget>("sgCatalogList");
+
+    // The first row's thumbnail is the project's, drawn in its place.
+    const QImage top = grid->viewport()->grab().toImage();
+    const QImage first = Window->Thumbnail(0);
+    ASSERT_EQ(first.size(), QSize(80, 60));
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    EXPECT_EQ(top.pixel(cell.left() + 12 + 40, cell.top() + 5 + 30), first.pixel(40, 30));
+
+    // Page by page to the end: every row drawn once, a bounded number held.
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    while (grid->currentRow() < count - 1) {
+        const int before = grid->currentRow();
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        grid->viewport()->grab();
+        ASSERT_GT(grid->currentRow(), before);
+    }
+    EXPECT_LE(Window->ThumbnailsHeld(), TCatalogThumbnails::kCapacity);
+    EXPECT_GT(Window->ThumbnailsHeld(), 0u);
+
+    // The first row's file goes; scrolled back to the top (the selection
+    // stays where it is), its row is drawn quietly.
+    std::filesystem::remove(entries[0].first);
+    const size_t messages = Messages->Messages.size();
+    QTest::keyClick(grid->verticalScrollBar(), Qt::Key_Home);
+    EXPECT_EQ(grid->rowAt(0), 0);
+    grid->viewport()->grab();
+    Pump(50);
+    EXPECT_TRUE(Window->Thumbnail(0).isNull());
+    EXPECT_FALSE(Window->Thumbnail(1).isNull());
+    EXPECT_EQ(Messages->Messages.size(), messages);
 }
 
 TEST_F(ScrConfigPlaylistTest, MovesCarryTheCheckStatesAlong) {
@@ -209,8 +261,10 @@ TEST_F(ScrConfigPlaylistTest, AddProjectsWritesTheSettingsFileAtOnce) {
     // Also a control change the user has not applied: Add writes the
     // settings object, which never holds it.
     W<QSpinBox>("txtDuration")->setValue(7);
-    Window->ProjectFiles = {QString::fromStdString(f), QString::fromStdString(damaged),
-                            QString::fromStdString(Paths[1])};
+    // A listed path in other letters, and f chosen twice: listed already.
+    const QString listed = QString::fromStdString(Paths[1]).toUpper();
+    Window->ProjectFiles = {QString::fromStdString(f), QString::fromStdString(damaged), listed,
+                            QString::fromStdString(f)};
     Click("ToolButton1");
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(CheckCells().back(), "TRUE");
@@ -220,13 +274,14 @@ TEST_F(ScrConfigPlaylistTest, AddProjectsWritesTheSettingsFileAtOnce) {
     EXPECT_EQ(written.GetCatalog().size(), 6u);
     EXPECT_EQ(written.GetDuration(), 60);
     // The damaged file: the header reader's message, then "Unable to add";
-    // the one listed already: "already exists".
+    // the ones listed already: "already exists".
     std::vector<QString> texts;
     for (const auto& m : Messages->Messages) texts.push_back(m.Text);
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 4u);
     EXPECT_TRUE(texts[0].startsWith("File: "));
     EXPECT_EQ(texts[1], "Unable to add '" + QString::fromStdString(damaged) + "' to player.");
-    EXPECT_EQ(texts[2], "File \"" + QString::fromStdString(Paths[1]) + "\" already exists in the player list.");
+    EXPECT_EQ(texts[2], "File \"" + listed + "\" already exists in the player list.");
+    EXPECT_EQ(texts[3], "File \"" + QString::fromStdString(f) + "\" already exists in the player list.");
     EXPECT_FALSE(W<QCheckBox>("cbAutoPreview")->isChecked());
 }
 
