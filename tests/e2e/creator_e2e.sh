@@ -5,7 +5,8 @@
 #   creator_e2e.sh SOURCE_DIR BUILD_DIR
 #
 # scripts/install.sh installs the suite into a temporary program-files
-# folder. The installed "OVCreatorPro" starts with a new project; on the
+# folder; the list of what it installed goes into the run's own folder, not
+# into the build folder. The installed "OVCreatorPro" starts with a new project; on the
 # Images List page its "Add" button opens the real file dialog, in which two
 # pictures and a sample project are chosen; File > "Save Project As.." with
 # the name "Sea" saves "Sea.ovc"; on the Build page the browse button's save
@@ -24,6 +25,7 @@ if [ "${1:-}" != "--inside" ]; then
     mkdir -p "$WORK/windows" "$WORK/xdg" "$WORK/pictures" "$WORK/out"
     env ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" XDG_DATA_HOME="$WORK/xdg" \
         TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" BUILD_DIR="$(cd "$2" && pwd)" \
+        INSTALL_MANIFEST="$WORK/install_manifest.txt" \
         QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$1/scripts/install.sh" >/dev/null
     [ -x "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro" ] || { echo "FAIL: the creator was not installed"; exit 1; }
     convert -size 320x240 gradient:navy-skyblue "$WORK/pictures/Lagoon.jpg"
