@@ -42,6 +42,10 @@ memory=/dev/shm
 [ -d "$memory" ] && [ -w "$memory" ] || memory=${TMPDIR:-/tmp}
 work=$(mktemp -d -p "$memory" orvane-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# The input that made a target fail (crash-*, oom-*, timeout-*) is kept in
+# the fuzz build folder, not in the source tree.
+artifacts="$FUZZ_DIR/artifacts/"
+mkdir -p "$artifacts"
 # Runs one target; its output goes to NAME.log, its exit status to NAME.status.
 run_target() {
   local target=$1 name seeds status=0
@@ -50,7 +54,7 @@ run_target() {
   mkdir -p "$work/$name" "$work/$name.tmp"
   TMPDIR="$work/$name.tmp" \
     "$target" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb="$limit_mb" -malloc_limit_mb="$limit_mb" \
-    -print_final_stats=0 "$work/$name" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} >"$work/$name.log" 2>&1 ||
+    -print_final_stats=0 -artifact_prefix="$artifacts" "$work/$name" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} >"$work/$name.log" 2>&1 ||
     status=$?
   echo "$status" >"$work/$name.status"
 }
