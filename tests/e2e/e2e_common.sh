@@ -17,12 +17,14 @@ make_work() {
     chmod 700 "$WORK/tmp" "$WORK/run"
 }
 # Runs a command on a virtual display of the given size (WxH) with the
-# working folder's temporary and runtime folders, on X11 and with silent
-# sound. Words NAME=value before the command go into its environment.
+# working folder's temporary, runtime, configuration, data and cache folders
+# (nothing goes into the user's own), on X11 and with silent sound. Words
+# NAME=value before the command go into its environment.
 on_virtual_display() {
     local size=$1
     shift
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" \
+        XDG_CACHE_HOME="$WORK/cache" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
         xvfb-run -a -s "-screen 0 ${size}x24 -br -noreset -nolisten tcp" env "$@"
 }
 
