@@ -66,7 +66,7 @@ click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
 box=$(window_named "$BOX") || true
 [ -n "$box" ] || fail "the second Close asked nothing: the change was lost"
 xdotool windowfocus --sync "$box" key alt+n
-ended "$pid" 5 || { kill -KILL "$pid"; fail "No did not close the creator"; }
+ended "$pid" 50 || { kill -KILL "$pid"; fail "No did not close the creator"; }
 [ "$ENDED_STATUS" -eq 0 ] || fail "the creator ended with status $ENDED_STATUS"
 echo "no: the creator closed"
 echo "PASS"

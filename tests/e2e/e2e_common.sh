@@ -36,11 +36,12 @@ fail() {
     exit 1
 }
 
-# Waits up to 3 s (or the seconds given) for a process the script started
-# to end; true when it did, with its exit status in ENDED_STATUS.
+# Waits up to 3 s (or the tenths of a second given) for a process the
+# script started to end; true when it did, with its exit status in
+# ENDED_STATUS.
 # shellcheck disable=SC2034  # ENDED_STATUS is read by the scripts
-ended() {  # pid [seconds]
-    for _ in $(seq $((${2:-3} * 10))); do
+ended() {  # pid [tenths of a second]
+    for _ in $(seq "${2:-30}"); do
         if ! kill -0 "$1" 2>/dev/null; then
             ENDED_STATUS=0
             wait "$1" || ENDED_STATUS=$?

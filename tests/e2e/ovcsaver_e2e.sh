@@ -203,7 +203,7 @@ no_slideshow() {  # PROGRAM WHAT
     local pid=$! wid
     wid=$(window_of_pid "$pid") || fail "no message about $2"
     xdotool windowfocus --sync "$wid" key Return
-    ended "$pid" 10 || { kill -KILL "$pid"; fail "$2 did not end once its message was answered"; }
+    ended "$pid" 100 || { kill -KILL "$pid"; fail "$2 did not end once its message was answered"; }
     [ "$ENDED_STATUS" -eq 1 ] || fail "$2 ended with status $ENDED_STATUS"
     grep -q "carries no slideshow" "$WORK/no-slideshow.err" || fail "the message was \"$(cat "$WORK/no-slideshow.err")\""
     ! grep -qi "index" "$WORK/no-slideshow.err" || fail "the message names an index: $(cat "$WORK/no-slideshow.err")"
