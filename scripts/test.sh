@@ -7,5 +7,6 @@ scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 BUILD_DIR=${BUILD_DIR:-build}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+# The run leaves the build folder as it was (outside ctest's "Testing").
+scripts/check-build-tree.sh "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 scripts/fuzz.sh

@@ -1,12 +1,19 @@
 // The music player: each format plays to its end, the end is told on the
 // main thread through the poster, and files it cannot play are refused.
 #include "AudioTestMedia.h"
+#include "DecodedMusic.h"
 #include "Errors.h"
 #include "MidiLength.h"
 #include "MusicPlayer.h"
 #include "Tick.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
 
 using namespace audiotest;
 
@@ -18,15 +25,15 @@ struct TMedia {
     int64_t tolerance;
 };
 
-// Writes the named test file into dir.
-std::string MakeMedia(const TTempDir& dir, const std::string& name) {
+// Writes the named test file into dir (a tone lasts ms milliseconds).
+std::string MakeMedia(const TTempDir& dir, const std::string& name, int ms = 300) {
     const std::string path = dir / name;
     if (name == "tone.wav")
-        WriteWav(path, 300);
+        WriteWav(path, ms);
     else if (name == "tone.mp3")
-        EncodeTone(path, "mp3", "libmp3lame", 300);
+        EncodeTone(path, "mp3", "libmp3lame", ms);
     else if (name == "tone.wma")
-        EncodeTone(path, "asf", "wmav2", 300);
+        EncodeTone(path, "asf", "wmav2", ms);
     else if (name == "note.mid")
         WriteWholeFile(path, MidiBytes(48));
     return path;
@@ -87,7 +94,9 @@ TEST(Music, PauseHoldsThePositionAndResumeGoesOn) {
     for (const char* name : {"tone.wav", "tone.wma"}) {
         SCOPED_TRACE(name);
         TTempDir dir;
-        const std::string file = MakeMedia(dir, name);
+        // Long enough that it is still playing when the pause comes, however
+        // busy the machine.
+        const std::string file = MakeMedia(dir, name, 1500);
         TMainQueue queue;
         TMusicPlayer player(queue.Poster());
         player.Open(file);
@@ -95,19 +104,63 @@ TEST(Music, PauseHoldsThePositionAndResumeGoesOn) {
         player.OnNotify = [&] { ++notices; };
         player.Notify = true;
         player.Play();
-        SleepMs(60);
+        ASSERT_TRUE(queue.DrainUntil([&] { return player.Position() > 0; }, 5000)) << "nothing was played";
         player.Pause();
         EXPECT_TRUE(player.IsPaused());
         EXPECT_FALSE(player.IsPlaying());
         const int64_t held = player.Position();
-        SleepMs(400);  // longer than the whole track
+        SleepMs(400);  // time in which a position that is not held moves on
         queue.DrainOnce();
         EXPECT_EQ(notices, 0);
         EXPECT_EQ(player.Position(), held);
         player.Play();  // continues a paused track
         EXPECT_TRUE(player.IsPlaying());
-        EXPECT_TRUE(queue.DrainUntil([&] { return notices == 1; }, 5000));
+        EXPECT_TRUE(queue.DrainUntil([&] { return notices == 1; }, 10000));
+        EXPECT_EQ(player.Position(), player.Length());
     }
+}
+
+// The mixer's thread may be inside a fill of a decoded track when the main
+// thread pauses it (held there below by the call that tells the end of the
+// data): the pause returns only once that fill has ended, so a position
+// read after it is the one that stays. A paused track's fills give silence
+// and leave the position where it is.
+TEST(Music, APauseWaitsForTheFillUnderWay) {
+    TTempDir dir;
+    const std::string file = MakeMedia(dir, "tone.wma");
+    TDecodedMusic music(file, file, 44100, 2);
+    std::vector<uint8_t> buffer(4096, 0xAB);
+    TDecodedMusic::Fill(&music, buffer.data(), int(buffer.size()));
+    const int64_t started = music.PositionMs();
+    EXPECT_GT(started, 0);
+    music.SetPaused(true);
+    TDecodedMusic::Fill(&music, buffer.data(), int(buffer.size()));
+    EXPECT_EQ(music.PositionMs(), started);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), std::ptrdiff_t(buffer.size()));
+    music.SetPaused(false);
+
+    std::promise<void> inFill;
+    std::atomic<bool> pauseReturned{false};
+    bool returnedDuringFill = true;
+    music.SetEndHandler([&] {
+        inFill.set_value();
+        // Time enough for a pause that does not wait to return meanwhile.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!pauseReturned && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        returnedDuringFill = pauseReturned;
+    });
+    // A buffer longer than the rest of the track: the fill reaches the end.
+    std::vector<uint8_t> rest(1 << 20);
+    std::thread audio([&] { TDecodedMusic::Fill(&music, rest.data(), int(rest.size())); });
+    inFill.get_future().wait();
+    music.SetPaused(true);
+    pauseReturned = true;
+    const int64_t held = music.PositionMs();
+    audio.join();
+    EXPECT_FALSE(returnedDuringFill) << "the pause returned while a fill was under way";
+    EXPECT_EQ(music.PositionMs(), held);
+    EXPECT_NEAR(double(held), 300.0, 120.0);  // the whole track was handed over
 }
 
 TEST(Music, StopAndCloseCancelTheNotice) {

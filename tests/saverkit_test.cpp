@@ -17,7 +17,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -162,6 +164,20 @@ TEST(SaverKit, ATerminationSignalMakesThePipeReadable) {
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// The handler leaves errno as the code it interrupted had it, also when its
+// own write fails (a full pipe already holds a request).
+TEST(SaverKit, TheSignalHandlerKeepsErrno) {
+    TTerminationPipe pipe;
+    ASSERT_GE(pipe.ReadFd(), 0);
+    const int size = ::fcntl(pipe.ReadFd(), F_GETPIPE_SZ);
+    ASSERT_GT(size, 0);
+    for (int i = 0; i < size; ++i) std::raise(SIGTERM);  // the pipe is full now
+    errno = ENOTTY;
+    std::raise(SIGTERM);
+    EXPECT_EQ(errno, ENOTTY);
+    EXPECT_TRUE(pipe.Drain());
 }
 
 namespace {

@@ -98,9 +98,7 @@ void TfmOVCOnfigWindow::OpenAddress(const std::string& address) {
 }
 
 void TfmOVCOnfigWindow::SetWallpaper() {
-    if (MessageDlg(QString::fromLatin1(kWallpaperQuestion), TDlgKind::Confirmation,
-                   QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-        return;
+    if (!Confirmed(QString::fromLatin1(kWallpaperQuestion), this)) return;
     const std::string file = ProjectFile(PictureIndex);
     if (file.empty()) return;
     TBitmap32 picture;

@@ -27,9 +27,8 @@ TOVfmScrSvr::TOVfmScrSvr(TOVScrSvrServices services, QWidget* parent)
       FServices(CompletePlaybackServices(std::move(services))),
       FSlots(FServices.Clock, FRandomGen),
       FScreen(this),
-      FFrameLoop(new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this)),
-      FTransition(
-          FServices.Clock, kFrameIntervalMs, FScreen, *FFrameLoop,
+      FPace(
+          this, FScreen, FServices.Clock, kFrameIntervalMs, [this] { AppIdle(); },
           [this](const std::function<bool()>& step) { return FWork.RunAsWork(step); },
           [this](bool completed, const std::string& error) { TransitionEnded(completed, error); }),
       FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
@@ -82,7 +81,7 @@ void TOVfmScrSvr::Open() {
         FPictureOrder.Clear();
     }
     if (FClosed || FPictureOrder.Empty() || !FServices.RunFrameLoop) return;
-    FFrameLoop->Start();
+    FPace.FrameLoop().Start();
 }
 
 void TOVfmScrSvr::FormShow() {
@@ -146,7 +145,7 @@ void TOVfmScrSvr::LoadTransitionList() {
                                       : std::vector<int>{1};
 }
 
-int TOVfmScrSvr::CurrentEffect() const { return FTransition.Effect(); }
+int TOVfmScrSvr::CurrentEffect() const { return FPace.Effect(); }
 
 // ------------------------------------------------------------------ frame loop
 
@@ -255,10 +254,7 @@ void TOVfmScrSvr::FormClose() {
 void TOVfmScrSvr::FreeResources() {
     FClosed = true;
     FWork.DropPending();
-    FFrameLoop->Stop();
-    FTransition.Stop();
-    // Nothing the screen reads goes while it shows it.
-    FScreen.Hold();
+    FPace.Stop();
     try {
         StopSounds();
     } catch (...) {

@@ -31,9 +31,9 @@
 #include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "ListOrder.h"
-#include "PacedTransition.h"
 #include "PictureSchedule.h"
 #include "PlaybackServices.h"
+#include "PlayingWindowPace.h"
 #include "Random.h"
 #include "ScreenSize.h"
 #include "SoundSlots.h"
@@ -48,7 +48,6 @@
 #include <vector>
 
 class TAnimEngine;
-class TFrameLoop;
 class TMusicPlayer;
 class TOVCProject;
 class TProject;
@@ -143,7 +142,7 @@ public:
 
     // State, for the entries, tests and benchmarks.
     bool IsClosed() const { return FClosed; }
-    bool Busy() const { return FTransition.Busy(); }
+    bool Busy() const { return FPace.Busy(); }
     const std::vector<std::string>& Playlist() const { return FPictureOrder.List(); }
     int32_t PictureIndex() const { return FPictureOrder.Index(); }
     const std::string& CurrentFile() const { return FCurrentFile; }
@@ -254,9 +253,9 @@ private:
     std::unique_ptr<TMusicPlayer> FMusicPlayer;
 
     TFrameScreen FScreen;
-    TFrameLoop* FFrameLoop = nullptr;
-    // While a transition runs the window is busy and the frame loop waits.
-    TPacedTransition FTransition;
+    // The frame loop and the transitions; while a transition runs the
+    // window is busy and the frame loop waits.
+    TPlayingWindowPace FPace;
 
     // Frame steps, transition steps and the show: a close that arrives
     // during them waits for their end.

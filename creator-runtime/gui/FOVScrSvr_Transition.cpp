@@ -38,7 +38,7 @@ bool TOVfmScrSvr::PlayTransition(int32_t transitionTime) {
                                                 });
     FScreen.DrawShown(run->Old());
     if (FIsStill) FStillFrame.DrawTo(run->New(), place.X, place.Y);
-    return FTransition.Play(std::move(run), transitionTime);
+    return FPace.Transition().Play(std::move(run), transitionTime);
 }
 
 void TOVfmScrSvr::TransitionEnded(bool completed, const std::string& error) {

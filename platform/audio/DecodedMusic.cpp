@@ -91,6 +91,11 @@ TDecodedMusic::~TDecodedMusic() = default;
 
 int64_t TDecodedMusic::PositionMs() const { return FFramesPlayed.load() * 1000 / FFrequency; }
 
+void TDecodedMusic::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> fill(FFillLock);
+    FPaused = paused;
+}
+
 void TDecodedMusic::Convert(const uint8_t* const* input, int samples) {
     SwrContext* swr = FContexts->Resampler.get();
     const int room = swr_get_out_samples(swr, samples);
@@ -169,7 +174,8 @@ bool TDecodedMusic::DecodeMore() {
 void TDecodedMusic::Fill(void* arg, uint8_t* stream, int length) {
     auto* self = static_cast<TDecodedMusic*>(arg);
     std::memset(stream, 0, size_t(length));
-    if (self->FPaused.load()) return;
+    std::lock_guard<std::mutex> fill(self->FFillLock);
+    if (self->FPaused) return;
     size_t filled = 0;
     while (filled < size_t(length)) {
         if (self->FPendingPos < self->FPending.size()) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ public:
     int64_t LengthMs() const { return FLengthMs; }
     // Time handed to the mixer so far.
     int64_t PositionMs() const;
-    void SetPaused(bool paused) { FPaused = paused; }
+    // Main thread. A pause waits for a fill under way on the audio thread to
+    // end: once it has returned nothing more is played and the position
+    // holds.
+    void SetPaused(bool paused);
 
-    // Called once, on the audio thread, when the data has run out.
+    // Called once, on the audio thread inside a fill, when the data has run
+    // out.
     void SetEndHandler(std::function<void()> onEnd) { FOnEnd = std::move(onEnd); }
 
     // The mixer's fill function (audio thread); arg is the object.
@@ -46,7 +51,9 @@ private:
     bool FInputDone = false;
     bool FExhausted = false;
     bool FEndReported = false;
-    std::atomic<bool> FPaused{false};
+    // Held by a fill while it runs, and by a pause while it changes FPaused.
+    std::mutex FFillLock;
+    bool FPaused = false;
     std::atomic<int64_t> FFramesPlayed{0};
     std::function<void()> FOnEnd;
 };

@@ -108,9 +108,8 @@ TfmScrSvr::TfmScrSvr(TScrSvrServices services, QWidget* parent)
       FMode(TScrSvrMode::ScreenSaver()),
       FSlots(FServices.Clock, FRandomGen),
       FScreen(this),
-      FFrameLoop(new TFrameLoop([this] { AppIdle(); }, TFramePacer(FServices.Clock, kFrameIntervalMs), this)),
-      FTransition(
-          FServices.Clock, kFrameIntervalMs, FScreen, *FFrameLoop,
+      FPace(
+          this, FScreen, FServices.Clock, kFrameIntervalMs, [this] { AppIdle(); },
           [this](const std::function<bool()>& step) { return FWork.RunAsWork(step); },
           [this](bool completed, const std::string& error) { TransitionEnded(completed, error); }),
       FCloser(FWork, QueuedCaller(this), [this] { close(); }) {
@@ -180,7 +179,7 @@ void TfmScrSvr::Open() {
         FailAndClose(e.what(), TDlgKind::Error);
         return;
     }
-    if (!FClosing && !FClosed && FServices.RunFrameLoop) FFrameLoop->Start();
+    if (!FClosing && !FClosed && FServices.RunFrameLoop) FPace.FrameLoop().Start();
 }
 
 void TfmScrSvr::FormShow() {
@@ -344,7 +343,7 @@ void TfmScrSvr::RequestClose() {
 void TfmScrSvr::FailAndClose(const std::string& text, TDlgKind kind) {
     FStartFailed = true;
     FClosing = true;
-    FFrameLoop->Stop();
+    FPace.FrameLoop().Stop();
     // The message box runs an event loop of its own: it is shown from the
     // window's event loop once the frame, load or show that failed is over.
     const QString message = QString::fromStdString(text);
@@ -391,10 +390,7 @@ void TfmScrSvr::FormClose() {
 void TfmScrSvr::FreeResources() {
     FClosed = true;
     FWork.DropPending();
-    FFrameLoop->Stop();
-    FTransition.Stop();
-    // Nothing the screen reads goes while it shows it.
-    FScreen.Hold();
+    FPace.Stop();
     try {
         if (FSounds) StopSoundSlots();
     } catch (...) {

@@ -32,9 +32,9 @@
 #include "FrameScreen.h"
 #include "InputCloseRule.h"
 #include "MusicOrder.h"
-#include "PacedTransition.h"
 #include "PictureSchedule.h"
 #include "PlaybackServices.h"
+#include "PlayingWindowPace.h"
 #include "Random.h"
 #include "SaverWindow.h"
 #include "SoundSlots.h"
@@ -51,7 +51,6 @@
 class QChar;
 class TAnimEngine;
 class TConfig;
-class TFrameLoop;
 class TMusicPlayer;
 class TProject;
 class TSoundEffect;
@@ -177,7 +176,7 @@ public:
     int Tag() const { return FClosed ? -1 : FMode.Tag; }
     const TScrSvrMode& Mode() const { return FMode; }
     bool IsClosed() const { return FClosed; }
-    bool Busy() const { return FTransition.Busy(); }
+    bool Busy() const { return FPace.Busy(); }
     bool StartFailed() const { return FStartFailed; }
     const std::vector<std::string>& Playlist() const { return FPlaylist; }
     int32_t PlaylistIndex() const { return FPlaylistIndex; }
@@ -288,9 +287,9 @@ private:
     // copy of it is held while a new project loads, and it is the old
     // picture of the next transition.
     TFrameScreen FScreen;
-    TFrameLoop* FFrameLoop = nullptr;
-    // While a transition runs the window is busy and the frame loop waits.
-    TPacedTransition FTransition;
+    // The frame loop and the transitions; while a transition runs the
+    // window is busy and the frame loop waits.
+    TPlayingWindowPace FPace;
 
     // Frame steps, transition steps, the show and key handling: a close
     // that arrives during them waits for their end.

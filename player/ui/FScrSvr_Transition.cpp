@@ -19,7 +19,7 @@ void TfmScrSvr::LoadTransitionSettings() {
     FTransitionList = TransitionListOf(FConfig->GetTransitionEffects());
 }
 
-int TfmScrSvr::CurrentEffect() const { return FTransition.Effect(); }
+int TfmScrSvr::CurrentEffect() const { return FPace.Effect(); }
 
 bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
     const TBitmap32& output = FEngine->GetOutput();
@@ -47,7 +47,7 @@ bool TfmScrSvr::PlayTransition(int32_t transitionTime) {
             if (FServices.OnTransitionStep) FServices.OnTransitionStep(step, progress);
         },
         covers ? &output : nullptr);
-    return FTransition.Play(std::move(run), transitionTime);
+    return FPace.Transition().Play(std::move(run), transitionTime);
 }
 
 void TfmScrSvr::TransitionEnded(bool completed, const std::string& error) {

@@ -429,15 +429,19 @@ TEST_F(UserSettingsTest, SettingsLaidOverTheProject) {
 
 // The creator's previews play the project as the user made it: a settings
 // file beside the running program (the creator's own "OVCreatorPro.ini",
-// say) is no per-user file, and the project is not changed by a run.
+// say) is no per-user file, and the project is not changed by a run. The
+// test program passes for the creator started from the test's folder.
 TEST_F(UserSettingsTest, TheCreatorsPreviewsReadNoUserSettings) {
+    std::string creator = Path("OVCreatorPro");
+    WriteWholeFile(creator, "");
+    struct TStartedAs {
+        char* Saved = program_invocation_name;
+        explicit TStartedAs(std::string& program) { program_invocation_name = program.data(); }
+        ~TStartedAs() { program_invocation_name = Saved; }
+    } startedAs(creator);
     const std::string beside = SlideShowSettingsFile(program_invocation_name);
-    ASSERT_FALSE(std::filesystem::exists(beside)) << beside;
     WriteWholeFile(beside, "[Setting]\nImageMode=3\nIndex=3\nImageSize=0\n[Tools]\nDesigner=x\n");
-    struct TRemove {
-        std::string Path;
-        ~TRemove() { std::filesystem::remove(Path); }
-    } remove{beside};
+    ASSERT_TRUE(std::filesystem::equivalent(beside, Path("OVCreatorPro.ini"))) << beside;
     const TCreatorServices services = DefaultCreatorServices();
     const TOVCProject before = Project;
 

@@ -29,15 +29,6 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 CREATOR=$2
-fail() { echo "FAIL: $*"; exit 1; }
-# Waits up to 3 s until no visible window has that name.
-gone() {
-    for _ in $(seq 30); do
-        [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # A click at a point of the window, in its own coordinates.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # The creator's own places (its window is 658 x 508): the screensaver name
@@ -48,37 +39,34 @@ BOX="^Orvane Screensaver Creator Professional\$"
 "$CREATOR" &
 pid=$!
 wid=$(window_named "^Orvane Screensaver Creator - ") || true
-[ -n "$wid" ] || { kill "$pid"; fail "the creator's window did not appear"; }
+[ -n "$wid" ] || fail "the creator's window did not appear"
 caption=$(caption_of "$wid")
-[ "$caption" = "Orvane Screensaver Creator - [New Project]" ] || { kill "$pid"; fail "the window is captioned \"$caption\""; }
+[ "$caption" = "Orvane Screensaver Creator - [New Project]" ] || fail "the window is captioned \"$caption\""
 echo "caption: $caption"
 
 click_at "$wid" "$NAME_X" "$NAME_Y"
 xdotool type --delay 20 "Sea"
 click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
 box=$(window_named "$BOX") || true
-[ -n "$box" ] || { kill "$pid"; fail "Close after a change asked nothing"; }
+[ -n "$box" ] || fail "Close after a change asked nothing"
 caption=$(caption_of "$box")
-[ "$caption" = "Orvane Screensaver Creator Professional" ] || { kill "$pid"; fail "the question is captioned \"$caption\""; }
+[ "$caption" = "Orvane Screensaver Creator Professional" ] || fail "the question is captioned \"$caption\""
 echo "question: captioned $caption"
 
 # Cancel keeps the window as it is.
 xdotool windowfocus --sync "$box" key Escape
-gone "$BOX" || { kill "$pid"; fail "Cancel did not end the question"; }
+gone "$BOX" || fail "Cancel did not end the question"
 kill -0 "$pid" 2>/dev/null || fail "Cancel closed the creator"
 [ -n "$(xdotool search --onlyvisible --name "^Orvane Screensaver Creator - " 2>/dev/null)" ] ||
-    { kill "$pid"; fail "Cancel hid the creator's window"; }
+    fail "Cancel hid the creator's window"
 echo "cancel: the window stays"
 
 # Asked again; No closes without saving.
 click_at "$wid" "$CLOSE_X" "$CLOSE_Y"
 box=$(window_named "$BOX") || true
-[ -n "$box" ] || { kill "$pid"; fail "the second Close asked nothing: the change was lost"; }
+[ -n "$box" ] || fail "the second Close asked nothing: the change was lost"
 xdotool windowfocus --sync "$box" key alt+n
-status=0
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "No did not close the creator"; }
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the creator ended with status $status"
+ended "$pid" 50 || { kill -KILL "$pid"; fail "No did not close the creator"; }
+[ "$ENDED_STATUS" -eq 0 ] || fail "the creator ended with status $ENDED_STATUS"
 echo "no: the creator closed"
 echo "PASS"

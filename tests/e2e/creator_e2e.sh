@@ -5,7 +5,8 @@
 #   creator_e2e.sh SOURCE_DIR BUILD_DIR
 #
 # scripts/install.sh installs the suite into a temporary program-files
-# folder. The installed "OVCreatorPro" starts with a new project; on the
+# folder; the list of what it installed goes into the run's own folder, not
+# into the build folder. The installed "OVCreatorPro" starts with a new project; on the
 # Images List page its "Add" button opens the real file dialog, in which two
 # pictures and a sample project are chosen; File > "Save Project As.." with
 # the name "Sea" saves "Sea.ovc"; on the Build page the browse button's save
@@ -24,8 +25,9 @@ if [ "${1:-}" != "--inside" ]; then
     mkdir -p "$WORK/windows" "$WORK/xdg" "$WORK/pictures" "$WORK/out"
     env ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" XDG_DATA_HOME="$WORK/xdg" \
         TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" BUILD_DIR="$(cd "$2" && pwd)" \
+        INSTALL_MANIFEST="$WORK/install_manifest.txt" \
         QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$1/scripts/install.sh" >/dev/null
-    [ -x "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro" ] || { echo "FAIL: the creator was not installed"; exit 1; }
+    [ -x "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro" ] || fail "the creator was not installed"
     convert -size 320x240 gradient:navy-skyblue "$WORK/pictures/Lagoon.jpg"
     convert -size 240x180 gradient:orange-red "$WORK/pictures/Dusk.jpg"
     cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/pictures/Lake.ovp"
@@ -37,7 +39,6 @@ fi
 WORK=$2
 CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/OVCreatorPro"
 pid=
-fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 # Waits for a visible window of the creator other than those given; prints
 # its id (a window without a caption, such as the build's result).
 other_window() {
@@ -74,8 +75,7 @@ dlg=$(window_named "^Add Image\$") || true
 [ -n "$dlg" ] || fail "Add opened no file dialog"
 choose "$dlg" "$WORK/pictures/"  # into the folder
 choose "$dlg" '"Lagoon.jpg" "Dusk.jpg" "Lake.ovp"'
-for _ in $(seq 50); do xdotool search --onlyvisible --name "^Add Image\$" >/dev/null 2>&1 || break; sleep 0.1; done
-xdotool search --onlyvisible --name "^Add Image\$" >/dev/null 2>&1 && fail "the file dialog did not take the three files"
+gone "^Add Image\$" || fail "the file dialog did not take the three files"
 echo "images: three files added through the file dialog"
 
 # 2. File > "Save Project As..": the name "Sea" becomes "Sea.ovc".
@@ -95,7 +95,7 @@ click 599 150  # the browse button beside the screensaver's file name
 dlg=$(window_named "^Screensaver File\$") || true
 [ -n "$dlg" ] || fail "the browse button opened no save dialog"
 choose "$dlg" "$WORK/out/Sea"
-for _ in $(seq 50); do xdotool search --onlyvisible --name "^Screensaver File\$" >/dev/null 2>&1 || break; sleep 0.1; done
+gone "^Screensaver File\$" || fail "the save dialog did not take the name"
 click 288 251  # "Build Screensaver"
 # The progress window, then the result window of the same size, whose OK
 # closes it.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers of the end-to-end runs (sourced).
 
 # Ends the run as skipped (status 77) when a tool it needs is missing.
@@ -16,20 +17,44 @@ make_work() {
     chmod 700 "$WORK/tmp" "$WORK/run"
 }
 # Runs a command on a virtual display of the given size (WxH) with the
-# working folder's temporary and runtime folders, on X11 and with silent
-# sound. Words NAME=value before the command go into its environment.
+# working folder's temporary, runtime, configuration, data and cache folders
+# (nothing goes into the user's own), on X11 and with silent sound. Words
+# NAME=value before the command go into its environment.
 on_virtual_display() {
     local size=$1
     shift
-    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    env TMPDIR="$WORK/tmp" XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" \
+        XDG_CACHE_HOME="$WORK/cache" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
         xvfb-run -a -s "-screen 0 ${size}x24 -br -noreset -nolisten tcp" env "$@"
 }
 
-# Waits up to 3 s (or the tenths of a second given) for the process to
-# end; true when it did.
-ended() {  # pid [tenths]
+# Ends the run as failed, saying why and at which line of the script; the
+# program the script started last ($pid, when set) is ended first.
+fail() {
+    echo "FAIL: $* (line ${BASH_LINENO[0]})"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Waits up to 3 s (or the tenths of a second given) for a process the
+# script started to end; true when it did, with its exit status in
+# ENDED_STATUS.
+# shellcheck disable=SC2034  # ENDED_STATUS is read by the scripts
+ended() {  # pid [tenths of a second]
     for _ in $(seq "${2:-30}"); do
-        kill -0 "$1" 2>/dev/null || { wait "$1" || true; return 0; }
+        if ! kill -0 "$1" 2>/dev/null; then
+            ENDED_STATUS=0
+            wait "$1" || ENDED_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+# Waits up to 5 s until no visible window's name matches; true when none does.
+gone() {  # name pattern
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
@@ -95,4 +120,30 @@ painted() {  # window id, screenshot file
         sleep 0.2
     done
     return 1
+}
+
+# The programs' private temporary folder (in the run's TMPDIR), and whether
+# it is empty: nothing a program unpacked is left behind.
+private_tmp() { echo "$TMPDIR/orvane-$(id -u)"; }
+temp_is_empty() { [ -z "$(ls -A "$(private_tmp)" 2>/dev/null)" ]; }
+
+# Number of pixels that differ between two screenshots inside a rectangle.
+diff_pixels() {  # a.png b.png WxH+X+Y
+    convert "$1" -crop "$3" +repage "$WORK/ca.png"
+    convert "$2" -crop "$3" +repage "$WORK/cb.png"
+    compare -metric AE "$WORK/ca.png" "$WORK/cb.png" null: 2>&1 || true
+}
+# Screenshots of the screen, the first into $WORK/a.png, later ones into
+# $WORK/b.png until more than 100 pixels of the rectangle have changed (at
+# most about 10 s); prints how many had changed at the last one.
+moving_pixels() {  # WxH+X+Y
+    local changed=0
+    import -window root "$WORK/a.png"
+    for _ in $(seq 50); do
+        import -window root "$WORK/b.png"
+        changed=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "$1")
+        [ "$changed" -gt 100 ] && break
+        sleep 0.2
+    done
+    echo "$changed"
 }

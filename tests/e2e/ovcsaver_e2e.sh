@@ -40,10 +40,8 @@ fi
 WORK=$2
 TOOL=$3
 CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro"
-PRIVATE_TMP="$TMPDIR/orvane-$(id -u)"
+PRIVATE_TMP=$(private_tmp)
 SCR="$WORK/out/Sea.scr"
-fail() { echo "FAIL: $*"; exit 1; }
-temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
 # The first visible window of a process; prints its id.
 window_of_pid() {
     for _ in $(seq 100); do
@@ -96,8 +94,8 @@ echo "build: four records, bare names, no warnings"
 # 2. The slideshow: stills in turn, the water moving, a key closes it.
 "$SCR" /S &
 pid=$!
-wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
-[ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
+wid=$(window_of_pid "$pid") || fail "the slideshow window did not appear"
+[ -n "$(ls -A "$PRIVATE_TMP")" ] || fail "nothing was unpacked"
 # Two still pictures and a moving one (the pictures change every 3 s).
 in_turn='
 import sys
@@ -136,9 +134,9 @@ echo "two copies: own folders, both emptied"
 "$SCR" /C &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings" | head -n 1) || true
-[ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+[ -n "$wid" ] || fail "the settings window did not appear"
 caption=$(caption_of "$wid")
-[ "$caption" = "Sea - Settings" ] || { kill "$pid"; fail "the settings window is captioned \"$caption\""; }
+[ "$caption" = "Sea - Settings" ] || fail "the settings window is captioned \"$caption\""
 xdotool windowfocus --sync "$wid" key Escape
 ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close"; }
 [ -f "$WORK/out/Sea.ini" ] || fail "closing the settings window wrote no Sea.ini"
@@ -149,7 +147,7 @@ echo "settings: Sea.ini written"
 "$SCR" /C &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
-[ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+[ -n "$wid" ] || fail "the settings window did not appear"
 kill -TERM "$pid"
 ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close on request"; }
 temp_is_empty || fail "files left after the request to end: $(ls -AR "$PRIVATE_TMP")"
@@ -167,8 +165,8 @@ open(sys.argv[1], "w", newline="").write(text)
 PY
 "$SCR" /S &
 pid=$!
-wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
-painted "$wid" "$WORK/one-00.png" || { kill "$pid"; fail "the slideshow painted no picture"; }
+wid=$(window_of_pid "$pid") || fail "the slideshow window did not appear"
+painted "$wid" "$WORK/one-00.png" || fail "the slideshow painted no picture"
 screenshots one 4
 kill -TERM "$pid"
 ended "$pid" || { kill -KILL "$pid"; fail "the slideshow did not end on request"; }
@@ -183,7 +181,7 @@ cp "$SCR" "$WORK/exe/Sea.exe"
 "$WORK/exe/Sea.exe" &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" | head -n 1) || true
-[ -n "$wid" ] || { kill "$pid"; fail "Sea.exe showed no settings window"; }
+[ -n "$wid" ] || fail "Sea.exe showed no settings window"
 xdotool windowfocus --sync "$wid" key Escape
 ended "$pid" || { kill -KILL "$pid"; fail "Sea.exe did not close"; }
 [ "$(ls -A "$WORK/exe")" = "Sea.exe" ] || fail "Sea.exe wrote files: $(ls -A "$WORK/exe")"
@@ -204,12 +202,11 @@ echo "preview: drawn"
 # answered, leaving no file.
 no_slideshow() {  # PROGRAM WHAT
     "$1" /S 2> "$WORK/no-slideshow.err" &
-    local pid=$! wid status=0
-    wid=$(window_of_pid "$pid") || { kill "$pid"; fail "no message about $2"; }
+    local pid=$! wid
+    wid=$(window_of_pid "$pid") || fail "no message about $2"
     xdotool windowfocus --sync "$wid" key Return
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$pid" || status=$?
-    [ "$status" -eq 1 ] || fail "$2 ended with status $status"
+    ended "$pid" 100 || { kill -KILL "$pid"; fail "$2 did not end once its message was answered"; }
+    [ "$ENDED_STATUS" -eq 1 ] || fail "$2 ended with status $ENDED_STATUS"
     grep -q "carries no slideshow" "$WORK/no-slideshow.err" || fail "the message was \"$(cat "$WORK/no-slideshow.err")\""
     ! grep -qi "index" "$WORK/no-slideshow.err" || fail "the message names an index: $(cat "$WORK/no-slideshow.err")"
     temp_is_empty || fail "files left by $2: $(ls -AR "$PRIVATE_TMP")"

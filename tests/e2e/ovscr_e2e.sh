@@ -22,14 +22,13 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 OVSCR=$2
-fail() { echo "FAIL: $*"; exit 1; }
 
 "$OVSCR" /C &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Screensaver Settings" | head -n 1) || true
-[ -n "$wid" ] || { kill "$pid"; fail "the settings window did not appear"; }
+[ -n "$wid" ] || fail "the settings window did not appear"
 caption=$(caption_of "$wid")
-timeout 5 "$OVSCR" /C || { kill "$pid"; fail "a second start did not end at once"; }
+timeout 5 "$OVSCR" /C || fail "a second start did not end at once"
 kill "$pid"
 wait "$pid" || true
 [ "$caption" = "Screensaver Settings" ] || fail "the settings window's caption is \"$caption\""

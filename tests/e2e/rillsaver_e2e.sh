@@ -28,45 +28,29 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 WORK=$2
-PRIVATE_TMP="$TMPDIR/orvane-$(id -u)"
+PRIVATE_TMP=$(private_tmp)
 TITLE="E2E Lake"
-fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits for the visible window with the project's title; prints its id.
 window_of() {
     timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1
-}
-temp_is_empty() { [ -z "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ]; }
-# Number of pixels that differ between two screenshots inside a rectangle.
-diff_pixels() {  # a.png b.png WxH+X+Y
-    convert "$1" -crop "$3" +repage "$WORK/ca.png"
-    convert "$2" -crop "$3" +repage "$WORK/cb.png"
-    compare -metric AE "$WORK/ca.png" "$WORK/cb.png" null: 2>&1 || true
 }
 
 # 1. The windowed viewer.
 "$WORK/X.exe" &
 pid=$!
 wid=$(window_of) || true
-[ -n "$wid" ] || { kill "$pid"; fail "the viewer window did not appear"; }
+[ -n "$wid" ] || fail "the viewer window did not appear"
 caption=$(caption_of "$wid")
-[ "$caption" = "$TITLE" ] || { kill "$pid"; fail "the viewer's caption is \"$caption\", not \"$TITLE\""; }
+[ "$caption" = "$TITLE" ] || fail "the viewer's caption is \"$caption\", not \"$TITLE\""
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$WIDTH" -eq 320 ] && [ "$HEIGHT" -eq 240 ] || { kill "$pid"; fail "viewer is ${WIDTH}x$HEIGHT, not the picture's 320x240"; }
-[ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
-painted "$wid" "$WORK/shown.png" || { kill "$pid"; fail "the viewer painted no picture"; }
-import -window root "$WORK/a.png"
+[ "$WIDTH" -eq 320 ] && [ "$HEIGHT" -eq 240 ] || fail "viewer is ${WIDTH}x$HEIGHT, not the picture's 320x240"
+[ -n "$(ls -A "$PRIVATE_TMP")" ] || fail "nothing was unpacked"
+painted "$wid" "$WORK/shown.png" || fail "the viewer painted no picture"
 half=$((HEIGHT / 2))
 water_rect="${WIDTH}x$((half - 8))+$X+$((Y + half + 4))"
 sky_rect="${WIDTH}x$((half - 8))+$X+$((Y + 4))"
-# Later screenshots until the water has moved (at most about 10 s).
-water=0
-for _ in $(seq 50); do
-    import -window root "$WORK/b.png"
-    water=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "$water_rect")
-    [ "$water" -gt 100 ] && break
-    sleep 0.2
-done
+water=$(moving_pixels "$water_rect")
 sky=$(diff_pixels "$WORK/a.png" "$WORK/b.png" "$sky_rect")
 echo "viewer: $water pixels of the water changed, $sky of the sky"
 kill -TERM "$pid"
@@ -79,15 +63,15 @@ temp_is_empty || fail "files left in the temporary folder: $(ls -A "$PRIVATE_TMP
 "$WORK/X.scr" /S &
 pid=$!
 wid=$(window_of) || true
-[ -n "$wid" ] || { kill "$pid"; fail "the saver window did not appear"; }
+[ -n "$wid" ] || fail "the saver window did not appear"
 caption=$(caption_of "$wid")
-[ "$caption" = "$TITLE" ] || { kill "$pid"; fail "the saver's caption is \"$caption\", not \"$TITLE\""; }
+[ "$caption" = "$TITLE" ] || fail "the saver's caption is \"$caption\", not \"$TITLE\""
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || { kill "$pid"; fail "saver is ${WIDTH}x$HEIGHT, not full screen"; }
+[ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ] || fail "saver is ${WIDTH}x$HEIGHT, not full screen"
 # A second start while the saver runs ends at once, without a window.
 timeout 5 "$WORK/X.scr" /S || fail "a second saver did not end at once"
 [ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] || fail "a second saver window appeared"
-painted "$wid" "$WORK/saver.png" || { kill "$pid"; fail "the saver painted no picture"; }
+painted "$wid" "$WORK/saver.png" || fail "the saver painted no picture"
 xdotool windowfocus --sync "$wid" key a
 ended "$pid" || { kill -KILL "$pid"; fail "the saver did not close on a key"; }
 temp_is_empty || fail "files left after the saver: $(ls -A "$PRIVATE_TMP")"
@@ -97,7 +81,7 @@ echo "saver: full screen, closed by a key"
 "$WORK/X.scr" &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Configuration\$" | head -n 1) || true
-[ -n "$wid" ] || { kill "$pid"; fail "the configuration dialog did not appear"; }
+[ -n "$wid" ] || fail "the configuration dialog did not appear"
 caption=$(caption_of "$wid")
 kill -TERM "$pid"
 ended "$pid" || { kill -KILL "$pid"; fail "the configuration dialog did not close on request"; }

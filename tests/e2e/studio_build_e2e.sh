@@ -37,20 +37,6 @@ fi
 WORK=$2
 TITLE="Sunset Lake"
 pid=
-fail() { echo "FAIL: $* (line ${BASH_LINENO[0]})"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
-# Number of pixels that differ between two screenshots inside a rectangle.
-diff_pixels() {  # a.png b.png WxH+X+Y
-    convert "$1" -crop "$3" +repage "$WORK/ca.png"
-    convert "$2" -crop "$3" +repage "$WORK/cb.png"
-    compare -metric AE "$WORK/ca.png" "$WORK/cb.png" null: 2>&1 || true
-}
-# Two screenshots 0.4 s apart; prints how many pixels of the rectangle changed.
-moving_pixels() {  # WxH+X+Y
-    import -window root "$WORK/a.png"
-    sleep 0.4
-    import -window root "$WORK/b.png"
-    diff_pixels "$WORK/a.png" "$WORK/b.png" "$1"
-}
 
 # The studio started (with job control, so that it gets SIGINT as a
 # program started from a terminal does); its main window's id in $wid.
@@ -91,11 +77,7 @@ export_dialog_caption() {  # steps-down caption
     [ -n "$d" ] || fail "no \"$2\" dialog appeared"
     [ "$(caption_of "$d")" = "$2" ] || fail "the export dialog is captioned \"$(caption_of "$d")\""
     xdotool windowfocus --sync "$d" key Escape
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the \"$2\" dialog did not close"
+    gone "^$2\$" || fail "the \"$2\" dialog did not close"
 }
 
 # 1. The builds from the Build menu, and the captions.

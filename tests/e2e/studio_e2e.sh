@@ -33,7 +33,6 @@ fi
 WORK=$2
 MASK_DIFF=$3
 PEN=24  # the pen's radius in picture pixels at the start (pen size 12)
-fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
 # Presses the keys (the last of them saves), waits until the save has
 # changed the project file, and compares its mask with base's: the result
 # line is in $result.

@@ -16,15 +16,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder in memory where the machine has one.
+// The process's work folder: in the temporary folder TMPDIR names, else in
+// memory where the machine has that; it goes when the process ends.
+struct TWorkFolder {
+    fs::path Path;
+    TWorkFolder() {
+        const bool memory = !std::getenv("TMPDIR") && fs::is_directory("/dev/shm");
+        const fs::path base = memory ? fs::path("/dev/shm") : fs::temp_directory_path();
+        Path = base / ("orvane-fuzz-unpack-" + std::to_string(getpid()));
+        fs::create_directories(Path);
+    }
+    ~TWorkFolder() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+};
+
 const fs::path& WorkFolder() {
-    static const fs::path folder = [] {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path f = base / ("orvane-fuzz-unpack-" + std::to_string(getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const TWorkFolder folder;
+    return folder.Path;
 }
 
 bool Inside(const std::string& path, const std::string& folder) {

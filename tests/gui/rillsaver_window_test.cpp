@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -70,6 +71,22 @@ void SendMove(QWidget& w, int x, int y) {
     QCoreApplication::sendEvent(&w, &e);
 }
 
+// Rows from .. to - 1 of two bitmaps of one size hold the same pixels.
+bool SameRows(const TBitmap32& a, const TBitmap32& b, int from, int to) {
+    for (int y = from; y < to; ++y)
+        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
+    return true;
+}
+
+// Lets the window's own frame loop run until the engine has made frames:
+// its water (the lower half) has moved from what it showed at the call.
+bool FramesRan(TfmRillSaver& w) {
+    TBitmap32 before;
+    before.Assign(w.Engine->GetOutput());
+    const int h = before.Height();
+    return WaitUntil([&] { return !SameRows(before, w.Engine->GetOutput(), h / 2, h); });
+}
+
 }  // namespace
 
 TEST_F(RillSaverWindow, ReadsSettingsUnpacksPayloadAndDeletesEverythingOnClose) {
@@ -101,7 +118,7 @@ TEST_F(RillSaverWindow, ReadsSettingsUnpacksPayloadAndDeletesEverythingOnClose) 
     EXPECT_EQ(w->Sounds->FileNames().size(), 2u);
     EXPECT_EQ(TempFolderContent().size(), 3u);
 
-    QTest::qWait(100);
+    ASSERT_TRUE(FramesRan(*w));
     EXPECT_TRUE(w->FrameLoop().Running());
     w->close();
     EXPECT_EQ(w->Tag, -1);
@@ -128,7 +145,7 @@ TEST_F(RillSaverWindow, DefaultsWithoutSettingsAndNoSoundWhenSwitchedOff) {
     // "Sound" off: no slot is ever started.
     WriteWholeFile(Dir / "Sea.ini", "[Config]\r\nSound=0\r\n");
     auto w = Open("Sea.scr", Program(2));
-    QTest::qWait(80);
+    ASSERT_TRUE(FramesRan(*w));
     for (const TSlotState& s : w->SlotStates()) EXPECT_FALSE(s.Active);
     EXPECT_TRUE(w->Sounds->FileNames().empty());
     w->close();
@@ -175,7 +192,9 @@ TEST_F(RillSaverWindow, DamagedOrMissingPayloadGivesABlackWindowThatStillCloses)
         else
             program = MakeProgram(Dir, c.Name, c.Files);
         auto w = Open(c.StartedAs, program);
-        QTest::qWait(50);
+        // What the show left for the event loop (a message, a first frame).
+        WaitUntil([&] { return messages.Texts.size() >= c.Messages; });
+        ProcessPendingEvents();
         EXPECT_FALSE(w->ProjectLoaded());
         EXPECT_FALSE(w->FrameLoop().Running());
         EXPECT_EQ(messages.Texts.size(), c.Messages);
@@ -318,23 +337,12 @@ TEST_F(RillSaverWindow, WaterMovesFromFrameToFrame) {
     WriteWholeFile(Dir / "Sea.ini", "[Config]\r\nStretch=0\r\n");
     auto w = Open("Sea.scr", Program(0));
     ASSERT_TRUE(w->ProjectLoaded());
-    QTest::qWait(80);
     TBitmap32 first;
     first.Assign(w->Engine->GetOutput());
-    QTest::qWait(150);
-    const TBitmap32& second = w->Engine->GetOutput();
-    bool skySame = true, waterDiffers = false;
-    for (int y = 0; y < first.Height(); ++y)
-        for (int x = 0; x < first.Width(); ++x) {
-            const bool same = first.Pixel(x, y) == second.Pixel(x, y);
-            if (y < first.Height() / 2) {
-                skySame = skySame && same;
-            } else {
-                waterDiffers = waterDiffers || !same;
-            }
-        }
-    EXPECT_TRUE(skySame);
-    EXPECT_TRUE(waterDiffers);
+    const int h = first.Height();
+    // The frames come from the window's own loop.
+    EXPECT_TRUE(WaitUntil([&] { return !SameRows(first, w->Engine->GetOutput(), h / 2, h); })) << "the water stays";
+    EXPECT_TRUE(SameRows(first, w->Engine->GetOutput(), 0, h / 2)) << "the sky moved";
     w->close();
 }
 
@@ -353,7 +361,7 @@ TEST_F(RillSaverWindow, CloseInsideAFrameFreesNothingUntilTheFrameEnds) {
         EXPECT_NE(w->Project, nullptr);
         EXPECT_NE(w->Sounds, nullptr);
     };
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitUntil([&] { return w->Engine == nullptr; })) << "the window did not close";
     EXPECT_EQ(closesInFrame, 1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->FrameLoop().Running());

@@ -21,19 +21,39 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Every test runs headless and finds the trees, however it is started
-// (ctest, by hand, under a debugger); a value already set is kept.
+// (ctest, by hand, under a debugger); a value already set is kept. Nothing
+// goes into the user's own folders: the configuration, data and cache
+// folders (Qt's file dialogs keep their history in the configuration) are
+// in a folder of the test program's own, which goes when it ends; a
+// program a test starts keeps its starter's.
 struct TTestEnvironment {
+    fs::path Home;  // made by this program
+
     TTestEnvironment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("ORVANE_SOURCE_DIR", ORVANE_TEST_SOURCE_DIR, 0);
         setenv("ORVANE_BINARY_DIR", ORVANE_TEST_BINARY_DIR, 0);
+        if (std::getenv("ORVANE_TEST_HOME")) return;
+        std::string name = (fs::temp_directory_path() / "orvane-test-home-XXXXXX").string();
+        if (!::mkdtemp(name.data())) return;
+        Home = name;
+        setenv("ORVANE_TEST_HOME", name.c_str(), 1);
+        for (const auto& [variable, folder] : {std::pair<const char*, const char*>{"XDG_CONFIG_HOME", "config"},
+                                               {"XDG_DATA_HOME", "data"},
+                                               {"XDG_CACHE_HOME", "cache"}})
+            setenv(variable, (Home / folder).c_str(), 1);
+    }
+    ~TTestEnvironment() {
+        std::error_code ec;
+        if (!Home.empty()) fs::remove_all(Home, ec);
     }
 } gTestEnvironment;
 
