@@ -7,7 +7,7 @@
 #include "PictureLoader.h"
 #include "TWorkerPool.h"
 #include "uCreatorGraphicUtil.h"
-#include "uOVProject.h"
+#include "uFileIO.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,23 +79,26 @@ void TOVThumbnail2::LoadThumbnails() {
     FGreyed.assign(count, QImage());
     FTitles.assign(count, std::string());
     FTitleTexts.assign(count, QString());
-    // Projects here, one after the other (a damaged header is reported
-    // through the message hook); pictures afterwards, side by side.
+    // Projects' headers here, one after the other; pictures afterwards,
+    // side by side.
     std::vector<size_t> pictures;
-    TProject project;  // one serves every project of the pass
-    TBitmap32 thumbnail(w, h);
+    TBitmap32 header, thumbnail(w, h);
     for (size_t i = 0; i < count; ++i) {
         const std::string& path = (*FItems)[i];
         FTitles[i] = ExtractFileName(path);
         const TItemKind kind = FileExists(path) ? ItemKindOf(path) : TItemKind::Other;
         if (kind == TItemKind::Picture) pictures.push_back(i);
         if (kind != TItemKind::Project) continue;
+        // The header is read without the project's own message: the grid
+        // reloads at every change of its list, and whoever made the list
+        // says once what could not be read.
         try {
-            if (project.LoadHeader(path)) {
-                SmoothResize(project.Thumbnail, thumbnail);
-                FThumbnails[i] = BitmapImage(thumbnail);
-                FTitles[i] = project.Title;
-            }
+            TFileLoader loader;
+            loader.LoadHeaderFromFile(path);
+            loader.GetThumbnail(header);
+            SmoothResize(header, thumbnail);
+            FThumbnails[i] = BitmapImage(thumbnail);
+            FTitles[i] = loader.Title;
         } catch (const std::exception&) {
             // A project that cannot be shown keeps the blank thumbnail and its file name.
         }

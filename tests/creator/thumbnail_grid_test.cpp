@@ -119,9 +119,11 @@ TEST_F(TGridTest, EachItemKeepsItsOwnCellWhateverBecameOfTheOthers) {
         EXPECT_TRUE(ColorNear(Pixel(PictureCentre(i)), shown[size_t(i)])) << i;
         EXPECT_TRUE(Grid.GetItemEnabled(i));
     }
-    // The damaged project is reported by the project reader; nothing is raised.
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find("broken.ovp"), std::string::npos);
+    // Nothing is raised or shown: the grid reads its list again at every
+    // change, and a message each time would pile up.
+    EXPECT_TRUE(Messages.empty());
+    Grid.Reload();
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(TGridTest, ReloadReadsTheListAgain) {
