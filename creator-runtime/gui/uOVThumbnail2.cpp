@@ -210,6 +210,8 @@ void TOVThumbnail2::SetDefaultRowHeight(int height) {
 
 void TOVThumbnail2::UpdateLayout() {
     if (!FItems) return;
+    // The current item stays current whatever the new column count.
+    const int current = ItemIndex();
     FColWidth = FPictureWidth + 20;
     FRowHeight = FPictureHeight + 20 + (FShowTitle ? 30 : 0);
     const int count = ItemCount();
@@ -222,8 +224,8 @@ void TOVThumbnail2::UpdateLayout() {
     }
     FColCount = std::max(FColCount, 1);
     FRowCount = std::max(FRowCount, 1);
-    FCol = std::min(FCol, FColCount - 1);
-    FRow = std::min(FRow, FRowCount - 1);
+    FCol = current % FColCount;
+    FRow = current / FColCount;
     UpdateScrollBars();
 }
 
@@ -283,13 +285,17 @@ void TOVThumbnail2::SetItemIndex(int i) {
     SelectCell(i % FColCount, i / FColCount);
 }
 
+// The cell of the item reported becomes current: an empty cell behind the
+// last item selects the last item's cell, so the cell highlighted is
+// always the item reported. It is current before OnSelectItem runs, so a
+// handler that selects another item has the last word.
 void TOVThumbnail2::SelectCell(int col, int row) {
     const int i = std::max(0, std::min(row * FColCount + col, ItemCount() - 1));
-    if (OnSelectItem) OnSelectItem(nullptr, i);
-    FCol = col;
-    FRow = row;
-    ScrollIntoView(col, row);
+    FCol = i % FColCount;
+    FRow = i / FColCount;
+    ScrollIntoView(FCol, FRow);
     viewport()->update();
+    if (OnSelectItem) OnSelectItem(nullptr, i);
 }
 
 void TOVThumbnail2::ScrollIntoView(int col, int row) {

@@ -54,7 +54,8 @@ public:
 
     // The item of the current cell (limited to the last item, then to 0).
     int ItemIndex() const;
-    // Makes item i's cell current, which reports it to OnSelectItem.
+    // Makes item i's cell current (the last item's for an index behind
+    // it), which reports it to OnSelectItem.
     void SetItemIndex(int i);
 
     // Check marks and enabled flags, per item; they grow with the list.
