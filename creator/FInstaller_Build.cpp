@@ -21,29 +21,30 @@ const char kTestRunKey[] = "InstallerTestRun";
 
 std::string TfmBuildInstaller::ScriptPath() const { return InstallerScriptFile(FCreatorDir); }
 
+// The options are checked first (the script refuses a group or shortcut
+// name that would land elsewhere) and the script and its texts written;
+// only then does the older setup program go, so that a build that cannot
+// start costs nothing, and the compiler is started.
 bool TfmBuildInstaller::WriteInstallerScript(const std::string& setupFile) {
     const TInstallerOptions options = Options();
     TInstallerScriptFiles files;
     files.SaverFile = SaverFile();
     files.SetupFile = setupFile;
-    if (!DeleteFile(setupFile)) {
-        MessageDlg(QStringLiteral("The older setup program \"%1\" cannot be deleted.").arg(PathToQt(setupFile)),
+    if (options.ShowEULA) files.LicenseFile = InstallerLicenceFile(FCreatorDir);
+    if (options.ShowReadme) files.ReadmeFile = InstallerReadmeFile(FCreatorDir);
+    const std::string script = ScriptPath();
+    try {
+        const std::string text = BuildInstallerScript(options, files);
+        if (options.ShowEULA) WriteFileAtomic(files.LicenseFile, options.EulaRtf);
+        if (options.ShowReadme) WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
+        WriteFileAtomic(script, text);
+    } catch (const EOrvaneError& e) {
+        MessageDlg(QStringLiteral("The installer script could not be written.\n") + FromStored(e.what()),
                    TDlgKind::Error, QMessageBox::Ok, this);
         return false;
     }
-    const std::string script = ScriptPath();
-    try {
-        if (options.ShowEULA) {
-            files.LicenseFile = InstallerLicenceFile(FCreatorDir);
-            WriteFileAtomic(files.LicenseFile, options.EulaRtf);
-        }
-        if (options.ShowReadme) {
-            files.ReadmeFile = InstallerReadmeFile(FCreatorDir);
-            WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
-        }
-        WriteFileAtomic(script, BuildInstallerScript(options, files));
-    } catch (const EOrvaneError& e) {
-        MessageDlg(QStringLiteral("The installer script could not be written.\n") + FromStored(e.what()),
+    if (!DeleteFile(setupFile)) {
+        MessageDlg(QStringLiteral("The older setup program \"%1\" cannot be deleted.").arg(PathToQt(setupFile)),
                    TDlgKind::Error, QMessageBox::Ok, this);
         return false;
     }

@@ -427,6 +427,40 @@ TEST_F(InstallerBuilderTest, TestRunStartsTheSetupThroughItsSetting) {
     EXPECT_FALSE(fs::exists(record));
 }
 
+// Options that are refused cost nothing: the older setup program stays and
+// no compiler starts; a build that can go ahead deletes it first.
+TEST_F(InstallerBuilderTest, RefusedOptionsKeepTheOlderSetupProgram) {
+    const std::string setup = Temp / "setup/Sea.exe", record = Temp / "compiler-args.txt";
+    fs::create_directories(Temp.Path() / "setup");
+    WriteRecorder(Temp / "iscc", record);
+    WriteTools("InstallerCompiler=" + (Temp / "iscc") + "\r\n");
+    Type("edtSaverFile", "/out/Sea.scr");
+    Type("edtSetupFile", QString::fromStdString(setup));
+    struct TCase {
+        const char* Field;
+        const char* Value;
+    };
+    for (const TCase c : {TCase{"EdtProgramGroup", "Games/Sea"}, TCase{"EdtProgramGroup", ".."},
+                          TCase{"edtRunSaver", "..\\Run Sea"}, TCase{"edtUninstall", "a/b"}}) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Value);
+        WriteWholeFile(setup, "MZ older");
+        Messages.Messages.clear();
+        const QString kept = W<QLineEdit>(c.Field)->text();
+        Type(c.Field, QString::fromUtf8(c.Value));
+        Click("Button1");
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_TRUE(Messages.Last().startsWith("The installer script could not be written."));
+        EXPECT_EQ(ReadWholeFile(setup), "MZ older");
+        EXPECT_FALSE(fs::exists(record));
+        Type(c.Field, kept);
+    }
+    Messages.Messages.clear();
+    Click("Button1");
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
+    EXPECT_FALSE(fs::exists(setup));
+    EXPECT_EQ(RecordedArguments(record), std::vector<std::string>{Dialog->ScriptPath()});
+}
+
 // The build page's way in: presets, then the options file, shown, saved.
 TEST(InstallerBuilderEntry, PresetsThenOptionsFileThenSavedOnClose) {
     EnsureApplication();
