@@ -30,8 +30,8 @@ TfmBuildDone::TfmBuildDone(QWidget* owner)
 
 TfmBuildDone::~TfmBuildDone() = default;
 
-void TfmBuildDone::SetBuilt(const QString& fileName) {
-    FBuiltFile = fileName;
+void TfmBuildDone::SetBuilt(const QString& builtFile) {
+    FBuiltFile = builtFile;
     FFailed = false;
 }
 

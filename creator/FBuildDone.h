@@ -21,10 +21,10 @@ public:
     explicit TfmBuildDone(QWidget* owner = nullptr);
     ~TfmBuildDone() override;
 
-    // After a build of the file fileName (its name without folder): "File
-    // Sea.scr succesfully created with 2 warnings.", the count filled in
-    // from "Warnings.txt" when the window shows.
-    void SetBuilt(const QString& fileName);
+    // After a build of the file builtFile (its whole path): "File
+    // /home/me/Sea.scr succesfully created with 2 warnings.", the count
+    // filled in from "Warnings.txt" when the window shows.
+    void SetBuilt(const QString& builtFile);
     // After a failed build: the text as it stands (a CR or CR LF breaks a
     // line).
     void SetFailed(const QString& message);

@@ -154,7 +154,7 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     probe.stop();
 
     ASSERT_TRUE(r.Shown);
-    EXPECT_EQ(r.Text, QStringLiteral("File Sea.scr succesfully created with 0 warnings."));
+    EXPECT_EQ(r.Text, QStringLiteral("File %1 succesfully created with 0 warnings.").arg(QString::fromStdString(target)));
     EXPECT_FALSE(r.Warnings);
     EXPECT_TRUE(r.CommandsDisabled);
     EXPECT_EQ(r.At, Window->Build()->mapToGlobal(QPoint(63, 134)));
@@ -176,6 +176,61 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_EQ(saver.Project.FileList.Files, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.bmp"}));
     // The creator's own project still names the pictures where they are.
     EXPECT_EQ(Window->Project().FileList.Files, (std::vector<std::string>{a, b}));
+}
+
+// A screensaver named without a folder is built in the project's folder, in
+// the user's home while the project has no file, never in the folder the
+// creator was started in; the result names the whole path, and the
+// installer builder gets the file built and a setup program beside it.
+TEST_F(CreatorBuildPageTest, ABareNameIsBuiltInTheProjectsFolder) {
+    WriteTemplate();
+    TEnvGuard env;
+    env.Set("HOME", Path("home").c_str());
+    fs::create_directories(Path("home"));
+    fs::create_directories(Path("shows"));
+    // Started in another folder, which gets nothing.
+    const struct TStartedIn {
+        fs::path Before = fs::current_path();
+        ~TStartedIn() { fs::current_path(Before); }
+    } startedIn;
+    fs::current_path(Path("files"));
+    OpenOnPage6();
+    struct TCase {
+        std::string ProjectFile;  // empty: a new project
+        QString Typed;
+        std::string Built;
+    };
+    const TCase cases[] = {{"", "Plain.scr", Path("home/Plain.scr")},
+                           {Path("shows/Show.ovc"), "Plain.scr", Path("shows/Plain.scr")},
+                           {Path("shows/Show.ovc"), "../Other.scr", Path("shows/../Other.scr")},
+                           {Path("shows/Show.ovc"), QString::fromStdString(Path("Abs.scr")), Path("Abs.scr")}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Built);
+        if (!c.ProjectFile.empty() && Window->ProjectFileName() != c.ProjectFile) {
+            SaveAnswers.push_back(QString::fromStdString(c.ProjectFile));
+            Menu("SaveProjectAs");
+        }
+        Type("txtFileName", c.Typed);
+        const TResult r = Build();
+        ASSERT_TRUE(r.Shown);
+        EXPECT_EQ(r.Text.toStdString(), "File " + c.Built + " succesfully created with 0 warnings.");
+        EXPECT_TRUE(FileExists(c.Built));
+        EXPECT_FALSE(FileExists(Path("files/") + ExtractFileName(c.Built)));
+    }
+    // "Build Installer" finds the file built and hands over whole paths.
+    Type("txtFileName", "Plain.scr");
+    TInstallerBuilderPresets presets;
+    const TAwaitedDialog builder = WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
+        presets.SaverFile = b->SaverFile();
+        presets.SetupFile = b->SetupFile();
+        b->reject();
+    });
+    Click("BitBtn1");
+    ProcessPendingEvents();
+    ASSERT_TRUE(builder.Shown());
+    EXPECT_EQ(presets.SaverFile, Path("shows/Plain.scr"));
+    EXPECT_EQ(presets.SetupFile, Path("shows/setup/Plain.exe"));
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
 }
 
 TEST_F(CreatorBuildPageTest, TheScreensaverFileProposesTheInstaller) {
