@@ -8,8 +8,8 @@
 # a hand-made "Sea.ovc" (a.jpg, b.OVP whose sound is the common rain.wav,
 # c.bmp, x.mp3, a preview picture) is built into "Sea.scr". Then:
 #  - the build: four records, bare stored names, no "Warnings.txt";
-#  - "Sea.scr /S": the pictures in turn, the water moves, a key closes it,
-#    nothing is left in the temporary folder;
+#  - "Sea.scr /S": a window named " ", the pictures in turn, the water
+#    moves, a key closes it, nothing is left in the temporary folder;
 #  - two copies at once keep their own files;
 #  - "Sea.scr /C" shows a window captioned "Sea - Settings" exactly; closing
 #    it writes "Sea.ini", which a later "/S" follows; started as "Sea.exe"
@@ -96,6 +96,9 @@ echo "build: four records, bare names, no warnings"
 pid=$!
 wid=$(window_of_pid "$pid") || { kill "$pid"; fail "the slideshow window did not appear"; }
 [ -n "$(ls -A "$PRIVATE_TMP")" ] || { kill "$pid"; fail "nothing was unpacked"; }
+# Named by the program's title, a blank, not after its file.
+caption=$(caption_of "$wid")
+[ "$caption" = " " ] || { kill "$pid"; fail "the slideshow window is named \"$caption\", not \" \""; }
 # Two still pictures and a moving one (the pictures change every 3 s).
 in_turn='
 import sys
