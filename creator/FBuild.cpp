@@ -241,6 +241,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
 
     QString error = QStringLiteral("Build %1 failed.").arg(name);
     bool failed = false;
+    TSaverBuildReport report;
     {
         TTempProject temp;
         try {
@@ -251,7 +252,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
             progress->repaint();
             if (!copy.LoadFromFile(temp.Path))
                 throw EOrvaneError("The copy of the project in \"" + temp.Path + "\" cannot be read.");
-            BuildSaverFile(progress->ProgressCallback(), target, PathFromQt(ui->txtIco->text()), copy);
+            report = BuildSaverFile(progress->ProgressCallback(), target, PathFromQt(ui->txtIco->text()), copy);
         } catch (const std::exception& e) {
             failed = true;
             error += QStringLiteral("\r\n") + FromStored(e.what());
@@ -261,7 +262,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
     if (failed)
         done->SetFailed(error);
     else
-        done->SetBuilt(whole);
+        done->SetBuilt(whole, report);
     wait.Restore();
     const QPointer<TfmBuild> self(this);
     done->exec();

@@ -121,9 +121,13 @@ bool TfmOVCreator::ReadProjectFile(const std::string& path, TOVCProject& into) {
     return whole;
 }
 
+// The list read (the user's, else the program folder's default) goes with
+// path first into the user's folder.
 void TfmOVCreator::AddToRecentFiles(const std::string& path) {
     try {
-        ::AddToRecentFiles(RecentFilesIniPath(FCreatorDir), path);
+        const std::string from = CreatorFileToRead(FCreatorDir, kRecentFilesIni);
+        ForceCreatorUserDir();
+        ::AddToRecentFiles(from, RecentFilesIniPath(), path);
     } catch (const std::exception&) {
         // The list of recent files is a convenience: a folder that cannot be
         // written costs only the entry.
@@ -267,7 +271,7 @@ void TfmOVCreator::ManageTemplates1Click() {
 // appear at the next start.
 void TfmOVCreator::FillRecentMenu() {
     OpenRecentFiles->clear();
-    for (const std::string& path : ReadRecentFiles(RecentFilesIniPath(FCreatorDir))) {
+    for (const std::string& path : ReadRecentFiles(CreatorFileToRead(FCreatorDir, kRecentFilesIni))) {
         QAction* item = OpenRecentFiles->addAction(MenuCaption(path));
         connect(item, &QAction::triggered, this, [this, path] { RecentFileClick(path); });
     }

@@ -19,7 +19,7 @@ const char kTestRunKey[] = "InstallerTestRun";
 
 }  // namespace
 
-std::string TfmBuildInstaller::ScriptPath() const { return InstallerScriptFile(FCreatorDir); }
+std::string TfmBuildInstaller::ScriptPath() const { return InstallerScriptFile(CreatorUserDir()); }
 
 // The options are checked first (the script refuses a group or shortcut
 // name that would land elsewhere) and the script and its texts written;
@@ -30,11 +30,12 @@ bool TfmBuildInstaller::WriteInstallerScript(const std::string& setupFile) {
     TInstallerScriptFiles files;
     files.SaverFile = SaverFile();
     files.SetupFile = setupFile;
-    if (options.ShowEULA) files.LicenseFile = InstallerLicenceFile(FCreatorDir);
-    if (options.ShowReadme) files.ReadmeFile = InstallerReadmeFile(FCreatorDir);
+    if (options.ShowEULA) files.LicenseFile = InstallerLicenceFile(CreatorUserDir());
+    if (options.ShowReadme) files.ReadmeFile = InstallerReadmeFile(CreatorUserDir());
     const std::string script = ScriptPath();
     try {
         const std::string text = BuildInstallerScript(options, files);
+        ForceCreatorUserDir();
         if (options.ShowEULA) WriteFileAtomic(files.LicenseFile, options.EulaRtf);
         if (options.ShowReadme) WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
         WriteFileAtomic(script, text);
@@ -73,7 +74,7 @@ void TfmBuildInstaller::ReportTool(const TCreatorTool& tool, const std::string& 
     }
     if (!after.isEmpty()) text += QStringLiteral("\n") + after;
     text += QStringLiteral("\n\nThe %1's command is the value \"%2\" in section [Tools] of\n%3")
-                .arg(what, QString::fromStdString(key), PathToQt(CreatorIniPath(FCreatorDir)));
+                .arg(what, QString::fromStdString(key), PathToQt(CreatorIniPath()));
     MessageDlg(text, TDlgKind::Information, QMessageBox::Ok, this);
 }
 

@@ -23,6 +23,7 @@ TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
     EXPECT_EQ(GetCommonDir(), "/pf/Velmora/Common/");
     EXPECT_EQ(GetPlayerDir(), "/pf/Velmora/Orvane/");
     EXPECT_EQ(GetStudioDir(), "/pf/Velmora/GaldrinStudio/");
+    EXPECT_EQ(GetCreatorDir(), "/pf/Velmora/OVCreatorPro/");
 
     env.Set("ORVANE_WINDOWS_DIR", nullptr);
     env.Set("ORVANE_PROGRAM_FILES", "");
@@ -30,12 +31,17 @@ TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
     env.Set("XDG_DATA_HOME", "/data");
     EXPECT_EQ(GetWindowsDir(), "/cfg/orvane/");
     EXPECT_EQ(GetProgramFilesDir(), "/data/");
+    EXPECT_EQ(GetUserDataDir(), "/data/");
+    env.Set("ORVANE_PROGRAM_FILES", "/pf");  // programs elsewhere: the user's data stay the user's
+    EXPECT_EQ(GetUserDataDir(), "/data/");
+    env.Set("ORVANE_PROGRAM_FILES", nullptr);
 
     env.Set("XDG_CONFIG_HOME", nullptr);
     env.Set("XDG_DATA_HOME", "relative/ignored");
     env.Set("HOME", "/home/someone");
     EXPECT_EQ(GetWindowsDir(), "/home/someone/.config/orvane/");
     EXPECT_EQ(GetProgramFilesDir(), "/home/someone/.local/share/");
+    EXPECT_EQ(GetUserDataDir(), "/home/someone/.local/share/");
 }
 
 TEST(Folders, PrivateTempFolderIsMadeAndGuarded) {

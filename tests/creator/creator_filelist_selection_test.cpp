@@ -63,7 +63,9 @@ protected:
         WriteShows();
         fs::create_directories(CreatorDir() + "Templates");
         Show("Templates/T.ovt", "gcy", CreatorDir());
-        for (const char* name : {"C", "B", "A"}) AddToRecentFiles(RecentFilesIniPath(CreatorDir()), Projects[name]);
+        // The recent list as it came with the creator.
+        const std::string recent = CreatorDir() + kRecentFilesIni;
+        for (const char* name : {"C", "B", "A"}) AddToRecentFiles(recent, recent, Projects[name]);
     }
 
     // A and B hold the same four pictures; C two others.

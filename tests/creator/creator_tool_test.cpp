@@ -4,6 +4,7 @@
 #include "SaverBuildFixture.h"
 #include "TestSupport.h"
 #include "uCreatorProject.h"
+#include "uBuildSaver.h"
 
 #include <QColor>
 #include <QImage>
@@ -208,6 +209,7 @@ TEST(CreatorToolBuild, BuildsASlideshowScreensaver) {
     EXPECT_EQ(p.Setting.BuildFileName + p.Setting.BuildIcon + p.Setting.BuildInstall, "");
 
     EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+    EXPECT_FALSE(FileExists(SaverWarningsPath()));
     struct stat st {};
     ASSERT_EQ(stat(scr.c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);

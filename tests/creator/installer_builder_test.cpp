@@ -3,6 +3,7 @@
 // the outside compiler and test-run programs, played by small scripts that
 // record their arguments.
 #include "InstallerBuilderFixture.h"
+#include "uCreatorFiles.h"
 
 #include "ContainerBytes.h"
 #include "FileUtil.h"
@@ -358,16 +359,16 @@ TEST_F(InstallerBuilderTest, BuildStartsTheCompilerWithTheScriptPath) {
     QTest::keyClicks(W<QTextEdit>("EdtEULA"), "Licence");
 
     Click("Button1");
-    // In the creator's folder: the compiler may still read it after the
-    // creator has ended.
+    // In the user's folder for the creator: the compiler may still read it
+    // after the creator has ended.
     const std::string script = Dialog->ScriptPath();
-    EXPECT_EQ(script, Temp / "OVinstaller.txt");
+    EXPECT_EQ(script, CreatorUserDir() + "OVinstaller.txt");
     EXPECT_EQ(RecordedArguments(record), (std::vector<std::string>{"/Q", script}));
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
     EXPECT_TRUE(W<QAbstractButton>("Button2")->isEnabled());
 
     // The script is the one the options give, naming the licence written beside it.
-    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", Temp / "OVCEULA.rtf", ""};
+    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", CreatorUserDir() + "OVCEULA.rtf", ""};
     EXPECT_EQ(ReadWholeFile(script), BuildInstallerScript(Dialog->Options(), files));
     TRichDocument licence = ReadRtf(ReadWholeFile(files.LicenseFile));
     EXPECT_EQ(licence.Paragraphs.at(0).Runs.at(0).Text, "Licence");

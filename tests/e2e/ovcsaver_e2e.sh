@@ -31,7 +31,7 @@ if [ "${1:-}" != "--inside" ]; then
     cp "$1" "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro.dat"
     cp "$4" "$WORK/pf/Velmora/OVCreatorPro/GUI/CoolBlue.oui"
     "$3" "$WORK" "$WORK/pf/Velmora/Common"
-    on_virtual_display 800x600 ORVANE_PROGRAM_FILES="$WORK/pf" "$0" --inside "$WORK" "$2"
+    on_virtual_display 800x600 ORVANE_PROGRAM_FILES="$WORK/pf" XDG_DATA_HOME="$WORK/xdg" "$0" --inside "$WORK" "$2"
     exit $?
 fi
 
@@ -69,7 +69,9 @@ screenshots() {
 out=$("$TOOL" build "$WORK/Sea.ovc" "$SCR") || fail "the build failed: $out"
 echo "build: $out"
 [ "$out" = "File Sea.scr succesfully created with 0 warnings." ] || fail "the build reported \"$out\""
-[ ! -e "$CREATOR/Warnings.txt" ] || fail "Warnings.txt was written: $(cat "$CREATOR/Warnings.txt")"
+for warnings in "$CREATOR/Warnings.txt" "$XDG_DATA_HOME/Velmora/OVCreatorPro/Warnings.txt"; do
+    [ ! -e "$warnings" ] || fail "Warnings.txt was written: $(cat "$warnings")"
+done
 [ -x "$SCR" ] || fail "Sea.scr cannot be run"
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
 import sys

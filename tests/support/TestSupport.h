@@ -9,7 +9,8 @@
 
 // A fresh temporary folder, removed with everything in it when the object
 // goes. It also points the system's folders (ORVANE_WINDOWS_DIR,
-// ORVANE_PROGRAM_FILES, TMPDIR) into itself while it lives, when asked.
+// ORVANE_PROGRAM_FILES, TMPDIR, XDG_RUNTIME_DIR, XDG_DATA_HOME) into itself
+// while it lives, when asked.
 class TTempDir {
 public:
     explicit TTempDir(bool redirectSystemFolders = false);
