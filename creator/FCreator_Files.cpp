@@ -280,7 +280,7 @@ void TfmOVCreator::FillRecentMenu() {
 
 void TfmOVCreator::FillTemplateMenu() {
     NewProjectFromTemplate->clear();
-    const std::vector<TTemplateFile> templates = ListTemplateFiles(TemplatesDir(FCreatorDir));
+    const std::vector<TTemplateFile> templates = ListCreatorTemplates(FCreatorDir);
     if (templates.empty()) {
         NewProjectFromTemplate->addAction(QStringLiteral("No Template Available"))->setEnabled(false);
         return;

@@ -9,6 +9,7 @@
 #include "uCreatorFiles.h"
 #include "uCreatorSetupFiles.h"
 #include "uRecentFiles.h"
+#include "uTemplateFiles.h"
 
 #include <QFont>
 
@@ -438,7 +439,7 @@ TEST_F(CreatorWindowTest, SavingTheSettingsAsATemplate) {
     });
     Menu("SaveCurrentSettingsasaTemplate1");
     TOVCProject mine;
-    ASSERT_TRUE(mine.LoadFromFile(CreatorDir() + "Templates/Mine.ovt"));
+    ASSERT_TRUE(mine.LoadFromFile(UserTemplatesDir() + "Mine.ovt"));  // the user's, not beside the creator
     EXPECT_EQ(mine.Setting.ProductName, "From template");
     EXPECT_EQ(SubmenuItems("NewProjectFromTemplate"), QStringList{"Mine"});
 }
