@@ -3,6 +3,7 @@
 // the outside compiler and test-run programs, played by small scripts that
 // record their arguments.
 #include "InstallerBuilderFixture.h"
+#include "ProgramRecorder.h"
 #include "uCreatorFiles.h"
 
 #include "ContainerBytes.h"
@@ -36,29 +37,6 @@ using namespace creatortest;
 
 namespace {
 
-// A stand-in for an outside program: a shell script that writes each of its
-// arguments on a line of its own to recordFile.
-void WriteRecorder(const std::string& scriptPath, const std::string& recordFile) {
-    WriteWholeFile(scriptPath, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + recordFile + ".part'\nmv '" + recordFile +
-                                   ".part' '" + recordFile + "'\n");
-    fs::permissions(scriptPath, fs::perms::owner_all);
-}
-
-// The lines a recorder wrote, once it has run (empty when it never did).
-std::vector<std::string> RecordedArguments(const std::string& recordFile) {
-    if (!QTest::qWaitFor([&] { return FileExists(recordFile); }, 10000)) return {};
-    std::vector<std::string> lines;
-    std::string text = ReadWholeFile(recordFile), line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    return lines;
-}
 
 
 TEST_F(InstallerBuilderTest, FreshWindow) {
