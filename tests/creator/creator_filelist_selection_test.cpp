@@ -106,6 +106,9 @@ protected:
             ASSERT_TRUE(action->isEnabled()) << caption.toStdString();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
             if (QMenu* sub = action->menu()) {
+                // The click makes it the active item; its submenu opens on a
+                // timer, or at once with the Right key.
+                if (!sub->isVisible()) QTest::keyClick(menu, Qt::Key_Right);
                 ASSERT_TRUE(WaitUntil([&] { return sub->isVisible(); })) << caption.toStdString();
                 menu = sub;
             }
