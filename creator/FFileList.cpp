@@ -168,8 +168,6 @@ void TfmFileList::ClearList() {
     RefreshViews(0);
 }
 
-// ----------------------------------------------------------------- rows
-
 // ------------------------------------------------------------ selection
 //
 // The page has one selection, FSelected: the list's current row, the cell
@@ -187,7 +185,8 @@ void TfmFileList::SelectEntry(int row) {
     if (row == 0)
         list->clear();
     else
-        list->setCurrentIndex(FModel->index(row - 1, 3), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->setCurrentIndex(FModel->index(row - 1, 3),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // The thumbnails: the entry's cell.
     if (FThumbnails) FThumbnails->SetItemIndex(std::max(row, 1) - 1);
     FSyncing = false;

@@ -5,9 +5,8 @@
 #include "Folders.h"
 #include "uCommonUtil.h"
 
-#include <filesystem>
-
 #include <exception>
+#include <filesystem>
 
 namespace {
 
