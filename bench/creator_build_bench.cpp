@@ -53,6 +53,7 @@ struct TFixture {
         fs::create_directories(Dir / "tmp");
         setenv("ORVANE_PROGRAM_FILES", (Dir / "programfiles").c_str(), 1);
         setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
+        setenv("XDG_DATA_HOME", (Dir / "userdata").c_str(), 1);  // the warnings of a build
         fs::create_directories(GetCreatorDir());
         fs::create_directories(GetCommonDir() + "Sounds");
         // This benchmark program stands in for the screensaver program.

@@ -56,6 +56,7 @@ struct TFixture {
         setenv("ORVANE_PROGRAM_FILES", (Dir / "programfiles").c_str(), 1);
         setenv("ORVANE_WINDOWS_DIR", (Dir / "windows").c_str(), 1);
         setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
+        setenv("XDG_DATA_HOME", (Dir / "userdata").c_str(), 1);  // the warnings of a build
         fs::create_directories(Dir / "run");
         fs::permissions(Dir / "run", fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (Dir / "run").c_str(), 1);

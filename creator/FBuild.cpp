@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QLabel>
 #include <QPointer>
@@ -187,9 +188,17 @@ void TfmBuild::SpeedButton3Click() {
 
 // ------------------------------------------------------------------- build
 
+std::string TfmBuild::PathOnPage(const QString& typed) const {
+    const std::string path = PathFromQt(typed);
+    if (path.empty() || path.front() == '/') return path;
+    const std::string folder =
+        ProjectFileName.empty() ? IncludeTrailingPathDelimiter(PathFromQt(QDir::homePath())) : ExtractFilePath(ProjectFileName);
+    return folder + path;
+}
+
 void TfmBuild::JetButton1Click() {
     if (!CreatorProject || FBuilding) return;
-    const std::string target = PathFromQt(ui->txtFileName->text());
+    const std::string target = PathOnPage(ui->txtFileName->text());
     if (target.empty()) {
         MessageDlg(QStringLiteral("You have not specified the file name"), TDlgKind::Information, QMessageBox::Ok,
                    this);
@@ -227,6 +236,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
     FBuilding = true;
     SetCommandsEnabled(false);
     const QString name = PathToQt(ExtractFileName(target));
+    const QString whole = PathToQt(target);
     TWaitCursor wait;
     std::unique_ptr<TfmBuildProgress> progress = std::make_unique<TfmBuildProgress>(this);
     QPointer<TfmBuildDone> done = new TfmBuildDone(this);
@@ -245,6 +255,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
 
     QString error = QStringLiteral("Build %1 failed.").arg(name);
     bool failed = false;
+    TSaverBuildReport report;
     {
         TTempProject temp;
         try {
@@ -255,7 +266,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
             progress->repaint();
             if (!copy.LoadFromFile(temp.Path))
                 throw EOrvaneError("The copy of the project in \"" + temp.Path + "\" cannot be read.");
-            BuildSaverFile(progress->ProgressCallback(), target, PathFromQt(ui->txtIco->text()), copy);
+            report = BuildSaverFile(progress->ProgressCallback(), target, PathFromQt(ui->txtIco->text()), copy);
         } catch (const std::exception& e) {
             failed = true;
             error += QStringLiteral("\r\n") + FromStored(e.what());
@@ -265,7 +276,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
     if (failed)
         done->SetFailed(error);
     else
-        done->SetBuilt(name);
+        done->SetBuilt(whole, report);
     wait.Restore();
     const QPointer<TfmBuild> self(this);
     done->exec();
@@ -279,7 +290,7 @@ void TfmBuild::BuildScreensaver(const std::string& target) {
 
 void TfmBuild::btnBuild1Click() {
     if (!CreatorProject || FBuilding) return;
-    if (FileExists(PathFromQt(ui->txtFileName->text()))) {
+    if (FileExists(PathOnPage(ui->txtFileName->text()))) {
         CustomizedBuild1Click();
         return;
     }
@@ -288,12 +299,12 @@ void TfmBuild::btnBuild1Click() {
 }
 
 void TfmBuild::CustomizedBuild1Click() {
-    const std::string saver = PathFromQt(ui->txtFileName->text());
+    const std::string saver = PathOnPage(ui->txtFileName->text());
     const std::string fileName = ExtractFileName(saver);
     const size_t dot = fileName.find('.');
     TInstallerBuilderPresets presets;
     presets.SaverFile = saver;
-    presets.SetupFile = PathFromQt(ui->txtInstall->text());
+    presets.SetupFile = PathOnPage(ui->txtInstall->text());
     presets.ProgName = dot == std::string::npos ? std::string() : fileName.substr(0, dot);
     const TOVCSetting& s = CreatorProject->Setting;
     if (!s.ProductName.empty()) presets.ProgName = s.ProductName;

@@ -65,7 +65,13 @@ private:
     void SpeedButton1Click();
     void SpeedButton3Click();
 
-    // Builds the screensaver target from a copy of the project.
+    // A file the page names (the screensaver, the installer): a path that
+    // is not absolute is taken from the project's folder, the user's home
+    // for a project without a file, never from the folder the creator was
+    // started in. Empty stays empty.
+    std::string PathOnPage(const QString& typed) const;
+    // Builds the screensaver target (a whole path) from a copy of the
+    // project; the result window names the whole path.
     void BuildScreensaver(const std::string& target);
     void SetCommandsEnabled(bool enabled);
 

@@ -1,5 +1,6 @@
 #include "FBuildDone.h"
 
+#include "BitmapImage.h"
 #include "FileUtil.h"
 #include "MessageBoxes.h"
 #include "ui_FBuildDone.h"
@@ -30,8 +31,9 @@ TfmBuildDone::TfmBuildDone(QWidget* owner)
 
 TfmBuildDone::~TfmBuildDone() = default;
 
-void TfmBuildDone::SetBuilt(const QString& fileName) {
-    FBuiltFile = fileName;
+void TfmBuildDone::SetBuilt(const QString& builtFile, const TSaverBuildReport& report) {
+    FBuiltFile = builtFile;
+    FReport = report;
     FFailed = false;
 }
 
@@ -79,18 +81,20 @@ void TfmBuildDone::showEvent(QShowEvent* event) {
 }
 
 void TfmBuildDone::FormShow() {
-    ui->btnWarnings->setVisible(FileExists(SaverWarningsPath()));
+    ui->btnWarnings->setVisible(!FFailed && !FReport.WarningsFile.empty() && FileExists(FReport.WarningsFile));
     if (FFailed) return;
     // The count goes in before the file name, whose own "%d" must stay.
     QString text = FDesignText;
-    text.replace(QStringLiteral("%d"), QString::number(ReadSaverWarnings().size()));
+    text.replace(QStringLiteral("%d"), QString::number(FReport.Warnings.size()));
     if (!FBuiltFile.isEmpty()) text.replace(QStringLiteral("test.scr"), FBuiltFile);
+    if (!FReport.WarningsError.empty())
+        text += QStringLiteral("\nThe warnings could not be written down: ") + FromStored(FReport.WarningsError);
     ui->lblInfo->setText(text);
     FitToText();
 }
 
 void TfmBuildDone::btnWarningsClick() {
-    const QString warnings = LocalPath(SaverWarningsPath());
+    const QString warnings = LocalPath(FReport.WarningsFile);
     if (!OpenDocument(warnings))
         MessageDlg(QStringLiteral("The warnings file \"%1\" could not be opened.").arg(warnings), TDlgKind::Error,
                    QMessageBox::Ok, this);

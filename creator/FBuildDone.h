@@ -1,8 +1,10 @@
 // The window that ends a screensaver build: the result in centred lines,
-// "Warnings" (shown only when "Warnings.txt" exists in the creator's folder)
-// to open the warnings file, and OK. Shown modally, without a title bar;
-// it grows from its designed 339 x 98 to show a long result whole.
+// "Warnings" (shown only when the build wrote its warnings to a file) to
+// open that file, and OK. Shown modally, without a title bar; it grows from
+// its designed 339 x 98 to show a long result whole.
 #pragma once
+
+#include "uBuildSaver.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,10 +23,11 @@ public:
     explicit TfmBuildDone(QWidget* owner = nullptr);
     ~TfmBuildDone() override;
 
-    // After a build of the file fileName (its name without folder): "File
-    // Sea.scr succesfully created with 2 warnings.", the count filled in
-    // from "Warnings.txt" when the window shows.
-    void SetBuilt(const QString& fileName);
+    // After a build of the file builtFile (its whole path): "File
+    // /home/me/Sea.scr succesfully created with 2 warnings.", the count
+    // that of the report's warnings; "Warnings" opens the file they were
+    // written to, and warnings that could not be written are said below.
+    void SetBuilt(const QString& builtFile, const TSaverBuildReport& report = {});
     // After a failed build: the text as it stands (a CR or CR LF breaks a
     // line).
     void SetFailed(const QString& message);
@@ -47,5 +50,6 @@ private:
     std::unique_ptr<Ui::TfmBuildDone> ui;
     QString FDesignText;  // the design text, with "test.scr" and "%d"
     QString FBuiltFile;
+    TSaverBuildReport FReport;
     bool FFailed = false;
 };

@@ -215,7 +215,7 @@ void TfmOVCreator::showEvent(QShowEvent* event) {
 // The project, the pages, a new project on page 1, the menus. What an
 // earlier run handed to outside programs goes now.
 void TfmOVCreator::FormShow() {
-    RemoveHandedOverFiles(FCreatorDir);
+    RemoveHandedOverFiles(CreatorUserDir());
     FCreatorProject = std::make_unique<TOVCProject>();
     fmFileList = new TfmFileList(FServices, ui->pnlWork);
     fmFileList->SetCreatorProject(FCreatorProject.get());
@@ -413,7 +413,7 @@ void TfmOVCreator::btnHelpClick() {
 }
 
 void TfmOVCreator::btnHomeClick() {
-    const std::string address = ReadWebLinks(CreatorIniPath(FCreatorDir)).HomePage;
+    const std::string address = ReadWebLinks(CreatorSettingFile(FCreatorDir, "Links", "HomePage")).HomePage;
     if (!FServices.OpenWebPage(address))
         MessageDlg(QStringLiteral("The home page \"%1\" could not be opened.").arg(FromStored(address)),
                    TDlgKind::Error, QMessageBox::Ok, this);

@@ -122,9 +122,13 @@ bool TfmOVCreator::ReadProjectFile(const std::string& path, TOVCProject& into) {
     return whole;
 }
 
+// The list read (the user's, else the program folder's default) goes with
+// path first into the user's folder.
 void TfmOVCreator::AddToRecentFiles(const std::string& path) {
     try {
-        ::AddToRecentFiles(RecentFilesIniPath(FCreatorDir), path);
+        const std::string from = CreatorFileToRead(FCreatorDir, kRecentFilesIni);
+        ForceCreatorUserDir();
+        ::AddToRecentFiles(from, RecentFilesIniPath(), path);
     } catch (const std::exception&) {
         // The list of recent files is a convenience: a folder that cannot be
         // written costs only the entry.
@@ -268,7 +272,7 @@ void TfmOVCreator::ManageTemplates1Click() {
 // appear at the next start.
 void TfmOVCreator::FillRecentMenu() {
     OpenRecentFiles->clear();
-    for (const std::string& path : ReadRecentFiles(RecentFilesIniPath(FCreatorDir))) {
+    for (const std::string& path : ReadRecentFiles(CreatorFileToRead(FCreatorDir, kRecentFilesIni))) {
         QAction* item = OpenRecentFiles->addAction(MenuCaption(path));
         connect(item, &QAction::triggered, this, [this, path] { RecentFileClick(path); });
     }
@@ -277,7 +281,7 @@ void TfmOVCreator::FillRecentMenu() {
 
 void TfmOVCreator::FillTemplateMenu() {
     NewProjectFromTemplate->clear();
-    const std::vector<TTemplateFile> templates = ListTemplateFiles(TemplatesDir(FCreatorDir));
+    const std::vector<TTemplateFile> templates = ListCreatorTemplates(FCreatorDir);
     if (templates.empty()) {
         NewProjectFromTemplate->addAction(QStringLiteral("No Template Available"))->setEnabled(false);
         return;

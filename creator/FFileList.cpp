@@ -86,6 +86,9 @@ TfmFileList::TfmFileList(const TCreatorServices& services, QWidget* parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list: moving its current row with Tab would also move
+    // the selection when the list is hidden with the focus on it.
+    grid->setTabKeyNavigation(false);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->setWordWrap(false);
@@ -97,7 +100,7 @@ TfmFileList::TfmFileList(const TCreatorServices& services, QWidget* parent)
     grid->setColumnHidden(4, true);
     grid->setColumnHidden(5, true);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { sgFilesSelectCell(current.row() + 1); });
+            [this](const QModelIndex& current) { ListRowChanged(current.row() + 1); });
     ui->pnlThumb->hide();
 }
 
@@ -141,7 +144,7 @@ void TfmFileList::SetFileList(TOVCFileList* list) {
 
 // The project's list becomes the rows' list at once, so that the rows, the
 // thumbnails (which show the project's list) and the project hold the same
-// entries in the same order.
+// entries in the same order. The first entry is selected.
 void TfmFileList::LoadFromProject() {
     if (!FFileList) return;
     std::vector<std::string> existing;
@@ -149,10 +152,8 @@ void TfmFileList::LoadFromProject() {
         if (FileExists(path)) existing.push_back(path);
     AppendEntries(existing, true);
     StoreToProject();
-    RefreshGrid(FEntries.empty() ? 0 : 1);
-    ShowSelectedRow();
     UpdateCountLabel();
-    if (ThumbnailsShown()) RefreshThumbnails();
+    RefreshViews(1);
 }
 
 void TfmFileList::StoreToProject() {
@@ -163,35 +164,70 @@ void TfmFileList::StoreToProject() {
 
 void TfmFileList::ClearList() {
     FEntries.clear();
-    RefreshGrid(0);
-    ui->ImgThumb->clear();
     StoreToProject();
+    RefreshViews(0);
 }
 
-// ----------------------------------------------------------------- rows
+// ------------------------------------------------------------ selection
+//
+// The page has one selection, FSelected: the list's current row, the cell
+// the thumbnails highlight and the preview picture all show it, and Remove
+// takes it out (or the range of rows selected around it in the list view).
+// Every change of the entries ends by selecting an entry anew, and a pick
+// in either view selects through SelectEntry.
 
-int TfmFileList::CurrentRow() const {
-    const QModelIndex current = ui->sgFiles->currentIndex();
-    return current.isValid() && current.row() < ItemCount() ? current.row() + 1 : 0;
+void TfmFileList::SelectEntry(int row) {
+    row = ItemCount() == 0 ? 0 : std::clamp(row, 1, ItemCount());
+    FSelected = row;
+    FSyncing = true;
+    // The list: the entry's row current and selected alone.
+    QItemSelectionModel* list = ui->sgFiles->selectionModel();
+    if (row == 0)
+        list->clear();
+    else
+        list->setCurrentIndex(FModel->index(row - 1, 3),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The thumbnails: the entry's cell.
+    if (FThumbnails) FThumbnails->SetItemIndex(std::max(row, 1) - 1);
+    FSyncing = false;
+    ShowSelectedRow();
 }
+
+void TfmFileList::ListRowChanged(int row) {
+    if (FSyncing) return;
+    FSelected = ItemCount() == 0 ? 0 : std::clamp(row, 1, ItemCount());
+    FSyncing = true;
+    if (FThumbnails && FSelected > 0) FThumbnails->SetItemIndex(FSelected - 1);
+    FSyncing = false;
+    ShowSelectedRow();
+}
+
+// A pick in the grid is one entry: no range of the list stays selected.
+void TfmFileList::ThumbnailSelectItem(int index) {
+    if (!FSyncing) SelectEntry(index + 1);
+}
+
+int TfmFileList::CurrentRow() const { return FSelected; }
 
 void TfmFileList::sgFilesSelectCell(int row) {
-    if (ItemCount() == 0 || row < 1 || row > ItemCount()) return;
+    if (ItemCount() == 0 || row < 1 || row > ItemCount()) {
+        ui->ImgThumb->clear();
+        return;
+    }
     ui->ImgThumb->setPixmap(QPixmap::fromImage(WrapBitmap(FEntries[size_t(row - 1)].Large).copy()));
 }
 
-void TfmFileList::ShowSelectedRow() { sgFilesSelectCell(CurrentRow()); }
+void TfmFileList::ShowSelectedRow() { sgFilesSelectCell(FSelected); }
 
-// The model shows the entries anew; currentRow (1 .. ItemCount) becomes
-// the current row, none for 0.
-void TfmFileList::RefreshGrid(int currentRow) {
+// After the entries changed: the list shows them anew, the thumbnails too
+// when they are in view (hidden, they read the list when they are shown
+// next), and row (1 .. ItemCount; none for an empty list) is selected.
+void TfmFileList::RefreshViews(int row) {
+    FSyncing = true;
     FModel->Refresh();
-    SetCurrentRow(currentRow);
-}
-
-void TfmFileList::SetCurrentRow(int row) {
-    if (row < 1 || row > ItemCount()) return;
-    ui->sgFiles->setCurrentIndex(FModel->index(row - 1, 3));
+    FSyncing = false;
+    if (ThumbnailsShown()) RefreshThumbnails();
+    SelectEntry(row);
 }
 
 bool TfmFileList::Listed(const std::string& path) const {
@@ -240,18 +276,10 @@ void TfmFileList::AddFiles(const std::vector<std::string>& paths) {
                                   "project file cannot keep. Rename them or move them to another folder:") +
                        PathLines(refused),
                    TDlgKind::Error, QMessageBox::Ok, this);
-    const int current = CurrentRow();
     AppendEntries(accepted, false);
-    RefreshGrid(current > 0 ? current : 1);
-    AfterAdding();
-}
-
-void TfmFileList::AfterAdding() {
-    ui->sgFiles->viewport()->update();
-    sgFilesSelectCell(CurrentRow());
     StoreToProject();
     UpdateCountLabel();
-    if (ThumbnailsShown()) RefreshThumbnails();
+    RefreshViews(FSelected > 0 ? FSelected : 1);
 }
 
 // "Add Image": the dialog opens in the shared folder of sample projects.
@@ -277,32 +305,23 @@ void TfmFileList::SpeedButton2Click() {
     if (ItemCount() == 0) return;
     RemoveSelectedRows();
     UpdateCountLabel();
-    if (ThumbnailsShown()) {
-        FThumbnails->SetItemIndex(std::max(CurrentRow(), 1) - 1);
-        RefreshThumbnails();
-    }
 }
 
-// The selected rows go; the row that takes the first one's place (or the
-// new last row) becomes current.
+// The selected entry goes, or the range of rows selected around it in the
+// list view; the row that takes the first one's place (or the new last
+// row) is selected.
 void TfmFileList::RemoveSelectedRows() {
-    const QModelIndexList selected = ui->sgFiles->selectionModel()->selectedRows();
-    int top = CurrentRow(), bottom = top;
-    if (!selected.isEmpty()) {
-        top = bottom = selected.first().row() + 1;
-        for (const QModelIndex& index : selected) {
-            top = std::min(top, index.row() + 1);
-            bottom = std::max(bottom, index.row() + 1);
-        }
+    int top = FSelected, bottom = top;
+    for (const QModelIndex& index : ui->sgFiles->selectionModel()->selectedRows()) {
+        if (index.row() >= ItemCount()) continue;
+        top = std::min(top, index.row() + 1);
+        bottom = std::max(bottom, index.row() + 1);
     }
-    bottom = std::min(bottom, ItemCount());
-    if (top < 1 || top > bottom) return;
+    if (top < 1 || top > bottom || bottom > ItemCount()) return;
     for (int i = top; i <= bottom; ++i) DeleteRow(top);
     StoreToProject();
-    if (FEntries.empty()) ui->ImgThumb->clear();
     if (top >= ItemCount() + 1) --top;
-    RefreshGrid(top);
-    if (top > 0) sgFilesSelectCell(top);
+    RefreshViews(top);
 }
 
 void TfmFileList::DeleteRow(int row) { FEntries.erase(FEntries.begin() + (row - 1)); }
@@ -311,7 +330,6 @@ void TfmFileList::DeleteRow(int row) { FEntries.erase(FEntries.begin() + (row - 
 void TfmFileList::Button1Click() {
     ClearList();
     UpdateCountLabel();
-    RefreshThumbnails();
 }
 
 // ---------------------------------------------------------------- views
@@ -327,11 +345,13 @@ void TfmFileList::ViewList() {
     ui->sgFiles->setFocus();
 }
 
+// The grid shows one entry: a range selected in the list view narrows to
+// the selected entry, which is what Remove then takes out.
 void TfmFileList::ViewThumbnail() {
     if (!FThumbnails) return;
     StoreToProject();
     RefreshThumbnails();
-    FThumbnails->SetItemIndex(std::max(CurrentRow(), 1) - 1);
+    SelectEntry(FSelected);
     ui->pnlThumb->show();
     ui->sgFiles->hide();
     ui->btnThumb->SetDown(true);
@@ -345,12 +365,11 @@ void TfmFileList::RefreshThumbnails() {
     if (ThumbnailsShown()) FThumbnails->viewport()->update();
 }
 
-void TfmFileList::ThumbnailSelectItem(int index) { SetCurrentRow(index + 1); }
 
 // ------------------------------------------------------------- preview
 
 void TfmFileList::BtnPreviewClick() {
-    const int row = CurrentRow();
+    const int row = FSelected;
     if (row < 1 || !CreatorProject) return;
     const std::string path = FEntries[size_t(row - 1)].Path;
     if (FileExists(path)) FServices.PreviewFile(*CreatorProject, path);

@@ -45,9 +45,10 @@ public:
     void StoreToProject();
     // Removes every entry and the preview picture, and stores the empty list.
     void ClearList();
-    // Shows row's (1 .. ItemCount) large thumbnail as the preview picture.
+    // Shows row's (1 .. ItemCount) large thumbnail as the preview picture;
+    // none for another row.
     void sgFilesSelectCell(int row);
-    // The same for the list's current row.
+    // The same for the selected entry.
     void ShowSelectedRow();
 
     // Adds files as a choice in the dialog or a drop does: other kinds are
@@ -59,7 +60,9 @@ public:
     // State, for the window and the tests.
     int ItemCount() const { return int(FEntries.size()); }
     const std::vector<TImageEntry>& Entries() const { return FEntries; }
-    // The list's current row, 1 .. ItemCount; 0 when there is none.
+    // The selected entry, 1 .. ItemCount, 0 when there is none: the list's
+    // current row, the cell the thumbnails highlight and the preview
+    // picture show it, and Remove takes it out.
     int CurrentRow() const;
     TOVThumbnail2* Thumbnails() const { return FThumbnails; }
     bool ThumbnailsShown() const;
@@ -78,16 +81,18 @@ private:
     void BtnPreviewClick();
     void GridFilesDropped(const QList<QUrl>& urls);
     void ThumbnailSelectItem(int index);
+    void ListRowChanged(int row);
 
     void AppendEntries(const std::vector<std::string>& paths, bool keepUnreadable);
-    // What follows every add and drop.
-    void AfterAdding();
     void RemoveSelectedRows();
     void DeleteRow(int row);
     void RefreshThumbnails();
     void UpdateCountLabel();
-    void RefreshGrid(int currentRow);
-    void SetCurrentRow(int row);
+    // Selects row (1 .. ItemCount; 0 for none, limited to the rows there
+    // are) in the list, the thumbnails and the preview.
+    void SelectEntry(int row);
+    // Shows the entries anew after they changed, then selects row.
+    void RefreshViews(int row);
     bool Listed(const std::string& path) const;
 
     std::unique_ptr<Ui::TfmFileList> ui;
@@ -97,5 +102,7 @@ private:
     std::vector<TImageEntry> FEntries;  // the rows, in order
     TFileListModel* FModel = nullptr;
     TOVThumbnail2* FThumbnails = nullptr;
+    int FSelected = 0;      // the one selection: an entry, 1 .. ItemCount, or 0
+    bool FSyncing = false;  // the views are being set to it
     bool FShown = false;
 };

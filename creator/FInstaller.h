@@ -49,11 +49,13 @@ public:
     // complete; a failure is reported in plain words: false.
     bool SaveInstallerOptions(const std::string& file);
 
-    // Deletes setupFile (so that "Test Run" never starts an older one),
-    // writes the installer script for it (with the readme and licence it
-    // names) to ScriptPath() and starts the installer compiler with the
-    // script's path, not waiting for it. Without a compiler it says where
-    // the script was written. False when the script could not be written.
+    // Writes the installer script for setupFile (with the readme and
+    // licence it names) to ScriptPath(), then deletes setupFile (so that
+    // "Test Run" never starts an older one) and starts the installer
+    // compiler with the script's path, not waiting for it. Without a
+    // compiler it says where the script was written. False, with a message
+    // and setupFile kept, when the options are refused or the script could
+    // not be written.
     bool WriteInstallerScript(const std::string& setupFile);
     // "OVinstaller.txt" in the creator's folder, where it outlives the
     // creator for the compiler.

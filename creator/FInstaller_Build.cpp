@@ -19,31 +19,33 @@ const char kTestRunKey[] = "InstallerTestRun";
 
 }  // namespace
 
-std::string TfmBuildInstaller::ScriptPath() const { return InstallerScriptFile(FCreatorDir); }
+std::string TfmBuildInstaller::ScriptPath() const { return InstallerScriptFile(CreatorUserDir()); }
 
+// The options are checked first (the script refuses a group or shortcut
+// name that would land elsewhere) and the script and its texts written;
+// only then does the older setup program go, so that a build that cannot
+// start costs nothing, and the compiler is started.
 bool TfmBuildInstaller::WriteInstallerScript(const std::string& setupFile) {
     const TInstallerOptions options = Options();
     TInstallerScriptFiles files;
     files.SaverFile = SaverFile();
     files.SetupFile = setupFile;
-    if (!DeleteFile(setupFile)) {
-        MessageDlg(QStringLiteral("The older setup program \"%1\" cannot be deleted.").arg(PathToQt(setupFile)),
+    if (options.ShowEULA) files.LicenseFile = InstallerLicenceFile(CreatorUserDir());
+    if (options.ShowReadme) files.ReadmeFile = InstallerReadmeFile(CreatorUserDir());
+    const std::string script = ScriptPath();
+    try {
+        const std::string text = BuildInstallerScript(options, files);
+        ForceCreatorUserDir();
+        if (options.ShowEULA) WriteFileAtomic(files.LicenseFile, options.EulaRtf);
+        if (options.ShowReadme) WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
+        WriteFileAtomic(script, text);
+    } catch (const EOrvaneError& e) {
+        MessageDlg(QStringLiteral("The installer script could not be written.\n") + FromStored(e.what()),
                    TDlgKind::Error, QMessageBox::Ok, this);
         return false;
     }
-    const std::string script = ScriptPath();
-    try {
-        if (options.ShowEULA) {
-            files.LicenseFile = InstallerLicenceFile(FCreatorDir);
-            WriteFileAtomic(files.LicenseFile, options.EulaRtf);
-        }
-        if (options.ShowReadme) {
-            files.ReadmeFile = InstallerReadmeFile(FCreatorDir);
-            WriteFileAtomic(files.ReadmeFile, options.ReadmeRtf);
-        }
-        WriteFileAtomic(script, BuildInstallerScript(options, files));
-    } catch (const EOrvaneError& e) {
-        MessageDlg(QStringLiteral("The installer script could not be written.\n") + FromStored(e.what()),
+    if (!DeleteFile(setupFile)) {
+        MessageDlg(QStringLiteral("The older setup program \"%1\" cannot be deleted.").arg(PathToQt(setupFile)),
                    TDlgKind::Error, QMessageBox::Ok, this);
         return false;
     }
@@ -72,7 +74,7 @@ void TfmBuildInstaller::ReportTool(const TCreatorTool& tool, const std::string& 
     }
     if (!after.isEmpty()) text += QStringLiteral("\n") + after;
     text += QStringLiteral("\n\nThe %1's command is the value \"%2\" in section [Tools] of\n%3")
-                .arg(what, QString::fromStdString(key), PathToQt(CreatorIniPath(FCreatorDir)));
+                .arg(what, QString::fromStdString(key), PathToQt(CreatorIniPath()));
     MessageDlg(text, TDlgKind::Information, QMessageBox::Ok, this);
 }
 

@@ -1,6 +1,7 @@
 #include "FTemplate.h"
 
 #include "BitmapImage.h"
+#include "FileUtil.h"
 #include "MessageBoxes.h"
 #include "uCommonUtil.h"
 #include "ui_FTemplate.h"
@@ -10,7 +11,7 @@
 #include <filesystem>
 
 TfmTemplate::TfmTemplate(TTemplateMode mode, QWidget* parent, const std::string& creatorDir)
-    : QDialog(parent), ui(std::make_unique<Ui::TfmTemplate>()), FMode(mode), FTemplatesDir(TemplatesDir(creatorDir)) {
+    : QDialog(parent), ui(std::make_unique<Ui::TfmTemplate>()), FMode(mode), FCreatorDir(creatorDir) {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(278, 268);
@@ -52,13 +53,13 @@ void TfmTemplate::ListTemplates() {
     ui->ListBox1->clear();
     FTemplates.clear();
     try {
-        ForceTemplatesDir(FTemplatesDir);
+        ForceTemplatesDir(UserTemplatesDir());
     } catch (const EOrvaneError& e) {
         MessageDlg(QStringLiteral("The templates folder cannot be made.\n") + FromStored(e.what()), TDlgKind::Error,
                    QMessageBox::Ok, this);
         return;
     }
-    FTemplates = ListTemplateFiles(FTemplatesDir);
+    FTemplates = ListCreatorTemplates(FCreatorDir);
     for (const TTemplateFile& t : FTemplates) ui->ListBox1->addItem(FromStored(t.Name));
 }
 
@@ -94,7 +95,11 @@ void TfmTemplate::btnSaveClick() {
     if (!AcceptableName(name)) return;
     const TTemplateFile* existing = FindTemplate(FTemplates, name);
     if (existing && !ConfirmOverwrite(name)) return;
-    FTemplateFile = existing ? existing->Path : TemplateFilePath(FTemplatesDir, name);
+    // Written to the user's folder: over the user's template of that name,
+    // or in place of one that came with the creator.
+    const std::string folder = UserTemplatesDir();
+    FTemplateFile = existing && ExtractFilePath(existing->Path) == folder ? existing->Path
+                                                                           : TemplateFilePath(folder, name);
     accept();
 }
 
@@ -137,7 +142,10 @@ void TfmTemplate::btnRenameClick() {
     // case only, is no other template.
     const TTemplateFile* other = FindTemplate(FTemplates, name, selected);
     if (other && !ConfirmOverwrite(name)) return;
-    const std::string target = other ? other->Path : TemplateFilePath(FTemplatesDir, name);
+    // The template stays in its own folder.
+    const std::string folder = ExtractFilePath(selected->Path);
+    const std::string target =
+        other && ExtractFilePath(other->Path) == folder ? other->Path : TemplateFilePath(folder, name);
     // One rename: the old file becomes the new one (an existing target is
     // replaced in the same step), so no state in between loses a template.
     std::error_code ec;

@@ -22,14 +22,16 @@ enum class TTemplateMode { Save = 0, Manage = 1 };
 class TfmTemplate : public QDialog {
     Q_OBJECT
 public:
-    // creatorDir: the folder that holds "Templates" (the creator's own).
+    // creatorDir: the creator's folder, whose "Templates" come with it; the
+    // user's templates are in UserTemplatesDir(), where new ones go.
     explicit TfmTemplate(TTemplateMode mode, QWidget* parent = nullptr, const std::string& creatorDir = CreatorDir());
     ~TfmTemplate() override;
 
     TTemplateMode Mode() const { return FMode; }
     // After a save-mode OK: the name typed, and the file to write the
-    // template to (the existing template's own file when the user agreed to
-    // overwrite one whose name differs only in letter case).
+    // template to, in the user's templates folder (the existing template's
+    // own file there when the user agreed to overwrite one whose name
+    // differs only in letter case).
     std::string TemplateName() const;
     std::string TemplateFile() const { return FTemplateFile; }
 
@@ -55,7 +57,7 @@ private:
 
     std::unique_ptr<Ui::TfmTemplate> ui;
     TTemplateMode FMode;
-    std::string FTemplatesDir;
+    std::string FCreatorDir;
     std::vector<TTemplateFile> FTemplates;  // in ListBox1's order
     std::string FTemplateFile;
 };

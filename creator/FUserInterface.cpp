@@ -299,7 +299,7 @@ void TfmUserInterface::Button3Click() {
 
 std::string TfmUserInterface::WriteTemporaryProject() {
     try {
-        const std::string path = DesignerProjectFile(FCreatorDir);
+        const std::string path = DesignerProjectFile(ForceCreatorUserDir());
         CreatorProject->SaveToFile(path);
         return path;
     } catch (const std::exception& e) {
@@ -312,7 +312,8 @@ bool TfmUserInterface::RunDesigner(const std::function<QStringList(const QString
     const TCreatorTool tool = FindCreatorTool(FCreatorDir, kDesignerKey);
     if (tool.State == TToolState::NotSet) {
         MessageDlg(QStringLiteral("No window designer is set up. Name its program under \"Designer\" in the "
-                                  "section [Tools] of \"OVCreatorPro.ini\" beside the creator."),
+                                  "section [Tools] of \"%1\".")
+                       .arg(PathToQt(CreatorIniPath())),
                    TDlgKind::Information);
         return false;
     }
@@ -348,7 +349,7 @@ void TfmUserInterface::DesignerFinished() {
     const QString why = designer->errorString();
     designer->disconnect(this);
     designer->deleteLater();
-    DeleteFile(DesignerProjectFile(FCreatorDir));  // the designer is done with it
+    DeleteFile(DesignerProjectFile(CreatorUserDir()));  // the designer is done with it
     SetDesignerCommandsEnabled(true);
     if (!started) MessageDlg(QStringLiteral("The window designer could not be started: %1").arg(why), TDlgKind::Error);
     LoadUIFile(PathFromQt(ui->txtUIFile->currentText()));

@@ -6,6 +6,7 @@
 #include "SafeFile.h"
 #include "SaverPayloadFiles.h"
 #include "uCommonUtil.h"
+#include "uCreatorFiles.h"
 #include "uCreatorProject.h"
 #include "uOVForms.h"
 #include "uProjectExtractor.h"
@@ -82,39 +83,17 @@ int BuildSaverStepCount(size_t entries) { return kFixedSteps + int(entries); }
 
 std::string SaverTemplatePath() { return GetCreatorDir() + "OVCreatorPro.dat"; }
 
-std::string SaverWarningsPath() { return GetCreatorDir() + "Warnings.txt"; }
+std::string SaverWarningsPath() { return CreatorUserDir() + "Warnings.txt"; }
 
-std::vector<std::string> ReadSaverWarnings() {
-    std::vector<std::string> lines;
-    const std::string path = SaverWarningsPath();
-    if (!FileExists(path)) return lines;
-    std::string text;
-    try {
-        text = ReadFileToString(path);
-    } catch (const EInOutError&) {
-        return lines;
-    }
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-void BuildSaverFile(const TBuildProgress& progress, const std::string& targetFile, const std::string& iconFile,
-                    const TOVCProject& project) {
+TSaverBuildReport BuildSaverFile(const TBuildProgress& progress, const std::string& targetFile,
+                                 const std::string& iconFile, const TOVCProject& project) {
     const std::string templatePath = SaverTemplatePath();
     if (!FileExists(templatePath)) throw EOrvaneError("File " + ExtractFileName(templatePath) + " not found.");
     TBuildTempFiles temp;
     const std::string copy = temp.Add("OVCreator.tmp");
     CopyTemplate(templatePath, copy);
     ReplaceSaverIcon(copy, iconFile);
-    PackSaverPayload(progress, project, copy, targetFile);
+    return PackSaverPayload(progress, project, copy, targetFile);
 }
 
 void ReplaceSaverIcon(const std::string& exeFile, const std::string& iconFile) {
@@ -125,10 +104,10 @@ void ReplaceSaverIcon(const std::string& exeFile, const std::string& iconFile) {
     (void)iconFile;
 }
 
-void PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project, const std::string& templateCopy,
-                      const std::string& targetFile) {
+TSaverBuildReport PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project,
+                                   const std::string& templateCopy, const std::string& targetFile) {
     if (project.UISetting.UIFile.empty()) throw EOrvaneError("You have not selected a GUI file.");
-    DeleteFile(SaverWarningsPath());
+    DeleteFile(SaverWarningsPath());  // a stale list would tell of another build
     TBuildTempFiles temp;
     const std::string projectRecord = temp.Add("OVC.res");
     const std::string filesRecord = temp.Add("OVFiles.res");
@@ -181,9 +160,19 @@ void PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project
     AppendPayloadFiles(templateCopy, targetFile, {projectRecord, namesRecord, filesRecord, windows});
     SetExecutableBit(targetFile);
 
-    if (!files.Warnings.empty()) {
-        std::string text;
-        for (const std::string& line : files.Warnings) text += line + "\r\n";
+    // The screensaver is built: the warnings go to the user's folder, and
+    // a folder that cannot take them is said but changes nothing.
+    TSaverBuildReport report;
+    report.Warnings = files.Warnings;
+    if (report.Warnings.empty()) return report;
+    std::string text;
+    for (const std::string& line : report.Warnings) text += line + "\r\n";
+    try {
+        ForceCreatorUserDir();
         WriteFileAtomic(SaverWarningsPath(), text);
+        report.WarningsFile = SaverWarningsPath();
+    } catch (const EOrvaneError& e) {
+        report.WarningsError = e.what();
     }
+    return report;
 }

@@ -11,8 +11,9 @@
 // Only files that read as what they are named for are stored (pictures,
 // projects, wave sounds, music, designed windows): a project made
 // elsewhere may name any file of the user's. Problems that do not stop a
-// build (missing files, files not of their kind) are written to
-// "Warnings.txt" in the creator's folder, one per line.
+// build (missing files, files not of their kind) come back with the build
+// and are written to "Warnings.txt" in the user's folder for the creator,
+// one per line; whether that file can be written never decides the build.
 //
 // No widget here: a build tells its progress through a callback, so windows,
 // the command-line tool and the tests drive the same code.
@@ -28,23 +29,31 @@ class TOVCProject;
 // Called once after each step of a build.
 using TBuildProgress = std::function<void()>;
 
+// What a build that succeeded reports besides the screensaver.
+struct TSaverBuildReport {
+    std::vector<std::string> Warnings;  // one line per problem, in the order found
+    std::string WarningsFile;           // where they were written; "" for none or when they could not be
+    std::string WarningsError;          // why they could not be written; "" otherwise
+};
+
 // The number of steps a build of a project with `entries` entries in its
 // file list reports: one per entry and 12 more.
 int BuildSaverStepCount(size_t entries);
 
-// "OVCreatorPro.dat" and "Warnings.txt" in the creator's folder.
+// "OVCreatorPro.dat" in the creator's folder.
 std::string SaverTemplatePath();
+// "Warnings.txt" in the user's folder for the creator.
 std::string SaverWarningsPath();
-// The lines of "Warnings.txt" (none when it does not exist).
-std::vector<std::string> ReadSaverWarnings();
 
 // Builds the screensaver targetFile from project (which is not changed).
 // The new file replaces targetFile only when it is complete, and can be run.
 // Raises EOrvaneError with a message in plain words on failure ("File
 // OVCreatorPro.dat not found." when the program template is missing); an
 // older targetFile then stays as it was, and no temporary file is left.
-void BuildSaverFile(const TBuildProgress& progress, const std::string& targetFile, const std::string& iconFile,
-                    const TOVCProject& project);
+// Otherwise returns the warnings and where they were written; an older
+// "Warnings.txt" is gone.
+TSaverBuildReport BuildSaverFile(const TBuildProgress& progress, const std::string& targetFile,
+                                 const std::string& iconFile, const TOVCProject& project);
 
 // Gives the program exeFile the icon of iconFile. Linux programs carry no
 // icon resource: nothing is done.
@@ -52,6 +61,6 @@ void ReplaceSaverIcon(const std::string& exeFile, const std::string& iconFile);
 
 // Gathers what the screensaver carries, writes the four records and appends
 // them to a copy of the program templateCopy as targetFile; then writes the
-// warnings, if any. Failures as BuildSaverFile.
-void PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project, const std::string& templateCopy,
-                      const std::string& targetFile);
+// warnings, if any. Failures and the report as BuildSaverFile.
+TSaverBuildReport PackSaverPayload(const TBuildProgress& progress, const TOVCProject& project,
+                                   const std::string& templateCopy, const std::string& targetFile);

@@ -1,9 +1,12 @@
 #include "uCreatorFiles.h"
 
+#include "Errors.h"
 #include "FileUtil.h"
+#include "Folders.h"
 #include "uCommonUtil.h"
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -13,9 +16,23 @@ std::string Beside(const std::string& creatorDir, const char* name) {
 
 }  // namespace
 
-std::string RecentFilesIniPath(const std::string& creatorDir) {
-    return Beside(creatorDir, "OVCreator.ini");
+std::string CreatorUserDir() { return GetUserDataDir() + "Velmora/OVCreatorPro/"; }
+
+std::string ForceCreatorUserDir() {
+    const std::string dir = CreatorUserDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec && !DirectoryExists(dir))
+        throw EInOutError("Cannot create the folder \"" + dir + "\": " + ec.message());
+    return dir;
 }
+
+std::string CreatorFileToRead(const std::string& creatorDir, const std::string& name) {
+    const std::string own = CreatorUserDir() + name;
+    return FileExists(own) ? own : Beside(creatorDir, name.c_str());
+}
+
+std::string RecentFilesIniPath() { return CreatorUserDir() + kRecentFilesIni; }
 
 std::string DefaultUIFile(const std::string& creatorDir) {
     return Beside(creatorDir, "GUI/CoolBlue.oui");

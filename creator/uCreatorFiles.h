@@ -1,13 +1,31 @@
-// Where the creator keeps its files: beside the program (creatorDir, ending
-// in "/") the recent-files list, the designed windows, the help, the default
-// icon and the files it hands to outside programs; in the program's own
-// temporary folder the installer options of a project that has no file yet.
+// Where the creator keeps its files. Beside the program (creatorDir, ending
+// in "/"), which may be a folder the user cannot write: the designed
+// windows, the help, the default icon, the templates that come with it and
+// the defaults of its settings. In the user's folder for the creator: what
+// it writes while it runs (the recent-files list, the warnings of a build,
+// the files it hands to outside programs, the user's templates). In the
+// program's own temporary folder: the installer options of a project that
+// has no file yet.
 #pragma once
 
 #include <string>
 
-// "OVCreator.ini": the recent project files.
-std::string RecentFilesIniPath(const std::string& creatorDir);
+// The user's folder for the creator, where everything the creator writes
+// while it runs goes: GetUserDataDir() + "Velmora/OVCreatorPro/" (for the
+// creator installed into the user's own data folder, its own folder). Ends
+// in "/"; not checked or created.
+std::string CreatorUserDir();
+// CreatorUserDir(), created when missing. EInOutError when it cannot be.
+std::string ForceCreatorUserDir();
+// A file the creator reads that the user may have a copy of: the copy in
+// CreatorUserDir() when there is one, else the program folder's, which
+// serves as the default.
+std::string CreatorFileToRead(const std::string& creatorDir, const std::string& name);
+
+// "OVCreator.ini" in CreatorUserDir(): the recent project files. Read from
+// CreatorFileToRead(creatorDir, kRecentFilesIni).
+inline constexpr char kRecentFilesIni[] = "OVCreator.ini";
+std::string RecentFilesIniPath();
 // "GUI/CoolBlue.oui": the designed windows of a new project.
 std::string DefaultUIFile(const std::string& creatorDir);
 // "help/index.html": the first page of the help.
@@ -29,7 +47,8 @@ void DeleteTemporaryInstallerOptions();
 std::string InstallerOptionsFileOf(const std::string& projectFile);
 
 // Files handed to an outside program, which may outlive the creator, lie in
-// the creator's folder, where nothing removes them when the creator ends:
+// the folder given (the user's folder for the creator, CreatorUserDir()),
+// where nothing removes them when the creator ends:
 // the project given to the window designer ("~OUI.ovc"; removed when the
 // designer is done), and the installer script with the licence and readme
 // it names ("OVinstaller.txt", "OVCEULA.rtf", "OVCReadme.rtf"), which the

@@ -2,6 +2,7 @@
 
 #include "FileUtil.h"
 #include "uCommonUtil.h"
+#include "uCreatorFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,18 @@
 
 std::string CreatorDir() { return ExtractFilePath(ExecutablePath()); }
 
-std::string CreatorIniPath(const std::string& creatorDir) {
-    return IncludeTrailingPathDelimiter(creatorDir) + "OVCreatorPro.ini";
+namespace {
+
+constexpr char kSettingsIni[] = "OVCreatorPro.ini";
+
+}  // namespace
+
+std::string CreatorIniPath() { return CreatorUserDir() + kSettingsIni; }
+
+std::string CreatorSettingFile(const std::string& creatorDir, const std::string& section, const std::string& key) {
+    const std::string own = CreatorIniPath();
+    if (FileExists(own) && ReadIniSnapshot(own).ValueExists(section, key)) return own;
+    return IncludeTrailingPathDelimiter(creatorDir) + kSettingsIni;
 }
 
 QString PathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
@@ -20,7 +31,7 @@ std::string PathFromQt(const QString& path) { return QFile::encodeName(path).toS
 
 TCreatorTool FindCreatorTool(const std::string& creatorDir, const std::string& key) {
     TCreatorTool tool;
-    const TMemIniFile ini = ReadIniSnapshot(CreatorIniPath(creatorDir));
+    const TMemIniFile ini = ReadIniSnapshot(CreatorSettingFile(creatorDir, "Tools", key));
     tool.Command = QString::fromStdString(ini.ReadString("Tools", key, "")).trimmed();
     QStringList parts = QProcess::splitCommand(tool.Command);
     if (parts.isEmpty() || parts.first().isEmpty()) return tool;

@@ -1,10 +1,11 @@
 // The creator's own folder and the outside programs it starts. Programs
 // that have no Linux version of their own (the installer compiler, the
-// window designer) are named in "OVCreatorPro.ini" beside the creator,
-// section "Tools", one key each: a command (a program, optionally followed
-// by its first arguments, split like a command line but never given to a
-// shell). A program without a folder is looked up on the PATH; a relative
-// one is taken from the creator's folder.
+// window designer) are named in "OVCreatorPro.ini", section "Tools", one key
+// each: a command (a program, optionally followed by its first arguments,
+// split like a command line but never given to a shell). A program without
+// a folder is looked up on the PATH; a relative one is taken from the
+// creator's folder. A key of the user's own "OVCreatorPro.ini" (in the
+// user's folder for the creator) wins over the same key beside the creator.
 #pragma once
 
 #include <QString>
@@ -14,8 +15,12 @@
 // The folder of the running creator program, ending in "/".
 std::string CreatorDir();
 
-// "OVCreatorPro.ini" in creatorDir.
-std::string CreatorIniPath(const std::string& creatorDir);
+// The user's own "OVCreatorPro.ini", where a user sets the creator's
+// settings (its keys win over those beside the creator).
+std::string CreatorIniPath();
+// The "OVCreatorPro.ini" a setting is read from: the user's when it holds
+// the key, else the one in creatorDir.
+std::string CreatorSettingFile(const std::string& creatorDir, const std::string& section, const std::string& key);
 
 enum class TToolState {
     Ready,     // Program names an executable file
@@ -30,7 +35,7 @@ struct TCreatorTool {
     QStringList Arguments;    // the setting's own arguments, before the caller's
 };
 
-// Reads key of section "Tools" of CreatorIniPath(creatorDir) and resolves
+// Reads key of section "Tools" of the setting's file and resolves
 // its program. Never raises: an unreadable file counts as no setting.
 TCreatorTool FindCreatorTool(const std::string& creatorDir, const std::string& key);
 

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "IniText.h"
+#include "uCreatorFiles.h"
 
 #include <QString>
 #include <algorithm>
@@ -34,11 +35,19 @@ bool HoldsControlCharacter(const std::string& name) {
     return false;
 }
 
+// By name without regard to letter case, then as spelt.
+bool NameOrder(const TTemplateFile& a, const TTemplateFile& b) {
+    const int order = FromStored(a.Name).compare(FromStored(b.Name), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a.Name < b.Name;
+}
+
 }  // namespace
 
 std::string TemplatesDir(const std::string& creatorDir) {
     return IncludeTrailingPathDelimiter(creatorDir) + "Templates/";
 }
+
+std::string UserTemplatesDir() { return CreatorUserDir() + "Templates/"; }
 
 void ForceTemplatesDir(const std::string& templatesDir) {
     std::error_code ec;
@@ -61,10 +70,22 @@ std::vector<TTemplateFile> ListTemplateFiles(const std::string& templatesDir) {
         if (!fs::is_regular_file(it->path(), statError)) continue;
         templates.push_back({name, it->path().string()});
     }
-    std::sort(templates.begin(), templates.end(), [](const TTemplateFile& a, const TTemplateFile& b) {
-        const int order = FromStored(a.Name).compare(FromStored(b.Name), Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.Name < b.Name;
-    });
+    std::sort(templates.begin(), templates.end(), NameOrder);
+    return templates;
+}
+
+std::vector<TTemplateFile> ListCreatorTemplates(const std::string& creatorDir) {
+    const std::string own = UserTemplatesDir(), shipped = TemplatesDir(creatorDir);
+    std::vector<TTemplateFile> templates = ListTemplateFiles(own);
+    std::error_code ec;
+    if (own == shipped || fs::equivalent(own, shipped, ec)) return templates;
+    const size_t owned = templates.size();
+    for (TTemplateFile& t : ListTemplateFiles(shipped)) {
+        const auto begin = templates.begin(), end = templates.begin() + ptrdiff_t(owned);
+        if (std::none_of(begin, end, [&](const TTemplateFile& o) { return SameName(o.Name, t.Name); }))
+            templates.push_back(std::move(t));
+    }
+    std::stable_sort(templates.begin(), templates.end(), NameOrder);
     return templates;
 }
 

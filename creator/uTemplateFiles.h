@@ -1,6 +1,7 @@
 // The creator's templates: creator project files with the extension ".ovt"
-// (any letter case) in the folder "Templates" beside the creator, each
-// named after its file.
+// (any letter case) in a folder "Templates", each named after its file.
+// Those that come with the creator lie beside it; the user's own are
+// written to the user's folder for the creator.
 #pragma once
 
 #include <string>
@@ -13,6 +14,8 @@ struct TTemplateFile {
 
 // creatorDir + "Templates/".
 std::string TemplatesDir(const std::string& creatorDir);
+// CreatorUserDir() + "Templates/": where templates are written.
+std::string UserTemplatesDir();
 
 // Creates the templates folder when it does not exist (EInOutError when it
 // cannot).
@@ -27,6 +30,12 @@ std::vector<TTemplateFile> ListTemplateFiles(const std::string& templatesDir);
 // Refused: an empty name, one starting with "." (so "." and ".." too), and
 // one holding "/", "\" or a control character.
 std::string TemplateNameProblem(const std::string& name);
+
+// The templates of both folders, sorted as ListTemplateFiles sorts: the
+// user's, and those beside the creator whose names the user's do not have
+// (letter case aside), so that a template saved by the user stands in for
+// one of the creator's of that name. One folder when both are the same.
+std::vector<TTemplateFile> ListCreatorTemplates(const std::string& creatorDir);
 
 // The template named name, spelt exactly so or else without regard to
 // letter case (any alphabet), leaving out except; nullptr when none is.

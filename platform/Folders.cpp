@@ -49,6 +49,8 @@ std::string GetProgramFilesDir() {
     return WithSlash(XdgDir("XDG_DATA_HOME", ".local/share"));
 }
 
+std::string GetUserDataDir() { return WithSlash(XdgDir("XDG_DATA_HOME", ".local/share")); }
+
 std::string GetCommonDir() { return GetProgramFilesDir() + "Velmora/Common/"; }
 std::string GetPlayerDir() { return GetProgramFilesDir() + "Velmora/Orvane/"; }
 std::string GetStudioDir() { return GetProgramFilesDir() + "Velmora/GaldrinStudio/"; }

@@ -18,6 +18,12 @@ std::string GetPlayerDir();  // GetProgramFilesDir() + "Velmora/Orvane/"
 std::string GetStudioDir();  // GetProgramFilesDir() + "Velmora/GaldrinStudio/"
 std::string GetCreatorDir();  // GetProgramFilesDir() + "Velmora/OVCreatorPro/"
 
+// The user's own data folder: $XDG_DATA_HOME, else ~/.local/share. A
+// program installed where the user cannot write keeps what it writes while
+// it runs in a folder of its own below it. For a program installed into it
+// (no ORVANE_PROGRAM_FILES) that is the program's folder itself.
+std::string GetUserDataDir();
+
 // The private temporary folder: $TMPDIR/orvane-<uid> (else /tmp/orvane-<uid>),
 // created with mode 0700 when missing. Throws EInOutError when it is a link,
 // not a folder, or owned by another user.

@@ -14,38 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Sets or clears environment variables for one test and puts them back.
-class TEnvGuard {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        FSaved.push_back({name, old ? old : "", old != nullptr});
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvGuard() {
-        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-            if (it->had)
-                setenv(it->name.c_str(), it->value.c_str(), 1);
-            else
-                unsetenv(it->name.c_str());
-        }
-    }
-
-private:
-    struct Saved {
-        std::string name, value;
-        bool had;
-    };
-    std::vector<Saved> FSaved;
-};
-
-}  // namespace
-
 TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
     TEnvGuard env;
     env.Set("ORVANE_WINDOWS_DIR", "/w");
@@ -55,6 +23,7 @@ TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
     EXPECT_EQ(GetCommonDir(), "/pf/Velmora/Common/");
     EXPECT_EQ(GetPlayerDir(), "/pf/Velmora/Orvane/");
     EXPECT_EQ(GetStudioDir(), "/pf/Velmora/GaldrinStudio/");
+    EXPECT_EQ(GetCreatorDir(), "/pf/Velmora/OVCreatorPro/");
 
     env.Set("ORVANE_WINDOWS_DIR", nullptr);
     env.Set("ORVANE_PROGRAM_FILES", "");
@@ -62,12 +31,17 @@ TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
     env.Set("XDG_DATA_HOME", "/data");
     EXPECT_EQ(GetWindowsDir(), "/cfg/orvane/");
     EXPECT_EQ(GetProgramFilesDir(), "/data/");
+    EXPECT_EQ(GetUserDataDir(), "/data/");
+    env.Set("ORVANE_PROGRAM_FILES", "/pf");  // programs elsewhere: the user's data stay the user's
+    EXPECT_EQ(GetUserDataDir(), "/data/");
+    env.Set("ORVANE_PROGRAM_FILES", nullptr);
 
     env.Set("XDG_CONFIG_HOME", nullptr);
     env.Set("XDG_DATA_HOME", "relative/ignored");
     env.Set("HOME", "/home/someone");
     EXPECT_EQ(GetWindowsDir(), "/home/someone/.config/orvane/");
     EXPECT_EQ(GetProgramFilesDir(), "/home/someone/.local/share/");
+    EXPECT_EQ(GetUserDataDir(), "/home/someone/.local/share/");
 }
 
 TEST(Folders, PrivateTempFolderIsMadeAndGuarded) {

@@ -236,14 +236,17 @@ int OuiPrepare(const TArgs& args) {
 int Build(const TArgs& args) {
     const TOVCProject project = LoadProject(args[0]);
     const std::string name = ExtractFileName(args[1]);
+    TSaverBuildReport report;
     try {
-        BuildSaverFile({}, args[1], project.Setting.BuildIcon, project);
+        report = BuildSaverFile({}, args[1], project.Setting.BuildIcon, project);
     } catch (const std::exception& e) {
         throw TFailure{"Build " + name + " failed.\n" + e.what()};
     }
-    const std::vector<std::string> warnings = ReadSaverWarnings();
-    for (const std::string& line : warnings) std::printf("%s\n", line.c_str());
-    std::printf("File %s succesfully created with %zu warnings.\n", name.c_str(), warnings.size());
+    // The screensaver is built whatever became of the warnings file.
+    for (const std::string& line : report.Warnings) std::printf("%s\n", line.c_str());
+    std::printf("File %s succesfully created with %zu warnings.\n", name.c_str(), report.Warnings.size());
+    if (!report.WarningsError.empty())
+        std::fprintf(stderr, "The warnings could not be written down: %s\n", report.WarningsError.c_str());
     return 0;
 }
 #endif

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -116,8 +117,14 @@ TUserSettingsFile HostUserSettingsFile() { return TUserSettingsFile(UserSettings
 
 std::string WallpaperFileName() {
     const std::string startedAs = HostStartedAs();
-    std::string folder = ExtractFilePath(startedAs);
-    if (folder.empty()) folder = ExtractFilePath(ExecutablePath());
+    std::string folder = DesignedWindowHost().WallpaperFolder;
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);  // a failure shows when the picture is written
+    } else {
+        folder = ExtractFilePath(startedAs);
+        if (folder.empty()) folder = ExtractFilePath(ExecutablePath());
+    }
     return folder + ExtractFileName(startedAs) + ".bmp";
 }
 

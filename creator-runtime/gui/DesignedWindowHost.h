@@ -40,6 +40,12 @@ struct TDesignedWindowHost {
     std::string StartedAs;
     std::string FirstArgument;
 
+    // The folder a picture made the wallpaper is written to, ending in "/"
+    // (made when missing); empty: beside the program. A program that may be
+    // installed where the user cannot write (the creator, whose preview
+    // shows designed windows) names a folder of the user's.
+    std::string WallpaperFolder;
+
     // Action kind 0: hands a web or mail address to the desktop; false when
     // it could not. Default: the desktop's own opener.
     std::function<bool(const QUrl& address)> OpenAddress;
@@ -62,8 +68,8 @@ std::string HostFirstArgument();
 bool UserSettingsFileInUse();
 // The per-user settings file beside the program.
 TUserSettingsFile HostUserSettingsFile();
-// The program's own path followed by ".bmp": where a picture made the
-// wallpaper is written.
+// The program's own name followed by ".bmp", beside the program or in the
+// host's WallpaperFolder: where a picture made the wallpaper is written.
 std::string WallpaperFileName();
 
 // Shows the named window modally; see ShowDesignedWindow.

@@ -7,7 +7,7 @@
 #include "PictureLoader.h"
 #include "TWorkerPool.h"
 #include "uCreatorGraphicUtil.h"
-#include "uOVProject.h"
+#include "uFileIO.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,23 +79,26 @@ void TOVThumbnail2::LoadThumbnails() {
     FGreyed.assign(count, QImage());
     FTitles.assign(count, std::string());
     FTitleTexts.assign(count, QString());
-    // Projects here, one after the other (a damaged header is reported
-    // through the message hook); pictures afterwards, side by side.
+    // Projects' headers here, one after the other; pictures afterwards,
+    // side by side.
     std::vector<size_t> pictures;
-    TProject project;  // one serves every project of the pass
-    TBitmap32 thumbnail(w, h);
+    TBitmap32 header, thumbnail(w, h);
     for (size_t i = 0; i < count; ++i) {
         const std::string& path = (*FItems)[i];
         FTitles[i] = ExtractFileName(path);
         const TItemKind kind = FileExists(path) ? ItemKindOf(path) : TItemKind::Other;
         if (kind == TItemKind::Picture) pictures.push_back(i);
         if (kind != TItemKind::Project) continue;
+        // The header is read without the project's own message: the grid
+        // reloads at every change of its list, and whoever made the list
+        // says once what could not be read.
         try {
-            if (project.LoadHeader(path)) {
-                SmoothResize(project.Thumbnail, thumbnail);
-                FThumbnails[i] = BitmapImage(thumbnail);
-                FTitles[i] = project.Title;
-            }
+            TFileLoader loader;
+            loader.LoadHeaderFromFile(path);
+            loader.GetThumbnail(header);
+            SmoothResize(header, thumbnail);
+            FThumbnails[i] = BitmapImage(thumbnail);
+            FTitles[i] = loader.Title;
         } catch (const std::exception&) {
             // A project that cannot be shown keeps the blank thumbnail and its file name.
         }
@@ -207,6 +210,8 @@ void TOVThumbnail2::SetDefaultRowHeight(int height) {
 
 void TOVThumbnail2::UpdateLayout() {
     if (!FItems) return;
+    // The current item stays current whatever the new column count.
+    const int current = ItemIndex();
     FColWidth = FPictureWidth + 20;
     FRowHeight = FPictureHeight + 20 + (FShowTitle ? 30 : 0);
     const int count = ItemCount();
@@ -219,8 +224,8 @@ void TOVThumbnail2::UpdateLayout() {
     }
     FColCount = std::max(FColCount, 1);
     FRowCount = std::max(FRowCount, 1);
-    FCol = std::min(FCol, FColCount - 1);
-    FRow = std::min(FRow, FRowCount - 1);
+    FCol = current % FColCount;
+    FRow = current / FColCount;
     UpdateScrollBars();
 }
 
@@ -280,13 +285,17 @@ void TOVThumbnail2::SetItemIndex(int i) {
     SelectCell(i % FColCount, i / FColCount);
 }
 
+// The cell of the item reported becomes current: an empty cell behind the
+// last item selects the last item's cell, so the cell highlighted is
+// always the item reported. It is current before OnSelectItem runs, so a
+// handler that selects another item has the last word.
 void TOVThumbnail2::SelectCell(int col, int row) {
     const int i = std::max(0, std::min(row * FColCount + col, ItemCount() - 1));
-    if (OnSelectItem) OnSelectItem(nullptr, i);
-    FCol = col;
-    FRow = row;
-    ScrollIntoView(col, row);
+    FCol = i % FColCount;
+    FRow = i / FColCount;
+    ScrollIntoView(FCol, FRow);
     viewport()->update();
+    if (OnSelectItem) OnSelectItem(nullptr, i);
 }
 
 void TOVThumbnail2::ScrollIntoView(int col, int row) {

@@ -11,8 +11,9 @@
 //
 // Every item is read on its own: a file that is missing, cannot be decoded
 // or is no picture or project gets a blank thumbnail and its file name as
-// title in its own cell, and nothing is raised. A project whose header
-// cannot be read is reported through the engine's message hook.
+// title in its own cell, and nothing is raised or shown: the grid reads its
+// list again at every change, so the one who made the list says what could
+// not be read.
 #pragma once
 
 #include "SystemColors.h"
@@ -53,7 +54,8 @@ public:
 
     // The item of the current cell (limited to the last item, then to 0).
     int ItemIndex() const;
-    // Makes item i's cell current, which reports it to OnSelectItem.
+    // Makes item i's cell current (the last item's for an index behind
+    // it), which reports it to OnSelectItem.
     void SetItemIndex(int i);
 
     // Check marks and enabled flags, per item; they grow with the list.

@@ -3,11 +3,20 @@
 #include "MessageBoxes.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <exception>
 
 TOrvaneApplication::TOrvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallEngineMessageHook();
+}
+
+// A window about to be shown without a caption of its own (a window
+// without a frame, a pop-up menu) is named after the program's title: the
+// window system would otherwise show the program file's name.
+void TOrvaneApplication::NameUntitledWindow(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (widget && widget->isWindow() && widget->windowTitle().isEmpty()) widget->setWindowTitle(Title());
 }
 
 QString TOrvaneApplication::Title() {
@@ -16,6 +25,7 @@ QString TOrvaneApplication::Title() {
 }
 
 bool TOrvaneApplication::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show) NameUntitledWindow(receiver);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

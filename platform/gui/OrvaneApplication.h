@@ -1,6 +1,7 @@
 // The application object of every program: no exception may cross the Qt
 // event loop, so one place catches what a handler let through and shows it.
-// It also keeps the program's title (the caption of its message boxes).
+// It also keeps the program's title: the caption of its message boxes and
+// of every window shown without a caption of its own.
 #pragma once
 
 #include <QApplication>
@@ -21,5 +22,7 @@ public:
     static QString Title();
 
 private:
+    static void NameUntitledWindow(QObject* receiver);
+
     QString FTitle;
 };

@@ -1,5 +1,6 @@
 // The installer builder shown on its own, with its controls by name, in a
-// temporary folder that stands for the creator's folder.
+// temporary folder that stands for the creator's folder and holds the
+// system's folders (the user's folder for the creator among them).
 #pragma once
 
 #include "../gui/GuiTestKit.h"
@@ -52,7 +53,7 @@ protected:
     void WriteTools(const std::string& lines) { WriteWholeFile(Temp / "OVCreatorPro.ini", "[Tools]\r\n" + lines); }
 
     bool FApplication = (EnsureApplication(), true);  // before the first widget
-    TTempDir Temp;
+    TTempDir Temp{true};
     TMessageRecorder Messages;
     std::unique_ptr<TfmBuildInstaller> Dialog;
 };

@@ -1,11 +1,14 @@
 // The template dialog shown on its own over a temporary creator folder
-// whose "Templates" folder holds the templates; its controls by name.
+// whose "Templates" folder holds the templates; its controls by name. The
+// creator is installed into the user's own data folder, so its folder is
+// the user's folder for the creator.
 #pragma once
 
 #include "../gui/GuiTestKit.h"
 #include "FTemplate.h"
 #include "FileUtil.h"
 #include "TestSupport.h"
+#include "uCreatorFiles.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -23,8 +26,8 @@ namespace fs = std::filesystem;
 
 class TemplateDialogTest : public ::testing::Test {
 protected:
-    std::string Dir() const { return Temp.Path().string() + "/"; }
-    std::string TemplatesPath(const std::string& file = "") const { return (Temp.Path() / "Templates" / file).string(); }
+    std::string Dir() const { return CreatorUserDir(); }
+    std::string TemplatesPath(const std::string& file = "") const { return Dir() + "Templates/" + file; }
     void AddTemplate(const std::string& file, const std::string& content) {
         fs::create_directories(TemplatesPath());
         WriteWholeFile(TemplatesPath(file), content);
@@ -91,7 +94,7 @@ protected:
     }
 
     bool FApplication = (EnsureApplication(), true);  // before the first widget
-    TTempDir Temp;
+    TTempDir Temp{true};
     TMessageRecorder Messages;
     std::unique_ptr<TfmTemplate> Dialog;
 };

@@ -2,6 +2,7 @@
 // warnings for those that cannot, and what a failed build leaves behind.
 #include "SaverBuildFixture.h"
 #include "uBuildSaver.h"
+#include "uCreatorFiles.h"
 #include "uCommonUtil.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,22 @@ TEST(BuildSaver, MissingFilesGiveWarningsInTheOrderFound) {
     // The last track needs no ";"; an empty piece is no track.
     f.Project.Setting.MusicFile = f.Show("x.mp3") + ";;" + f.Show("gone.mp3");
     f.Project.Setting.PreviewFile = f.Show("nopreview.jpg");
-    WriteWholeFile(f.CreatorDir + "Warnings.txt", "an old warning\r\n");
+    fs::create_directories(CreatorUserDir());
+    WriteWholeFile(SaverWarningsPath(), "an old warning\r\n");
 
     const std::string scr = f.Dir / "Sea.scr";
-    BuildSaverFile({}, scr, "", f.Project);
+    const TSaverBuildReport report = BuildSaverFile({}, scr, "", f.Project);
 
-    EXPECT_EQ(ReadWholeFile(f.CreatorDir + "Warnings.txt"),
+    // In the user's folder for the creator, not beside the creator.
+    EXPECT_EQ(report.WarningsFile, SaverWarningsPath());
+    EXPECT_EQ(report.WarningsError, "");
+    EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+    EXPECT_EQ(ReadWholeFile(SaverWarningsPath()),
               "Images : File '" + f.Show("missing.jpg") + "' not found.\r\n" +
                   "Sound : File '" + f.CreatorDir + "sounds/default.wav' that is used by '" + f.Show("b2.OVP") +
                   "' not found.\r\n" + "Music : File '" + f.Show("gone.mp3") + "' not found.\r\n" +
                   "Settings-Preview : File '" + f.Show("nopreview.jpg") + "' not found.\r\n");
-    EXPECT_EQ(ReadSaverWarnings().size(), 4u);
+    EXPECT_EQ(report.Warnings.size(), 4u);
 
     const TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.OVP", "OVImage2.bmp", "OVMusic0.mp3"}));
@@ -73,7 +79,7 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     f.Project.Setting.PreviewFile.clear();
 
     const std::string scr = f.Dir / "Sea.scr";
-    BuildSaverFile({}, scr, "", f.Project);
+    TSaverBuildReport report = BuildSaverFile({}, scr, "", f.Project);
     TBuiltSaver s = ReadBuiltSaver(scr, f.Dir);
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "OVImage1.OVP", "OVImage2.OVP", "rain.wav",
                                                   "chimes.wav"}));
@@ -84,7 +90,7 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
         "Sound : File '" + f.Show("notes.txt") + "' that is used by '" + f.Show("p2.OVP") + "' is not a wave sound.";
     const std::string notFound = "Sound : File '" + f.CreatorDir + "sounds/default.wav' that is used by '" +
                                  f.Show("p2.OVP") + "' not found.";
-    EXPECT_EQ(ReadSaverWarnings(), (std::vector<std::string>{
+    EXPECT_EQ(report.Warnings, (std::vector<std::string>{
                                        notWave,
                                        notFound,
                                        "Sound : File '" + f.Show("other/rain.wav") + "' that is used by '" +
@@ -97,10 +103,10 @@ TEST(BuildSaver, SoundsAreStoredOnceAndOnlyWhenTheyAreWaveFiles) {
     WriteWholeFile(f.CreatorDir + "sounds/default.wav", TestWave());
     f.Project.FileList.Clear();
     f.Project.FileList.Add(f.Show("p2.OVP"), true);
-    BuildSaverFile({}, scr, "", f.Project);
+    report = BuildSaverFile({}, scr, "", f.Project);
     s = ReadBuiltSaver(scr, f.Dir);
     EXPECT_EQ(s.Names, (std::vector<std::string>{"OVImage0.OVP", "rain.wav", "default.wav"}));
-    EXPECT_EQ(ReadSaverWarnings(), std::vector<std::string>{notWave});
+    EXPECT_EQ(report.Warnings, std::vector<std::string>{notWave});
 }
 
 // A project made elsewhere may name any file of the user's as a picture,
@@ -125,8 +131,8 @@ TEST(BuildSaver, FilesThatAreNotOfTheirKindStayOut) {
     f.Project.UISetting.UIFile = key;
 
     const std::string scr = f.Dir / "Sea.scr";
-    BuildSaverFile({}, scr, "", f.Project);
-    EXPECT_EQ(ReadSaverWarnings(), (std::vector<std::string>{
+    const TSaverBuildReport report = BuildSaverFile({}, scr, "", f.Project);
+    EXPECT_EQ(report.Warnings, (std::vector<std::string>{
                                        "Images : File '" + key + "' is neither a picture nor a project.",
                                        "Images : File '" + f.Show("notes.bmp") + "' is neither a picture nor a project.",
                                        "Images : File '" + f.Show("key.OVP") + "' is neither a picture nor a project.",
@@ -171,9 +177,10 @@ TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
          f.Dir / "Sea.scr", "The preview picture '" + f.Show("fake.jpg") + "' cannot be read"},
         {"no target folder", [](TOVCProject&) {}, f.Dir / "none/Sea.scr", f.Dir / "none/Sea.scr"},
     };
+    fs::create_directories(CreatorUserDir());
     for (const auto& c : cases) {
         WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
-        WriteWholeFile(f.CreatorDir + "Warnings.txt", "old\r\n");
+        WriteWholeFile(SaverWarningsPath(), "old\r\n");
         TOVCProject project = f.Project;
         c.Change(project);
         try {
@@ -185,10 +192,10 @@ TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
         EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver") << c.Case;
         EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{}) << c.Case;
         EXPECT_EQ(FilesIn(f.Dir.Path().string()), (std::vector<std::string>{"Sea.scr", "programfiles", "run",
-                                                                            "shows", "tmp", "windows"}))
+                                                                            "shows", "tmp", "userdata", "windows"}))
             << c.Case;
         // The warnings of a failed build are not written.
-        EXPECT_EQ(ReadWholeFile(f.CreatorDir + "Warnings.txt").find("missing.jpg"), std::string::npos) << c.Case;
+        EXPECT_EQ(ReadWholeFile(SaverWarningsPath()).find("missing.jpg"), std::string::npos) << c.Case;
     }
 }
 
@@ -216,6 +223,26 @@ TEST(BuildSaver, NoRoomForTheTemplatesCopyIsSaidAsSuch) {
     EXPECT_EQ(said, "Cannot write file \"" + GetAppTempDir() + "OVCreator.tmp\": File too large");
     EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
     EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{});
+}
+
+// Where the warnings go never decides the build: a user's folder that
+// cannot be made (a file stands in its way, which stops root too) costs
+// only the warnings file; the screensaver is built and the warnings come
+// back with the reason they were not written.
+TEST(BuildSaver, WarningsThatCannotBeWrittenDoNotFailTheBuild) {
+    TSaverBuildFixture f;
+    f.Project.Setting.PreviewFile = f.Show("nopreview.jpg");
+    WriteWholeFile(f.Dir / "blocked", "a file where the user's data folder would be");
+    TEnvGuard env;
+    env.Set("XDG_DATA_HOME", (f.Dir / "blocked").c_str());
+    const std::string scr = f.Dir / "Sea.scr";
+    const TSaverBuildReport report = BuildSaverFile({}, scr, "", f.Project);
+    EXPECT_EQ(report.Warnings,
+              std::vector<std::string>{"Settings-Preview : File '" + f.Show("nopreview.jpg") + "' not found."});
+    EXPECT_EQ(report.WarningsFile, "");
+    EXPECT_NE(report.WarningsError.find(CreatorUserDir()), std::string::npos) << report.WarningsError;
+    EXPECT_TRUE(ReadBuiltSaver(scr, f.Dir).HasPayload);
+    EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
 }
 
 TEST(BuildSaver, TheProjectGivenIsNotChanged) {

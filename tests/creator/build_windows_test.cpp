@@ -96,14 +96,18 @@ TShown ShowModally(TfmBuildDone& window, const std::function<void(TfmBuildDone*)
     return shown;
 }
 
+// The count is that of the build's warnings; "Warnings" opens the file
+// they were written to.
 TEST(BuildDoneWindow, CountsTheWarningsAndOpensThem) {
     EnsureApplication();
     TTempDir dir(true);
-    std::filesystem::create_directories(GetCreatorDir());
-    WriteWholeFile(SaverWarningsPath(), "Images : File 'a' not found.\r\nMusic : File 'b' not found.\r\n");
+    TSaverBuildReport report;
+    report.Warnings = {"Images : File 'a' not found.", "Music : File 'b' not found."};
+    report.WarningsFile = dir / "Warnings.txt";
+    WriteWholeFile(report.WarningsFile, "Images : File 'a' not found.\r\nMusic : File 'b' not found.\r\n");
 
     TBuildDoneProbe window;
-    window.SetBuilt(QStringLiteral("My%dSea.scr"));
+    window.SetBuilt(QStringLiteral("My%dSea.scr"), report);
     const TShown shown = ShowModally(window, [](TfmBuildDone* dlg) {
         QTest::mouseClick(dlg->btnWarnings(), Qt::LeftButton);
         QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
@@ -111,7 +115,23 @@ TEST(BuildDoneWindow, CountsTheWarningsAndOpensThem) {
     EXPECT_EQ(shown.Result, QDialog::Accepted);
     EXPECT_EQ(shown.Text, QStringLiteral("File My%dSea.scr succesfully created with 2 warnings."));
     EXPECT_TRUE(shown.WarningsButton);
-    EXPECT_EQ(window.Opened, QStringList{QString::fromStdString(SaverWarningsPath())});
+    EXPECT_EQ(window.Opened, QStringList{QString::fromStdString(report.WarningsFile)});
+}
+
+// Warnings that could not be written: counted and said, no button.
+TEST(BuildDoneWindow, WarningsThatCouldNotBeWrittenAreSaid) {
+    EnsureApplication();
+    TTempDir dir(true);
+    TSaverBuildReport report;
+    report.Warnings = {"Images : File 'a' not found."};
+    report.WarningsError = "Cannot create the folder \"/somewhere\": Not a directory";
+    TBuildDoneProbe window;
+    window.SetBuilt(QStringLiteral("/out/Sea.scr"), report);
+    const TShown shown = ShowModally(window, [](TfmBuildDone* dlg) { QTest::keyClick(dlg, Qt::Key_Return); });
+    EXPECT_EQ(shown.Text, QStringLiteral("File /out/Sea.scr succesfully created with 1 warnings.\nThe warnings could "
+                                         "not be written down: Cannot create the folder \"/somewhere\": Not a "
+                                         "directory"));
+    EXPECT_FALSE(shown.WarningsButton);
 }
 
 TEST(BuildDoneWindow, WithoutWarningsThereIsNoWarningsButton) {
@@ -172,17 +192,19 @@ TEST(BuildDoneWindow, WarningsThatCannotBeOpenedSaySo) {
     EnsureApplication();
     TTempDir dir(true);
     TMessageRecorder messages;
-    std::filesystem::create_directories(GetCreatorDir());
-    WriteWholeFile(SaverWarningsPath(), "Images : File 'a' not found.\r\n");
+    TSaverBuildReport report;
+    report.Warnings = {"Images : File 'a' not found."};
+    report.WarningsFile = dir / "Warnings.txt";
+    WriteWholeFile(report.WarningsFile, "Images : File 'a' not found.\r\n");
     TBuildDoneProbe window;
     window.Opens = false;
-    window.SetBuilt(QStringLiteral("Sea.scr"));
+    window.SetBuilt(QStringLiteral("Sea.scr"), report);
     ShowModally(window, [](TfmBuildDone* dlg) {
         QTest::mouseClick(dlg->btnWarnings(), Qt::LeftButton);
         QTest::keyClick(dlg, Qt::Key_Return);
     });
     ASSERT_EQ(messages.Messages.size(), 1u);
-    EXPECT_TRUE(messages.Last().contains(QString::fromStdString(SaverWarningsPath())));
+    EXPECT_TRUE(messages.Last().contains(QString::fromStdString(report.WarningsFile)));
     EXPECT_EQ(messages.LastKind(), TDlgKind::Error);
 }
 

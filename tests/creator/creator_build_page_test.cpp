@@ -3,6 +3,8 @@
 // build without the program template, the installer proposed for the
 // screensaver file, the icon, the browse buttons and the installer builder.
 #include "CreatorWindowFixture.h"
+#include "ProgramRecorder.h"
+#include "ReadOnlyFolder.h"
 #include "SaverBuildFixture.h"
 
 #include "FBuild.h"
@@ -12,6 +14,8 @@
 #include "IcoFile.h"
 #include "uBuildSaver.h"
 #include "uCreatorFiles.h"
+#include "uRecentFiles.h"
+#include "uTemplateFiles.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -154,7 +158,7 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     probe.stop();
 
     ASSERT_TRUE(r.Shown);
-    EXPECT_EQ(r.Text, QStringLiteral("File Sea.scr succesfully created with 0 warnings."));
+    EXPECT_EQ(r.Text, QStringLiteral("File %1 succesfully created with 0 warnings.").arg(QString::fromStdString(target)));
     EXPECT_FALSE(r.Warnings);
     EXPECT_TRUE(r.CommandsDisabled);
     EXPECT_EQ(r.At, Window->Build()->mapToGlobal(QPoint(63, 134)));
@@ -176,6 +180,114 @@ TEST_F(CreatorBuildPageTest, ABuildFromThePageWritesTheScreensaver) {
     EXPECT_EQ(saver.Project.FileList.Files, (std::vector<std::string>{"OVImage0.jpg", "OVImage1.bmp"}));
     // The creator's own project still names the pictures where they are.
     EXPECT_EQ(Window->Project().FileList.Files, (std::vector<std::string>{a, b}));
+}
+
+// A screensaver named without a folder is built in the project's folder, in
+// the user's home while the project has no file, never in the folder the
+// creator was started in; the result names the whole path, and the
+// installer builder gets the file built and a setup program beside it.
+TEST_F(CreatorBuildPageTest, ABareNameIsBuiltInTheProjectsFolder) {
+    WriteTemplate();
+    TEnvGuard env;
+    env.Set("HOME", Path("home").c_str());
+    fs::create_directories(Path("home"));
+    fs::create_directories(Path("shows"));
+    // Started in another folder, which gets nothing.
+    const struct TStartedIn {
+        fs::path Before = fs::current_path();
+        ~TStartedIn() { fs::current_path(Before); }
+    } startedIn;
+    fs::current_path(Path("files"));
+    OpenOnPage6();
+    struct TCase {
+        std::string ProjectFile;  // empty: a new project
+        QString Typed;
+        std::string Built;
+    };
+    const TCase cases[] = {{"", "Plain.scr", Path("home/Plain.scr")},
+                           {Path("shows/Show.ovc"), "Plain.scr", Path("shows/Plain.scr")},
+                           {Path("shows/Show.ovc"), "../Other.scr", Path("shows/../Other.scr")},
+                           {Path("shows/Show.ovc"), QString::fromStdString(Path("Abs.scr")), Path("Abs.scr")}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Built);
+        if (!c.ProjectFile.empty() && Window->ProjectFileName() != c.ProjectFile) {
+            SaveAnswers.push_back(QString::fromStdString(c.ProjectFile));
+            Menu("SaveProjectAs");
+        }
+        Type("txtFileName", c.Typed);
+        const TResult r = Build();
+        ASSERT_TRUE(r.Shown);
+        EXPECT_EQ(r.Text.toStdString(), "File " + c.Built + " succesfully created with 0 warnings.");
+        EXPECT_TRUE(FileExists(c.Built));
+        EXPECT_FALSE(FileExists(Path("files/") + ExtractFileName(c.Built)));
+    }
+    // "Build Installer" finds the file built and hands over whole paths.
+    Type("txtFileName", "Plain.scr");
+    TInstallerBuilderPresets presets;
+    const TAwaitedDialog builder = WhenModal<TfmBuildInstaller>([&](TfmBuildInstaller* b) {
+        presets.SaverFile = b->SaverFile();
+        presets.SetupFile = b->SetupFile();
+        b->reject();
+    });
+    Click("BitBtn1");
+    ProcessPendingEvents();
+    ASSERT_TRUE(builder.Shown());
+    EXPECT_EQ(presets.SaverFile, Path("shows/Plain.scr"));
+    EXPECT_EQ(presets.SetupFile, Path("shows/setup/Plain.exe"));
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
+}
+
+// Installed where the user cannot write (the creator's folder and its
+// program template's folder mounted read-only): a project whose preview
+// picture is missing opens, saves, builds with its warning, and the
+// installer builder writes its script and starts the compiler named in the
+// creator's settings; a template is saved. All of it goes to the user's
+// folder for the creator.
+TEST_F(CreatorBuildPageTest, AReadOnlyInstallBuildsAndHandsOver) {
+    WriteTemplate();
+    const std::string record = Path("iscc.args");
+    WriteRecorder(Path("iscc"), record);
+    WriteWholeFile(CreatorDir() + "OVCreatorPro.ini", "[Tools]\r\nInstallerCompiler=" + Path("iscc") + "\r\n");
+    TOVCProject show;
+    show.FileList.Add(Jpeg("a.jpg"), true);
+    show.Setting.PreviewFile = Path("files/gone.jpg");
+    show.UISetting.UIFile = CreatorDir() + "GUI/CoolBlue.oui";
+    show.SaveToFile(Path("Sea.ovc"));
+    const TReadOnlyFolder program(CreatorDir()), saver(GetCreatorDir());
+    if (!program.Made() || !saver.Made()) GTEST_SKIP() << program.Why() << saver.Why();
+
+    Open();
+    OpenAnswers.push_back(QString::fromStdString(Path("Sea.ovc")));
+    Menu("OpenProject");
+    Menu("SaveProject");
+    EXPECT_EQ(ReadRecentFiles(RecentFilesIniPath()), std::vector<std::string>{Path("Sea.ovc")});
+    WhenModal<QDialog>([](QDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("Edit1"), "Mine");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    });
+    Menu("SaveCurrentSettingsasaTemplate1");
+    EXPECT_TRUE(FileExists(UserTemplatesDir() + "Mine.ovt"));
+
+    GoToPage(6);
+    Type("txtFileName", QString::fromStdString(Path("Sea.scr")));
+    const TResult r = Build();
+    ASSERT_TRUE(r.Shown);
+    EXPECT_EQ(r.Text.toStdString(), "File " + Path("Sea.scr") + " succesfully created with 1 warnings.");
+    EXPECT_TRUE(r.Warnings);
+    EXPECT_EQ(ReadWholeFile(SaverWarningsPath()),
+              "Settings-Preview : File '" + Path("files/gone.jpg") + "' not found.\r\n");
+    EXPECT_TRUE(ReadBuiltSaver(Path("Sea.scr"), Temp).HasPayload);
+
+    const TAwaitedDialog builder = WhenModal<TfmBuildInstaller>([](TfmBuildInstaller* b) {
+        QTest::mouseClick(b->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        b->reject();
+    });
+    Click("BitBtn1");
+    ASSERT_TRUE(builder.Shown());
+    const std::string script = CreatorUserDir() + "OVinstaller.txt";
+    EXPECT_EQ(RecordedArguments(record), std::vector<std::string>{script});
+    EXPECT_NE(ReadWholeFile(script).find("Source: \"" + Path("Sea.scr") + "\""), std::string::npos);
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
 }
 
 TEST_F(CreatorBuildPageTest, TheScreensaverFileProposesTheInstaller) {

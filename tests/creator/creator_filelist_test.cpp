@@ -155,6 +155,33 @@ TEST_F(FileListPageTest, OpeningKeepsUnreadablePicturesAndDropsMissingOnes) {
     EXPECT_EQ(saved.FileList.Files, (std::vector<std::string>{a, broken, b}));
 }
 
+// A project that holds an unreadable water project says so once per open:
+// the thumbnails show it as a blank cell at every refresh without a word.
+TEST_F(FileListPageTest, AnUnreadableProjectIsNamedOncePerOpen) {
+    const std::string a = Jpeg("a.jpg"), b = Bmp("b.bmp"), broken = Path("files/broken.ovp");
+    WriteWholeFile(broken, "no project");
+    const std::string file = SavedShow({a, broken, b}, Path("files/none"));
+    OpenOnPage2();
+    Click("btnThumb");
+    for (int open = 1; open <= 2; ++open) {
+        if (open == 2) Messages.Answers.push_back(QMessageBox::No);  // the removal need not be saved
+        const size_t asked = open == 2 ? 1 : 0;
+        OpenAnswers.push_back(QString::fromStdString(file));
+        Menu("OpenProject");
+        ASSERT_EQ(Messages.Messages.size(), asked + 1) << open;
+        EXPECT_TRUE(Messages.Last().contains(QString::fromStdString(broken)));
+        EXPECT_TRUE(ColorNear(Window->FileList()->Thumbnails()->Thumbnail(1).pixelColor(40, 30), Qt::white));
+        Click("btnList");
+        Click("btnThumb");
+        Click("MyButton22");  // the first picture
+        Click("btnList");
+        Click("btnThumb");
+        EXPECT_EQ(Rows(), (std::vector<std::string>{broken, b}));
+        EXPECT_EQ(Messages.Messages.size(), asked + 1) << open;
+        Messages.Messages.clear();
+    }
+}
+
 // With the thumbnails view shown, a project naming a missing picture opens
 // with the grid, the list and the project holding the same entries: the
 // cell clicked is the picture removed, and no other.

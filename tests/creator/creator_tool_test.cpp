@@ -1,9 +1,11 @@
 // The creator's command-line tool as a user runs it: exit codes, messages,
 // and no input that makes it crash.
 #include "ContainerBytes.h"
+#include "ReadOnlyFolder.h"
 #include "SaverBuildFixture.h"
 #include "TestSupport.h"
 #include "uCreatorProject.h"
+#include "uBuildSaver.h"
 
 #include <QColor>
 #include <QImage>
@@ -208,6 +210,7 @@ TEST(CreatorToolBuild, BuildsASlideshowScreensaver) {
     EXPECT_EQ(p.Setting.BuildFileName + p.Setting.BuildIcon + p.Setting.BuildInstall, "");
 
     EXPECT_FALSE(FileExists(f.CreatorDir + "Warnings.txt"));
+    EXPECT_FALSE(FileExists(SaverWarningsPath()));
     struct stat st {};
     ASSERT_EQ(stat(scr.c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
@@ -216,6 +219,27 @@ TEST(CreatorToolBuild, BuildsASlideshowScreensaver) {
     EXPECT_EQ(FilesBelow(f.Dir / "tmp"), std::vector<std::string>{});
     for (const auto& entry : std::filesystem::directory_iterator(f.Dir.Path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Installed where the user cannot write: a build with a warning still
+// builds, ends with status 0, and says the warning; the warnings file goes
+// to the user's folder for the creator.
+TEST(CreatorToolBuild, AReadOnlyCreatorFolderStillBuilds) {
+    TSaverBuildFixture f;
+    f.Project.Setting.PreviewFile = f.Show("gone.jpg");
+    f.Project.SaveToFile(f.Dir / "Sea.ovc");
+    const std::string scr = f.Dir / "Sea.scr";
+    const TReadOnlyFolder readOnly(f.CreatorDir);
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+    ASSERT_NE(access((f.CreatorDir + "Warnings.txt").c_str(), F_OK), 0);
+    ASSERT_EQ(creat((f.CreatorDir + "probe").c_str(), 0600), -1);  // root cannot write there either
+    const TRun run = RunTool(f.Dir, {"build", f.Dir / "Sea.ovc", scr});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string warning = "Settings-Preview : File '" + f.Show("gone.jpg") + "' not found.";
+    EXPECT_EQ(run.Out, warning + "\nFile Sea.scr succesfully created with 1 warnings.\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_TRUE(ReadBuiltSaver(scr, f.Dir).HasPayload);
+    EXPECT_EQ(ReadWholeFile(SaverWarningsPath()), warning + "\r\n");
 }
 
 TEST(CreatorToolBuild, WithoutTheTemplateTheOlderScreensaverStays) {

@@ -3,6 +3,7 @@
 // outside window designer (a stand-in script that records its arguments)
 // for Edit and New, and files the reader rejects.
 #include "UIPageFixture.h"
+#include "uCreatorFiles.h"
 
 using namespace creatortest;
 
@@ -133,7 +134,7 @@ TEST_F(UIPageTest, EditPassesFileProjectAndWindowAndTheFileIsReadAgainWhenTheDes
     const std::vector<std::string> args = DesignerArguments();
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[0], CreatorDir() + "GUI/Shapes.oui");
-    EXPECT_EQ(args[1], CreatorDir() + "~OUI.ovc");
+    EXPECT_EQ(args[1], CreatorUserDir() + "~OUI.ovc");  // the user's: the creator's folder may be read-only
     EXPECT_EQ(args[2], "Square");
     TOVCProject handed;
     ASSERT_TRUE(handed.LoadFromFile(args[1]));

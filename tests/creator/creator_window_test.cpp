@@ -9,6 +9,7 @@
 #include "uCreatorFiles.h"
 #include "uCreatorSetupFiles.h"
 #include "uRecentFiles.h"
+#include "uTemplateFiles.h"
 
 #include <QFont>
 
@@ -266,7 +267,7 @@ TEST_F(CreatorWindowTest, RecentFilesAreNewestFirstOnceEachAndAtMostTen) {
         SaveAnswers.push_back(QString::fromStdString(files.back()));
         Menu("SaveProjectAs");
     }
-    const std::string ini = CreatorDir() + "OVCreator.ini";
+    const std::string ini = RecentFilesIniPath();
     std::vector<std::string> expected(files.rbegin(), files.rbegin() + 10);
     EXPECT_EQ(ReadRecentFiles(ini), expected);
     // Opening a listed file puts it first, once.
@@ -313,7 +314,7 @@ TEST_F(CreatorWindowTest, ADamagedOrForeignFileChangesNothing) {
     SaveAnswers.push_back(QString::fromStdString(good));
     Menu("SaveProject");
     const std::string goodBytes = ReadWholeFile(good);
-    const std::string recent = ReadWholeFile(CreatorDir() + "OVCreator.ini");
+    const std::string recent = ReadWholeFile(RecentFilesIniPath());
 
     // Files that hold no whole creator project.
     WriteWholeFile(Path("text.ovc"), "[FileListHeader]\r\nHeader=1\r\n");
@@ -339,7 +340,7 @@ TEST_F(CreatorWindowTest, ADamagedOrForeignFileChangesNothing) {
         EXPECT_EQ(Window->ProjectFileName(), good) << name;
         EXPECT_EQ(Rows(), std::vector<std::string>{picture}) << name;
         EXPECT_EQ(Window->Project().Setting.ProductName, "Kept") << name;
-        EXPECT_EQ(ReadWholeFile(CreatorDir() + "OVCreator.ini"), recent) << name;
+        EXPECT_EQ(ReadWholeFile(RecentFilesIniPath()), recent) << name;
         EXPECT_EQ(FileExists(path) ? ReadWholeFile(path) : std::string("<none>"), before) << name;
     }
     GoToPage(1);
@@ -358,7 +359,7 @@ TEST_F(CreatorWindowTest, AProjectThatCannotBeWrittenKeepsItsNameAndSaysSo) {
     EXPECT_EQ(Messages.LastKind(), TDlgKind::Error);
     EXPECT_EQ(Window->ProjectFileName(), first);
     EXPECT_EQ(Window->windowTitle().toStdString(), Caption("first.ovc"));
-    EXPECT_EQ(ReadRecentFiles(CreatorDir() + "OVCreator.ini"), std::vector<std::string>{first});
+    EXPECT_EQ(ReadRecentFiles(RecentFilesIniPath()), std::vector<std::string>{first});
 }
 
 // The installer options kept for a project without a file move beside it
@@ -438,7 +439,7 @@ TEST_F(CreatorWindowTest, SavingTheSettingsAsATemplate) {
     });
     Menu("SaveCurrentSettingsasaTemplate1");
     TOVCProject mine;
-    ASSERT_TRUE(mine.LoadFromFile(CreatorDir() + "Templates/Mine.ovt"));
+    ASSERT_TRUE(mine.LoadFromFile(UserTemplatesDir() + "Mine.ovt"));  // the user's, not beside the creator
     EXPECT_EQ(mine.Setting.ProductName, "From template");
     EXPECT_EQ(SubmenuItems("NewProjectFromTemplate"), QStringList{"Mine"});
 }

@@ -255,6 +255,16 @@ TEST_F(THostTest, SetAsWallpaperAsksAndWritesTheCurrentPicture) {
         Click(w, "lblWall");
     });
     EXPECT_NE(Messages.Last().indexOf("could not be read"), -1) << Messages.Last().toStdString();
+
+    // A program that names a folder of the user's writes it there.
+    DesignedWindowHost().WallpaperFolder = Dir / "user/";
+    Messages.Answers = {QMessageBox::Yes};
+    Show("Main", [&](TfmOVCOnfigWindow& w) {
+        Click(w, "lblNext");
+        Click(w, "lblNext");
+        Click(w, "lblWall");
+    });
+    EXPECT_TRUE(std::filesystem::exists(Dir / "user/Sea.scr.bmp")) << Messages.Last().toStdString();
 }
 
 TEST_F(THostTest, FavouritesAndTheCurrentPictureGoToTheUserFile) {

@@ -3,6 +3,8 @@
 // the outside compiler and test-run programs, played by small scripts that
 // record their arguments.
 #include "InstallerBuilderFixture.h"
+#include "ProgramRecorder.h"
+#include "uCreatorFiles.h"
 
 #include "ContainerBytes.h"
 #include "FileUtil.h"
@@ -35,29 +37,6 @@ using namespace creatortest;
 
 namespace {
 
-// A stand-in for an outside program: a shell script that writes each of its
-// arguments on a line of its own to recordFile.
-void WriteRecorder(const std::string& scriptPath, const std::string& recordFile) {
-    WriteWholeFile(scriptPath, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + recordFile + ".part'\nmv '" + recordFile +
-                                   ".part' '" + recordFile + "'\n");
-    fs::permissions(scriptPath, fs::perms::owner_all);
-}
-
-// The lines a recorder wrote, once it has run (empty when it never did).
-std::vector<std::string> RecordedArguments(const std::string& recordFile) {
-    if (!QTest::qWaitFor([&] { return FileExists(recordFile); }, 10000)) return {};
-    std::vector<std::string> lines;
-    std::string text = ReadWholeFile(recordFile), line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    return lines;
-}
 
 
 TEST_F(InstallerBuilderTest, FreshWindow) {
@@ -358,16 +337,16 @@ TEST_F(InstallerBuilderTest, BuildStartsTheCompilerWithTheScriptPath) {
     QTest::keyClicks(W<QTextEdit>("EdtEULA"), "Licence");
 
     Click("Button1");
-    // In the creator's folder: the compiler may still read it after the
-    // creator has ended.
+    // In the user's folder for the creator: the compiler may still read it
+    // after the creator has ended.
     const std::string script = Dialog->ScriptPath();
-    EXPECT_EQ(script, Temp / "OVinstaller.txt");
+    EXPECT_EQ(script, CreatorUserDir() + "OVinstaller.txt");
     EXPECT_EQ(RecordedArguments(record), (std::vector<std::string>{"/Q", script}));
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
     EXPECT_TRUE(W<QAbstractButton>("Button2")->isEnabled());
 
     // The script is the one the options give, naming the licence written beside it.
-    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", Temp / "OVCEULA.rtf", ""};
+    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", CreatorUserDir() + "OVCEULA.rtf", ""};
     EXPECT_EQ(ReadWholeFile(script), BuildInstallerScript(Dialog->Options(), files));
     TRichDocument licence = ReadRtf(ReadWholeFile(files.LicenseFile));
     EXPECT_EQ(licence.Paragraphs.at(0).Runs.at(0).Text, "Licence");
@@ -425,6 +404,40 @@ TEST_F(InstallerBuilderTest, TestRunStartsTheSetupThroughItsSetting) {
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_TRUE(Messages.Last().contains("does not exist"));
     EXPECT_FALSE(fs::exists(record));
+}
+
+// Options that are refused cost nothing: the older setup program stays and
+// no compiler starts; a build that can go ahead deletes it first.
+TEST_F(InstallerBuilderTest, RefusedOptionsKeepTheOlderSetupProgram) {
+    const std::string setup = Temp / "setup/Sea.exe", record = Temp / "compiler-args.txt";
+    fs::create_directories(Temp.Path() / "setup");
+    WriteRecorder(Temp / "iscc", record);
+    WriteTools("InstallerCompiler=" + (Temp / "iscc") + "\r\n");
+    Type("edtSaverFile", "/out/Sea.scr");
+    Type("edtSetupFile", QString::fromStdString(setup));
+    struct TCase {
+        const char* Field;
+        const char* Value;
+    };
+    for (const TCase c : {TCase{"EdtProgramGroup", "Games/Sea"}, TCase{"EdtProgramGroup", ".."},
+                          TCase{"edtRunSaver", "..\\Run Sea"}, TCase{"edtUninstall", "a/b"}}) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Value);
+        WriteWholeFile(setup, "MZ older");
+        Messages.Messages.clear();
+        const QString kept = W<QLineEdit>(c.Field)->text();
+        Type(c.Field, QString::fromUtf8(c.Value));
+        Click("Button1");
+        ASSERT_EQ(Messages.Messages.size(), 1u);
+        EXPECT_TRUE(Messages.Last().startsWith("The installer script could not be written."));
+        EXPECT_EQ(ReadWholeFile(setup), "MZ older");
+        EXPECT_FALSE(fs::exists(record));
+        Type(c.Field, kept);
+    }
+    Messages.Messages.clear();
+    Click("Button1");
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
+    EXPECT_FALSE(fs::exists(setup));
+    EXPECT_EQ(RecordedArguments(record), std::vector<std::string>{Dialog->ScriptPath()});
 }
 
 // The build page's way in: presets, then the options file, shown, saved.

@@ -214,9 +214,40 @@ TEST_F(TemplateDialogTest, AFailedRenameOrDeleteIsSaid) {
     EXPECT_EQ(Listed(), QStringList{"Beach"});
 }
 
+// The creator installed where its own folder is not the user's: the
+// templates that came with it are listed beside the user's, a user's
+// template stands in for one of the same name, new ones and replacements
+// go to the user's folder, and a rename keeps a template in its folder.
+TEST_F(TemplateDialogTest, TheCreatorsTemplatesAreDefaultsBesideTheUsers) {
+    const std::string program = Temp / "program/";
+    fs::create_directories(program + "Templates");
+    WriteWholeFile(program + "Templates/Beach.ovt", "shipped beach");
+    WriteWholeFile(program + "Templates/Lake.ovt", "shipped lake");
+    AddTemplate("beach.ovt", "my beach");
+    Dialog = std::make_unique<TfmTemplate>(TTemplateMode::Save, nullptr, program);
+    Dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+    EXPECT_EQ(Listed(), (QStringList{"beach", "Lake"}));
+    TypeName("LAKE");
+    Messages.Answers = {QMessageBox::Yes};
+    Click("btnSave");
+    ASSERT_EQ(Messages.Messages.size(), 1u);  // the overwrite question
+    EXPECT_EQ(Dialog->TemplateFile(), TemplatesPath("LAKE.ovt"));
+
+    Dialog = std::make_unique<TfmTemplate>(TTemplateMode::Manage, nullptr, program);
+    Dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+    Rename("beach", "Sand");
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"Sand.ovt", "my beach"}}));
+    EXPECT_EQ(Listed(), (QStringList{"Beach", "Lake", "Sand"}));  // the creator's own shows again
+    Rename("Lake", "River");
+    EXPECT_TRUE(fs::exists(program + "Templates/River.ovt"));
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"Sand.ovt", "my beach"}}));
+}
+
 TEST(TemplateEntries, AskTemplateFileAndManageTemplates) {
     EnsureApplication();
-    TTempDir temp;
+    TTempDir temp(true);
     const std::string dir = temp.Path().string() + "/";
     WhenModal<TfmTemplate>([](TfmTemplate* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>("Edit1");
@@ -225,7 +256,7 @@ TEST(TemplateEntries, AskTemplateFileAndManageTemplates) {
     });
     std::string file;
     ASSERT_TRUE(AskTemplateFile(nullptr, file, dir));
-    EXPECT_EQ(file, dir + "Templates/Winter Lake.ovt");
+    EXPECT_EQ(file, UserTemplatesDir() + "Winter Lake.ovt");
 
     WhenModal<TfmTemplate>([](TfmTemplate* dialog) {
         EXPECT_EQ(dialog->Mode(), TTemplateMode::Manage);

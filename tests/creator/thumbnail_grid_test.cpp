@@ -119,9 +119,11 @@ TEST_F(TGridTest, EachItemKeepsItsOwnCellWhateverBecameOfTheOthers) {
         EXPECT_TRUE(ColorNear(Pixel(PictureCentre(i)), shown[size_t(i)])) << i;
         EXPECT_TRUE(Grid.GetItemEnabled(i));
     }
-    // The damaged project is reported by the project reader; nothing is raised.
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find("broken.ovp"), std::string::npos);
+    // Nothing is raised or shown: the grid reads its list again at every
+    // change, and a message each time would pile up.
+    EXPECT_TRUE(Messages.empty());
+    Grid.Reload();
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(TGridTest, ReloadReadsTheListAgain) {
@@ -182,14 +184,47 @@ TEST_F(TGridTest, TitlesShowUnderThePictures) {
     EXPECT_TRUE(highlight);
 }
 
+// The cell highlighted is always the item reported: an empty cell behind
+// the last item selects the last item's cell.
 TEST_F(TGridTest, ClickingACellSelectsItsItemAndEmptyCellsTheLast) {
     Show(350, 400, Missing(7));
     QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, QPoint(150, 100));  // column 1, row 1
     QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, QPoint(250, 200));  // empty cell after the last
     EXPECT_EQ(Selected, (std::vector<int>{4, 6}));
     EXPECT_EQ(Grid.ItemIndex(), 6);
-    EXPECT_EQ(Grid.Col(), 2);
+    EXPECT_EQ(Grid.Col(), 0);
     EXPECT_EQ(Grid.Row(), 2);
+    // Drawn so: the frame of item 6's cell is the selected one's (two
+    // pixels in the highlight colour), that of item 4's the plain one.
+    const QColor highlight = ToQColor(BlendColor(clHighlight, Grid.Color(), 100));
+    const QImage drawn = Drawn(*Grid.viewport());
+    EXPECT_TRUE(ColorNear(drawn.pixelColor(Grid.CellRect(0, 2).topLeft() + QPoint(11, 11)), highlight));
+    EXPECT_FALSE(ColorNear(drawn.pixelColor(Grid.CellRect(1, 1).topLeft() + QPoint(11, 11)), highlight));
+}
+
+// A handler that selects another item has the last word, and a new layout
+// keeps the current item.
+TEST_F(TGridTest, TheCurrentItemSurvivesHandlersAndNewLayouts) {
+    Show(350, 400, Missing(7));
+    Grid.OnSelectItem = [this](QObject*, int i) {
+        if (i == 4) Grid.SetItemIndex(2);
+    };
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, QPoint(150, 100));  // item 4
+    EXPECT_EQ(Grid.ItemIndex(), 2);
+    EXPECT_EQ(Grid.Col(), 2);
+    Grid.OnSelectItem = nullptr;
+    Grid.SetItemIndex(5);
+    Grid.resize(520, 400);  // five columns
+    QTest::qWait(0);
+    EXPECT_EQ(Grid.ItemIndex(), 5);
+    EXPECT_EQ(Grid.Col(), 0);
+    EXPECT_EQ(Grid.Row(), 1);
+    // A list that shrank below it: its last item.
+    Items.resize(3);
+    Grid.Reload();
+    EXPECT_EQ(Grid.ItemIndex(), 2);
+    EXPECT_EQ(Grid.Col(), 2);
+    EXPECT_EQ(Grid.Row(), 0);
 }
 
 TEST_F(TGridTest, WithoutItemsSelectionReportsZero) {
@@ -207,10 +242,11 @@ TEST_F(TGridTest, ArrowKeysMoveTheSelectionWithinTheGrid) {
     QTest::keyClick(&Grid, Qt::Key_Up);  // already at the top: nothing
     QTest::keyClick(&Grid, Qt::Key_Right);
     QTest::keyClick(&Grid, Qt::Key_Down);
-    QTest::keyClick(&Grid, Qt::Key_Down);  // row 2, column 1: behind the last item
-    QTest::keyClick(&Grid, Qt::Key_Home);
+    QTest::keyClick(&Grid, Qt::Key_Down);  // row 2, column 1: behind the last item, so the last
+    QTest::keyClick(&Grid, Qt::Key_Home);  // column 0 of row 2: already there
+    QTest::keyClick(&Grid, Qt::Key_Up);
     QTest::keyClick(&Grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(Selected, (std::vector<int>{1, 4, 6, 6, 6}));
+    EXPECT_EQ(Selected, (std::vector<int>{1, 4, 6, 3, 6}));
     // The selection is scrolled into view.
     EXPECT_EQ(Grid.TopRow(), 1);
 }

@@ -112,8 +112,9 @@ done
 kill -TERM "$pid"
 ended "$pid" || { kill -KILL "$pid"; fail "the creator did not end on request"; }
 pid=
-[ ! -e "$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/Warnings.txt" ] ||
-    fail "the build warned: $(cat "$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro/Warnings.txt")"
+# Warnings would be in the user's folder for the creator.
+[ ! -e "$XDG_DATA_HOME/Velmora/OVCreatorPro/Warnings.txt" ] ||
+    fail "the build warned: $(cat "$XDG_DATA_HOME/Velmora/OVCreatorPro/Warnings.txt")"
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$WORK/out/Sea.scr" <<'PY' || fail "Sea.scr does not carry the three files"
 import sys
 from saver_records import records

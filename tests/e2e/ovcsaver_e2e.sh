@@ -8,8 +8,8 @@
 # a hand-made "Sea.ovc" (a.jpg, b.OVP whose sound is the common rain.wav,
 # c.bmp, x.mp3, a preview picture) is built into "Sea.scr". Then:
 #  - the build: four records, bare stored names, no "Warnings.txt";
-#  - "Sea.scr /S": the pictures in turn, the water moves, a key closes it,
-#    nothing is left in the temporary folder;
+#  - "Sea.scr /S": a window named " ", the pictures in turn, the water
+#    moves, a key closes it, nothing is left in the temporary folder;
 #  - two copies at once keep their own files;
 #  - "Sea.scr /C" shows a window captioned "Sea - Settings" exactly; closing
 #    it writes "Sea.ini", which a later "/S" follows; started as "Sea.exe"
@@ -33,7 +33,7 @@ if [ "${1:-}" != "--inside" ]; then
     cp "$1" "$WORK/pf/Velmora/OVCreatorPro/OVCreatorPro.dat"
     cp "$4" "$WORK/pf/Velmora/OVCreatorPro/GUI/CoolBlue.oui"
     "$3" "$WORK" "$WORK/pf/Velmora/Common"
-    on_virtual_display 800x600 ORVANE_PROGRAM_FILES="$WORK/pf" "$0" --inside "$WORK" "$2"
+    on_virtual_display 800x600 ORVANE_PROGRAM_FILES="$WORK/pf" XDG_DATA_HOME="$WORK/xdg" "$0" --inside "$WORK" "$2"
     exit $?
 fi
 
@@ -69,7 +69,9 @@ screenshots() {
 out=$("$TOOL" build "$WORK/Sea.ovc" "$SCR") || fail "the build failed: $out"
 echo "build: $out"
 [ "$out" = "File Sea.scr succesfully created with 0 warnings." ] || fail "the build reported \"$out\""
-[ ! -e "$CREATOR/Warnings.txt" ] || fail "Warnings.txt was written: $(cat "$CREATOR/Warnings.txt")"
+for warnings in "$CREATOR/Warnings.txt" "$XDG_DATA_HOME/Velmora/OVCreatorPro/Warnings.txt"; do
+    [ ! -e "$warnings" ] || fail "Warnings.txt was written: $(cat "$warnings")"
+done
 [ -x "$SCR" ] || fail "Sea.scr cannot be run"
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$SCR" "$WORK" <<'PY' || fail "the records of Sea.scr are not as built"
 import sys
@@ -96,6 +98,9 @@ echo "build: four records, bare names, no warnings"
 pid=$!
 wid=$(window_of_pid "$pid") || fail "the slideshow window did not appear"
 [ -n "$(ls -A "$PRIVATE_TMP")" ] || fail "nothing was unpacked"
+# Named by the program's title, a blank, not after its file.
+caption=$(caption_of "$wid")
+[ "$caption" = " " ] || fail "the slideshow window is named \"$caption\", not \" \""
 # Two still pictures and a moving one (the pictures change every 3 s).
 in_turn='
 import sys

@@ -79,6 +79,7 @@ TTempDir::TTempDir(bool redirectSystemFolders) {
             {"ORVANE_PROGRAM_FILES", (FPath / "programfiles").string()},
             {"TMPDIR", (FPath / "tmp").string()},
             {"XDG_RUNTIME_DIR", (FPath / "run").string()},
+            {"XDG_DATA_HOME", (FPath / "userdata").string()},
         };
         for (const auto& [name, value] : vars) {
             const char* old = std::getenv(name);

@@ -1,6 +1,7 @@
 // Helpers shared by the tests.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,7 +9,8 @@
 
 // A fresh temporary folder, removed with everything in it when the object
 // goes. It also points the system's folders (ORVANE_WINDOWS_DIR,
-// ORVANE_PROGRAM_FILES, TMPDIR) into itself while it lives, when asked.
+// ORVANE_PROGRAM_FILES, TMPDIR, XDG_RUNTIME_DIR, XDG_DATA_HOME) into itself
+// while it lives, when asked.
 class TTempDir {
 public:
     explicit TTempDir(bool redirectSystemFolders = false);
@@ -23,6 +25,34 @@ private:
     std::filesystem::path FPath;
     bool FRedirected = false;
     std::vector<std::pair<std::string, std::string>> FSavedEnv;
+};
+
+// Sets or clears environment variables for one test and puts them back.
+class TEnvGuard {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        FSaved.push_back({name, old ? old : "", old != nullptr});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvGuard() {
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+            if (it->had)
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<Saved> FSaved;
 };
 
 std::string ReadWholeFile(const std::string& path);
