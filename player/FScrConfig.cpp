@@ -10,6 +10,7 @@
 #include "FGalStudioDownload.h"
 #include "FNewProject.h"
 #include "FileUtil.h"
+#include "LinkLabel.h"
 #include "Folders.h"
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
@@ -36,15 +37,6 @@
 #include <QUrl>
 
 #include <exception>
-
-namespace {
-
-QString LinkText(const std::string& address) {
-    const QString text = QString::fromStdString(address).toHtmlEscaped();
-    return QStringLiteral("<a href=\"link\" style=\"color:#0000ff; text-decoration:underline;\">%1</a>").arg(text);
-}
-
-}  // namespace
 
 int RunSettingsWindow() {
     TfmScrConfig window;
@@ -126,14 +118,10 @@ void TfmScrConfig::FormCreate() {
     }
 
     const TWebLinks links = ReadWebLinks();
-    ui->lblGallery->setText(LinkText(links.GalleryPage));
-    ui->lblWebsite->setText(LinkText(links.HomePage));
-    for (QLabel* label : {ui->lblGallery, ui->lblWebsite}) {
-        label->setCursor(Qt::PointingHandCursor);
-        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    }
-    connect(ui->lblGallery, &QLabel::linkActivated, this, [this] { GalleryLinkClick(); });
-    connect(ui->lblWebsite, &QLabel::linkActivated, this, [this] { WebsiteLinkClick(); });
+    ui->lblGallery->setText(QString::fromStdString(links.GalleryPage));
+    ui->lblWebsite->setText(QString::fromStdString(links.HomePage));
+    connect(ui->lblGallery, &TLinkLabel::clicked, this, [this] { GalleryLinkClick(); });
+    connect(ui->lblWebsite, &TLinkLabel::clicked, this, [this] { WebsiteLinkClick(); });
 
     ui->imgPreview->SetFrame(&FPreviewFrame);
     ui->imgPreview->setToolTip(QStringLiteral("Preview"));

@@ -7,7 +7,7 @@
 #include "uAnimEngine.h"
 #include "uExportDialogKit.h"
 #include "uExportSize.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 #include "uOVProject.h"
 #include "ui_FCreateGIF.h"
 

@@ -10,7 +10,7 @@
 #include "FileUtil.h"
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 #include "uRecentFiles.h"
 #include "uWavePresetMenu.h"
 #include "uWaveSettingManager.h"

@@ -5,7 +5,7 @@
 #include "BitmapImage.h"
 #include "WebLinks.h"
 #include "uWelcomePanel.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 
 #include <QAction>
 #include <QActionGroup>

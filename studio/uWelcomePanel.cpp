@@ -3,7 +3,7 @@
 #include "BitmapImage.h"
 #include "FileUtil.h"
 #include "PlayerArt.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 
 #include <QLabel>
 #include <QPainter>

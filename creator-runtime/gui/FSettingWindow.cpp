@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "TUpDown.h"
+#include "LinkLabel.h"
 #include "ui_FSettingWindow.h"
 #include "uCommonUtil.h"
 
@@ -37,7 +38,7 @@ TfmSettingWindow::TfmSettingWindow(QWidget* owner) : QDialog(owner), ui(std::mak
     UpDown1->SetRange(kMinDuration, kMaxDuration);
     UpDown1->SetAssociate(txtDuration);
     UpDown1->SetPosition(kMinDuration);
-    connect(Label3, &QLabel::linkActivated, this, [this] { Label3Click(); });
+    connect(Label3, &TLinkLabel::clicked, this, [this] { Label3Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class TLinkLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -44,7 +45,7 @@ public:
     QComboBox* cbImageSize;
     QComboBox* cbShowImageMode;
     QSlider* tbSpeed;
-    QLabel* Label3;
+    TLinkLabel* Label3;
     QLineEdit* txtDuration;
     TUpDown* UpDown1;
     QCheckBox* cbMusic;

@@ -1,6 +1,7 @@
 #include "FAbout.h"
 
 #include "DialogLook.h"
+#include "LinkLabel.h"
 #include "OrvaneApplication.h"
 #include "PlayerArt.h"
 #include "WebLinks.h"
@@ -8,15 +9,6 @@
 
 #include <QApplication>
 #include <QPixmap>
-
-namespace {
-
-QString LinkText(const QString& text) {
-    return QStringLiteral("<a href=\"link\" style=\"color:#0000ff; text-decoration:underline;\">%1</a>")
-        .arg(text.toHtmlEscaped());
-}
-
-}  // namespace
 
 TfmAbout::TfmAbout(QWidget* parent)
     : TfmAbout({QStringLiteral("Orvane Screensaver"), QStringLiteral("Living pictures for your desktop"),
@@ -34,12 +26,10 @@ TfmAbout::TfmAbout(const TAboutProduct& product, QWidget* parent)
     ui->imgPreview->setPixmap(QPixmap::fromImage(LakePictureImage(152, 112)));
 
     const TWebLinks links = ReadWebLinks();
-    ui->Label9->setText(LinkText(QString::fromStdString(links.HomePage)));
-    ui->Label17->setText(LinkText(QStringLiteral("Technical support form")));
-    ui->Label9->setCursor(Qt::PointingHandCursor);
-    ui->Label17->setCursor(Qt::PointingHandCursor);
-    connect(ui->Label9, &QLabel::linkActivated, this, [this] { Label9Click(); });
-    connect(ui->Label17, &QLabel::linkActivated, this, [this] { Label17Click(); });
+    ui->Label9->setText(QString::fromStdString(links.HomePage));
+    ui->Label17->setText(QStringLiteral("Technical support form"));
+    connect(ui->Label9, &TLinkLabel::clicked, this, [this] { Label9Click(); });
+    connect(ui->Label17, &TLinkLabel::clicked, this, [this] { Label17Click(); });
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -3,8 +3,10 @@
 // is no number.
 #include "CreatorGuiTestKit.h"
 #include "FSettingWindow.h"
+#include "LinkLabel.h"
 #include "TUpDown.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +70,13 @@ TEST_F(TSettingWindowTest, ResetSetsTheNormalSpeed) {
     EXPECT_EQ(Dialog.tbSpeed->value(), 20);
     QTest::mouseClick(Dialog.Label3, Qt::LeftButton, {}, QPoint(8, Dialog.Label3->height() / 2));
     EXPECT_EQ(Dialog.tbSpeed->value(), 10);
+    // A link to assistive technology too, whose press resets the speed.
+    QTest::keyClick(Dialog.tbSpeed, Qt::Key_End);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Dialog.Label3);
+    EXPECT_EQ(a->role(), QAccessible::Link);
+    EXPECT_EQ(a->text(QAccessible::Name), "Reset");
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(Dialog.tbSpeed->value(), 10);
 }
 
 TEST_F(TSettingWindowTest, TheDurationStepsWithinItsRange) {

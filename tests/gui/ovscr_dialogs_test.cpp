@@ -5,10 +5,15 @@
 #include "TestSupport.h"
 #include "WebLinks.h"
 #include "GuiTestKit.h"
+#include "LinkLabel.h"
+#include "UrlCatcher.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -76,6 +81,36 @@ TEST(OVScrAbout, HeadingsStandOverTheirLinks) {
     EXPECT_EQ(rects[2].left(), rects[4].left());
 }
 
+// The two web pages are links as a user and assistive technology meet them:
+// a click, Return on the focused link and a screen reader's press each open
+// the page.
+TEST(OVScrAbout, WebPagesAreLinksThatOpen) {
+    EnsureApplication();
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "Open");
+    TfmAbout about;
+    about.show();
+    const TWebLinks links = ReadWebLinks();
+    const std::pair<const char*, std::string> pages[] = {{"Label9", links.HomePage}, {"Label17", links.SupportPage}};
+    for (const auto& [name, page] : pages) {
+        auto* link = about.findChild<TLinkLabel*>(name);
+        ASSERT_NE(link, nullptr) << name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Link) << name;
+        EXPECT_EQ(a->text(QAccessible::Name), link->text()) << name;
+
+        catcher.Opened.clear();
+        QTest::mouseClick(link, Qt::LeftButton);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(catcher.Opened.size(), 3);
+        for (const QUrl& url : catcher.Opened) EXPECT_EQ(url.toString().toStdString(), page) << name;
+    }
+    QDesktopServices::unsetUrlHandler("https");
+}
+
 TEST(OVScrAbout, DownloadPrompt) {
     EnsureApplication();
     TfmGalStudioDownload prompt;
@@ -101,3 +136,5 @@ TEST(OVScrAbout, WebAddressesAreSettings) {
     EXPECT_EQ(links.SupportPage, defaults.SupportPage);
     EXPECT_EQ(links.StudioDownloadPage, "https://get.test/studio");
 }
+
+#include "moc_UrlCatcher.cpp"

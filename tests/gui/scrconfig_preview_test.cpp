@@ -6,6 +6,7 @@
 #include "FileUtil.h"
 #include "WebLinks.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 
 using namespace scrconfigtest;
@@ -183,8 +184,11 @@ TEST_F(ScrConfigTest, HelpAndLinksOpenThroughTheDesktop) {
     ASSERT_EQ(Window->Documents.size(), 1u);
     EXPECT_EQ(Window->Documents[0].toStdString(), GetPlayerDir() + "help/index.html");
 
-    emit W<QLabel>("lblGallery")->linkActivated("link");
-    emit W<QLabel>("lblWebsite")->linkActivated("link");
+    for (const char* name : {"lblGallery", "lblWebsite"}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(W<QLabel>(name));
+        EXPECT_EQ(a->role(), QAccessible::Link) << name;
+        QTest::mouseClick(W<QLabel>(name), Qt::LeftButton);
+    }
     const TWebLinks links = ReadWebLinks();
     EXPECT_EQ(Window->Links, (std::vector<std::string>{links.GalleryPage, links.HomePage}));
     EXPECT_EQ(W<QLabel>("lblProduct")->text(), "Orvane Screensaver");

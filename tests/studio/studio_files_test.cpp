@@ -5,7 +5,7 @@
 
 #include "FNewProject.h"
 #include "uWelcomePanel.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 
 #include <QPushButton>
 #include <QWindow>

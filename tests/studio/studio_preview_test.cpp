@@ -14,7 +14,7 @@
 #include "Tick.h"
 #include "uAnimEngine.h"
 #include "uWelcomePanel.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 
 #include <QImage>
 #include <QLabel>

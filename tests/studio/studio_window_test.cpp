@@ -7,7 +7,7 @@
 #include "FAbout.h"
 #include "FNewProject.h"
 #include "FScrSvr.h"
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 #include "uWelcomePanel.h"
 
 #include <QAccessible>

@@ -1,5 +1,6 @@
 // A text that acts as a link: blue, underlined, the hand pointer over it,
-// and a click signal. The welcome panel's commands and recent projects.
+// and a click signal. The studio's welcome panel, the about box's web pages,
+// the settings windows' web pages and speed reset.
 // The keyboard reaches it too (Tab), and Space or Return clicks it, so a
 // person who cannot use the mouse reaches every one of those commands.
 // Assistive technology finds it as a link named by its text, whose "press"

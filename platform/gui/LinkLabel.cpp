@@ -1,4 +1,4 @@
-#include "uLinkLabel.h"
+#include "LinkLabel.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
