@@ -173,22 +173,30 @@ TEST(Files, ExistDeleteReadWrite) {
     EXPECT_EQ(ReadWholeFile(f), "through");
 }
 
-TEST(Files, UniqueTempFilesAreNewPrivateFiles) {
+TEST(Files, PrivateTempFilesAreNewFilesOfTheProcess) {
     TTempDir dir(true);
     std::set<std::string> names;
-    for (int i = 0; i < 20; ++i) {
-        const std::string p = CreateUniqueTempFile("ov", ".wav");
-        EXPECT_EQ(ExtractFilePath(p), GetTempDir());
-        EXPECT_EQ(ExtractFileExt(p), ".wav");
-        EXPECT_EQ(ExtractFileName(p).substr(0, 2), "ov");
-        EXPECT_TRUE(FileExists(p));
-        struct stat st {};
-        stat(p.c_str(), &st);
-        EXPECT_EQ(st.st_size, 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        names.insert(p);
+    {
+        std::vector<TTempFile> files;
+        for (int i = 0; i < 20; ++i) {
+            files.push_back(CreatePrivateTempFile("ov", ".wav"));
+            const std::string p = files.back().Path();
+            EXPECT_EQ(ExtractFilePath(p), GetTempDir());
+            const auto parts = ParseTaggedName(ExtractFileName(p));
+            ASSERT_TRUE(parts) << p;
+            EXPECT_EQ(parts->Base, "ov");
+            EXPECT_EQ(parts->Extension, ".wav");
+            EXPECT_TRUE(parts->Tag == OwnProcessTag()) << p;
+            EXPECT_TRUE(FileExists(p));
+            struct stat st {};
+            stat(p.c_str(), &st);
+            EXPECT_EQ(st.st_size, 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            names.insert(p);
+        }
     }
     EXPECT_EQ(names.size(), 20u);
+    for (const std::string& p : names) EXPECT_FALSE(fs::exists(p)) << "gone with its object: " << p;
 }
 
 TEST(Files, ExecutableBitAndNamesBesideTheProgram) {

@@ -98,11 +98,11 @@ TEST(SaverKit, PayloadRecordsGoToUniqueFilesOrToAFolderOfTheProcessAndAllGo) {
 
     std::string folder;
     {
-        TSaverTempFolder own("OVCSaver");
+        TTempFolder own(GetTempDir(), "OVCSaver");
         folder = own.Path();
-        EXPECT_EQ(folder.rfind(GetTempDir() + "OVCSaver-", 0), 0u) << folder;
+        EXPECT_EQ(folder.rfind(GetTempDir() + "OVCSaver.~", 0), 0u) << folder;
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-        TSaverTempFolder other("OVCSaver");
+        TTempFolder other(GetTempDir(), "OVCSaver");
         EXPECT_NE(other.Path(), folder);  // two of the same program never share one
 
         TPayloadFiles payload(own.Path());
