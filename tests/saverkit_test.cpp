@@ -146,22 +146,34 @@ TEST(SaverKit, WorkDefersWhatWouldFreeItUntilTheOutermostWorkEnds) {
     EXPECT_EQ(done.size(), 3u);
 }
 
-TEST(SaverKit, ATerminationSignalMakesThePipeReadable) {
+TEST(SaverKit, ATerminationSignalMakesThePipeReadableWithItsNumber) {
+    // What the process did with the signals before the pipe.
+    static std::atomic<int> before{0};
+    struct sigaction own {};
+    own.sa_handler = [](int s) { before = s; };
+    sigemptyset(&own.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &own, nullptr);
     {
         TTerminationPipe pipe;
         ASSERT_GE(pipe.ReadFd(), 0);
         TTerminationPipe second;  // one pipe has the signals
         EXPECT_EQ(second.ReadFd(), -1);
-        EXPECT_FALSE(pipe.Drain());
-        std::raise(SIGTERM);
-        EXPECT_TRUE(WaitReadable(pipe.ReadFd(), 1000));
-        EXPECT_TRUE(pipe.Drain());
-        EXPECT_FALSE(pipe.Drain());
+        EXPECT_EQ(pipe.Drain(), 0);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+            std::raise(s);
+            EXPECT_TRUE(WaitReadable(pipe.ReadFd(), 1000)) << s;
+            EXPECT_EQ(pipe.Drain(), s);
+            EXPECT_EQ(pipe.Drain(), 0);
+        }
+        EXPECT_EQ(before, 0) << "the pipe had the signals";
     }
-    // Gone: the signals have their usual meaning again.
-    struct sigaction current {};
-    sigaction(SIGTERM, nullptr, &current);
-    EXPECT_EQ(current.sa_handler, SIG_DFL);
+    // Gone: the signals do again what they did before.
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        sigaction(s, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, own.sa_handler) << s;
+        std::signal(s, SIG_DFL);
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -10,8 +11,8 @@ namespace {
 int gSignalPipe[2] = {-1, -1};
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-void OnSignal(int) {
-    const char byte = 1;
+void OnSignal(int signal) {
+    const char byte = char(signal);
     const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
     (void)written;  // a full pipe already holds a pending request
 }
@@ -29,12 +30,14 @@ TTerminationPipe::TTerminationPipe() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int s : kSignals) sigaction(s, &sa, nullptr);
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &sa, &FPrevious[i]);
 }
 
 TTerminationPipe::~TTerminationPipe() {
     if (!FOwner) return;
-    for (int s : kSignals) std::signal(s, SIG_DFL);
+    // The signals go back to what they did before (the process's own
+    // handling: its temporary files removed, then the default action).
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &FPrevious[i], nullptr);
     ::close(gSignalPipe[0]);
     ::close(gSignalPipe[1]);
     gSignalPipe[0] = gSignalPipe[1] = -1;
@@ -42,11 +45,11 @@ TTerminationPipe::~TTerminationPipe() {
 
 int TTerminationPipe::ReadFd() const { return FOwner ? gSignalPipe[0] : -1; }
 
-bool TTerminationPipe::Drain() {
-    if (!FOwner) return false;
-    bool any = false;
+int TTerminationPipe::Drain() {
+    if (!FOwner) return 0;
+    int signal = 0;
     char buf[64];
     ssize_t n;
-    while ((n = ::read(gSignalPipe[0], buf, sizeof buf)) > 0) any = true;
-    return any;
+    while ((n = ::read(gSignalPipe[0], buf, sizeof buf)) > 0) signal = static_cast<unsigned char>(buf[n - 1]);
+    return signal;
 }
