@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -136,19 +137,27 @@ std::string WithSlash(std::string folder) {
 // What a termination signal removes. A signal handler reads the slots
 // while the program's threads may change them, so each slot has a state
 // and a generation: a path is used only when both were the same before
-// and after it was copied.
+// and after it was copied. A child made by fork inherits the slots: each
+// names the process that made it, and only that one removes it.
 constexpr int kSlotCount = 64;
 constexpr int kFree = 0, kFilling = 1, kInUse = 2;
 
 struct TSlot {
     std::atomic<int> State{kFree};
     std::atomic<unsigned> Generation{0};
+    pid_t Owner = 0;
     bool Folder = false;
     char Path[PATH_MAX] = {};
 };
 TSlot gSlots[kSlotCount];
 
+void RemoveOwnTempFilesAtExit() { RemoveOwnTempFiles(); }
+
 int Register(const std::string& path, bool folder) {
+    // A program that ends through exit() from deep inside (a library that
+    // gives up) removes what it has left too.
+    static const bool atExit = std::atexit(RemoveOwnTempFilesAtExit) == 0;
+    (void)atExit;
     if (path.size() >= PATH_MAX) return -1;
     for (int i = 0; i < kSlotCount; ++i) {
         int expected = kFree;
@@ -156,6 +165,7 @@ int Register(const std::string& path, bool folder) {
         gSlots[i].Generation.fetch_add(1);
         std::memcpy(gSlots[i].Path, path.c_str(), path.size() + 1);
         gSlots[i].Folder = folder;
+        gSlots[i].Owner = ::getpid();
         gSlots[i].State.store(kInUse, std::memory_order_release);
         return i;
     }
@@ -456,6 +466,7 @@ void RemoveLeftoversOnce(const std::string& folder, const TLeftoverRule& rule) {
 // ---------------------------------------------------------------- signals
 
 void RemoveOwnTempFiles() noexcept {
+    const pid_t self = ::getpid();
     for (TSlot& slot : gSlots) {
         const unsigned generation = slot.Generation.load(std::memory_order_acquire);
         if (slot.State.load(std::memory_order_acquire) != kInUse) continue;
@@ -465,10 +476,12 @@ void RemoveOwnTempFiles() noexcept {
         for (; i + 1 < sizeof path && from[i]; ++i) path[i] = from[i];
         path[i] = '\0';
         const bool folder = slot.Folder;
+        const pid_t owner = slot.Owner;
         std::atomic_thread_fence(std::memory_order_acquire);
         if (slot.State.load(std::memory_order_acquire) != kInUse ||
             slot.Generation.load(std::memory_order_acquire) != generation)
             continue;  // changed while it was read
+        if (owner != self) continue;
         if (folder)
             RemoveFolderAtOnce(path);
         else

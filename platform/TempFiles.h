@@ -14,7 +14,8 @@
 //    TTempFolder);
 //  - on SIGTERM, SIGINT and SIGHUP: everything the process has made and not
 //    yet removed is registered here and removed before the program ends
-//    with the signal's default action (EndProcessOnSignal);
+//    with the signal's default action (EndProcessOnSignal); at exit() too,
+//    for a program that ends from deep inside;
 //  - after a crash or SIGKILL: the next program that writes in the folder
 //    (the private temporary folder: the next that uses it) removes what
 //    processes that no longer run left there (RemoveLeftovers).

@@ -5,6 +5,7 @@
 #include "FileUtil.h"
 #include "SafeFile.h"
 #include "TestSupport.h"
+#include "uProjectExtractor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -105,4 +108,37 @@ TEST(SafeFile, ATargetTheUserMayNotWriteStaysAsItIs) {
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     WriteFileAtomic(dir / "link.ovp", "replaced");
     EXPECT_EQ(ReadWholeFile(path), "replaced");
+}
+
+// A read-only file system is said as such, with the file's name, whether
+// the file is replaced, made or built: the system's own reason stays.
+TEST(SafeFile, AReadOnlyFileSystemKeepsItsOwnReason) {
+    TTempDir dir;
+    WriteWholeFile(dir / "ReadOnly.ovp", "project");
+    WriteWholeFile(dir / "Sea.scr", "screensaver");
+    WriteWholeFile(dir / "part.res", "part");
+    const struct {
+        const char* Case;
+        std::string Path;
+        std::function<void()> Write;
+    } cases[] = {
+        {"replaced", dir / "ReadOnly.ovp", [&] { WriteFileAtomic(dir / "ReadOnly.ovp", "new"); }},
+        {"made", dir / "New.ovp", [&] { WriteFileAtomic(dir / "New.ovp", "new"); }},
+        {"built", dir / "Sea.scr", [&] { WritePayloadFiles(dir / "Sea.scr", {dir / "part.res"}); }},
+    };
+    for (const auto& c : cases) {
+        std::string said;
+        if (!RunWithReadOnlyFolder(dir.Path().string(), [&] {
+                try {
+                    c.Write();
+                    return std::string("written");
+                } catch (const EInOutError& e) {
+                    return std::string(e.what());
+                }
+            }, said))
+            GTEST_SKIP() << "no read-only mount can be made here";
+        EXPECT_NE(said.find("\"" + c.Path + "\""), std::string::npos) << c.Case << ": " << said;
+        EXPECT_NE(said.find(std::strerror(EROFS)), std::string::npos) << c.Case << ": " << said;
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "ReadOnly.ovp"), "project");
 }

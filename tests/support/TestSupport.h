@@ -45,6 +45,12 @@ struct TChildRun {
 };
 TChildRun RunInChild(const std::function<int()>& work);
 
+// Runs work in a child process that sees folder read-only (a mount
+// namespace of its own, with folder bound read-only over itself); what work
+// returns comes back in said. False where the system allows no such mount
+// (no privileges, no namespaces): the caller skips.
+bool RunWithReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work, std::string& said);
+
 // The numbers of all 169 transition effects as a stored list: "1,2,...,169".
 std::string AllEffectNumbers();
 
