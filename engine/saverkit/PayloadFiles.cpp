@@ -34,6 +34,7 @@ std::string TPayloadFiles::NewFile(const TPayloadRecordName& name) {
 }
 
 bool TPayloadFiles::Extract(const std::vector<TPayloadRecordName>& names) {
+    FWriteProblem.clear();
     const size_t n = std::min(names.size(), size_t(FCount));
     std::vector<std::string> targets;
     for (size_t i = 0; i < n; ++i) {
@@ -41,7 +42,7 @@ bool TPayloadFiles::Extract(const std::vector<TPayloadRecordName>& names) {
         targets.push_back(FPaths.back());
     }
     if (targets.empty()) return true;
-    return ExtractPayloadFiles(FProgramFile, targets);
+    return ExtractPayloadFiles(FProgramFile, targets, {}, &FWriteProblem);
 }
 
 bool TPayloadFiles::DeleteFileOf(size_t record) {

@@ -40,6 +40,10 @@ public:
     // known and are deleted with the rest. True when every record unpacked
     // was copied whole.
     bool Extract(const std::vector<TPayloadRecordName>& names);
+    // Why the last Extract could not write a file (a full or read-only
+    // temporary folder), naming the file and the system's reason; empty
+    // when nothing failed there.
+    const std::string& WriteProblem() const { return FWriteProblem; }
 
     // The unpacked files, record 0 first.
     const std::vector<std::string>& Paths() const { return FPaths; }
@@ -61,5 +65,6 @@ private:
     std::string FProgramFile;
     int32_t FCount = 0;
     std::vector<std::string> FPaths;
+    std::string FWriteProblem;
     std::vector<TTempFile> FTempFiles;  // parallel to FPaths where they are temporary files
 };

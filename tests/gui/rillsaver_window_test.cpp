@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -189,6 +193,34 @@ TEST_F(RillSaverWindow, DamagedOrMissingPayloadGivesABlackWindowThatStillCloses)
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(TempFolderContent().empty());
     }
+}
+
+// A temporary folder that cannot take the unpacked files (full: here the
+// file-size limit, which fails writes the same way) is said with the file
+// and the system's reason, not as a damaged program.
+TEST_F(RillSaverWindow, ATemporaryFolderThatCannotTakeTheFilesIsSaidWithItsReason) {
+    const std::string program = Program(0);
+    TMessageRecorder messages;
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const rlimit small{512, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto w = Open("Sea.exe", program);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &before, nullptr);
+    QTest::qWait(50);
+    EXPECT_FALSE(w->ProjectLoaded());
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    const std::string& said = messages.Texts[0];
+    EXPECT_NE(said.find("could not be unpacked"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"" + GetTempDir() + "~OVTemp.~"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+    EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+    w->close();
+    EXPECT_TRUE(TempFolderContent().empty());
 }
 
 TEST_F(RillSaverWindow, CloseRules) {
