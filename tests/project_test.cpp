@@ -17,12 +17,17 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -394,4 +399,44 @@ TEST(Project, MakeScreensaverUnderAFileSizeLimitNamesItsTarget) {
     EXPECT_NE(said.find("Cannot write file \"" + target + "\": File too large"), std::string::npos) << said;
     EXPECT_EQ(said.find("OVTEMP"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(target));
+}
+
+// A signal while make_screensaver writes (here it waits for its template,
+// which comes through a pipe) removes the screensaver's temporary file and
+// the project's copy, and ends the tool by that signal.
+TEST(Project, MakeScreensaverEndedByASignalLeavesNothing) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TTempDir dir(true);
+        TProject p;
+        FillScene(p, 64, 48);
+        p.Sounds = {};
+        p.SaveToFile(dir / "Sea.ovp");
+        ASSERT_EQ(mkfifo((dir / "template").c_str(), 0600), 0);
+        const std::string tool = MakeScreenSaverTool();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(tool.c_str(), tool.c_str(), (dir / "Sea.ovp").c_str(), (dir / "Sea.scr").c_str(),
+                  (dir / "template").c_str(), nullptr);
+            _exit(127);
+        }
+        const auto writing = [&] {
+            for (const auto& e : fs::directory_iterator(dir.Path()))
+                if (e.path().filename().string().rfind("Sea.scr.~", 0) == 0) return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!writing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(writing()) << signal;
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": status " << status;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"Sea.ovp", "programfiles", "run", "template", "tmp", "windows"}))
+            << signal;
+        EXPECT_TRUE(fs::is_empty(GetTempDir())) << signal << ": the project's copy is gone";
+    }
 }
