@@ -284,63 +284,70 @@ std::string TaggedName(const std::string& base, const std::string& extension, si
     return base.substr(0, room) + suffix;
 }
 
-// ---------------------------------------------------------------- TTempFile
+// ---------------------------------------------------------------- TTempEntry
 
-TTempFile::TTempFile(const std::string& folder, const std::string& base, const std::string& extension, mode_t mode) {
-    const std::string dir = WithSlash(folder);
-    const size_t limit = NameLimit(dir);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        FPath = dir + TaggedName(base, extension, limit);
-        FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (FFd >= 0 || errno != EEXIST) break;
-    }
-    if (FFd < 0) {
-        const std::string path = FPath;
-        FPath.clear();
-        RaiseLastOSError("Cannot create file", path);
-    }
-    (void)::flock(FFd, LOCK_EX | LOCK_NB);
-    FSlot = Register(FPath, false);
+TTempEntry::TTempEntry(std::string path, int fd, bool folder) : Path(std::move(path)), Fd(fd) {
+    if (Fd >= 0) (void)::flock(Fd, LOCK_EX | LOCK_NB);
+    // A folder is registered without its closing "/".
+    FSlot = Register(folder && Path.size() > 1 && Path.back() == '/' ? Path.substr(0, Path.size() - 1) : Path, folder);
 }
 
-TTempFile::~TTempFile() {
-    if (!Remove()) Forget();
-}
+TTempEntry::TTempEntry(TTempEntry&& o) noexcept
+    : Path(std::exchange(o.Path, {})), Fd(std::exchange(o.Fd, -1)), FSlot(std::exchange(o.FSlot, -1)) {}
 
-TTempFile::TTempFile(TTempFile&& o) noexcept
-    : FPath(std::exchange(o.FPath, {})), FFd(std::exchange(o.FFd, -1)), FSlot(std::exchange(o.FSlot, -1)) {}
-
-TTempFile& TTempFile::operator=(TTempFile&& o) noexcept {
+TTempEntry& TTempEntry::operator=(TTempEntry&& o) noexcept {
     if (this != &o) {
-        Remove();
-        FPath = std::exchange(o.FPath, {});
-        FFd = std::exchange(o.FFd, -1);
+        Forget();
+        Path = std::exchange(o.Path, {});
+        Fd = std::exchange(o.Fd, -1);
         FSlot = std::exchange(o.FSlot, -1);
     }
     return *this;
 }
 
-int TTempFile::Close() {
-    if (FFd < 0) return 0;
-    return ::close(std::exchange(FFd, -1));
+int TTempEntry::Close() {
+    if (Fd < 0) return 0;
+    return ::close(std::exchange(Fd, -1));
+}
+
+void TTempEntry::Forget() {
+    Close();
+    Unregister(std::exchange(FSlot, -1));
+    Path.clear();
+}
+
+// ---------------------------------------------------------------- TTempFile
+
+TTempFile::TTempFile(const std::string& folder, const std::string& base, const std::string& extension, mode_t mode) {
+    const std::string dir = WithSlash(folder);
+    const size_t limit = NameLimit(dir);
+    std::string path;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = dir + TaggedName(base, extension, limit);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    if (fd < 0) RaiseLastOSError("Cannot create file", path);
+    FEntry = TTempEntry(path, fd, false);
+}
+
+TTempFile::~TTempFile() { Remove(); }
+
+TTempFile& TTempFile::operator=(TTempFile&& o) noexcept {
+    if (this != &o) {
+        Remove();
+        FEntry = std::move(o.FEntry);
+    }
+    return *this;
 }
 
 bool TTempFile::Remove() {
-    if (FPath.empty()) return true;
-    Close();
-    if (::unlink(FPath.c_str()) != 0 && errno != ENOENT) return false;
-    Forget();
-    return true;
-}
-
-void TTempFile::Renamed() {
-    Close();
-    Forget();
-}
-
-void TTempFile::Forget() {
-    Unregister(std::exchange(FSlot, -1));
-    FPath.clear();
+    if (FEntry.Path.empty()) return true;
+    FEntry.Close();
+    const bool gone = ::unlink(FEntry.Path.c_str()) == 0 || errno == ENOENT;
+    if (gone) FEntry.Forget();
+    return gone;
 }
 
 // ---------------------------------------------------------------- TTempFolder
@@ -359,49 +366,33 @@ TTempFolder::TTempFolder(const std::string& parent, const std::string& prefix) {
         errno = EEXIST;
         RaiseLastOSError("Cannot create a folder in", dir);
     }
-    FFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (FFd >= 0) (void)::flock(FFd, LOCK_EX | LOCK_NB);
-    FPath = path + "/";
-    FSlot = Register(path, true);
+    FEntry = TTempEntry(path + "/", ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), true);
 }
 
-TTempFolder::~TTempFolder() {
-    if (!Remove()) Forget();
-}
-
-TTempFolder::TTempFolder(TTempFolder&& o) noexcept
-    : FPath(std::exchange(o.FPath, {})), FFd(std::exchange(o.FFd, -1)), FSlot(std::exchange(o.FSlot, -1)) {}
+TTempFolder::~TTempFolder() { Remove(); }
 
 TTempFolder& TTempFolder::operator=(TTempFolder&& o) noexcept {
     if (this != &o) {
         Remove();
-        FPath = std::exchange(o.FPath, {});
-        FFd = std::exchange(o.FFd, -1);
-        FSlot = std::exchange(o.FSlot, -1);
+        FEntry = std::move(o.FEntry);
     }
     return *this;
 }
 
 bool TTempFolder::Remove() {
-    if (FPath.empty()) return true;
+    if (FEntry.Path.empty()) return true;
     std::error_code ec;
-    std::filesystem::remove_all(FPath, ec);
-    if (std::filesystem::exists(std::filesystem::symlink_status(FPath, ec))) return false;
-    Forget();
+    std::filesystem::remove_all(FEntry.Path, ec);
+    if (std::filesystem::exists(std::filesystem::symlink_status(FEntry.Path, ec))) return false;
+    FEntry.Forget();
     return true;
 }
 
 bool TTempFolder::RemoveIfEmpty() {
-    if (FPath.empty()) return true;
-    if (::rmdir(FPath.c_str()) != 0 && errno != ENOENT) return false;
-    Forget();
+    if (FEntry.Path.empty()) return true;
+    if (::rmdir(FEntry.Path.c_str()) != 0 && errno != ENOENT) return false;
+    FEntry.Forget();
     return true;
-}
-
-void TTempFolder::Forget() {
-    if (FFd >= 0) ::close(std::exchange(FFd, -1));
-    Unregister(std::exchange(FSlot, -1));
-    FPath.clear();
 }
 
 // ---------------------------------------------------------------- TFileHold

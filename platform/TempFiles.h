@@ -58,6 +58,30 @@ std::optional<TTaggedName> ParseTaggedName(const std::string& fileName);
 std::string TaggedName(const std::string& base, const std::string& extension, size_t limit = 255,
                        bool withoutCounter = false);
 
+// What TTempFile and TTempFolder hold of what they made: its path, the
+// descriptor that keeps it locked, and its entry in the table a signal
+// handler reads. Moving it hands all three over.
+class TTempEntry {
+public:
+    TTempEntry() = default;
+    TTempEntry(std::string path, int fd, bool folder);
+    TTempEntry(TTempEntry&& o) noexcept;
+    TTempEntry& operator=(TTempEntry&& o) noexcept;
+    TTempEntry(const TTempEntry&) = delete;
+    TTempEntry& operator=(const TTempEntry&) = delete;
+    ~TTempEntry() { Forget(); }
+
+    std::string Path;
+    int Fd = -1;
+    // Closes the descriptor (the lock goes with it); close(2)'s result.
+    int Close();
+    // Closes, leaves the table and forgets the path.
+    void Forget();
+
+private:
+    int FSlot = -1;
+};
+
 // A new temporary file of this process in folder (base + tag + extension),
 // created exclusively (never through a link), locked and registered for
 // removal on a termination signal. It is removed when the object goes
@@ -69,27 +93,22 @@ public:
     // file cannot be made. mode: the new file's permissions.
     TTempFile(const std::string& folder, const std::string& base, const std::string& extension, mode_t mode = 0600);
     ~TTempFile();
-    TTempFile(TTempFile&& o) noexcept;
+    TTempFile(TTempFile&& o) noexcept = default;
     TTempFile& operator=(TTempFile&& o) noexcept;
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
 
-    const std::string& Path() const { return FPath; }
+    const std::string& Path() const { return FEntry.Path; }
     // The file opened for writing (-1 once closed).
-    int Fd() const { return FFd; }
+    int Fd() const { return FEntry.Fd; }
     // Closes the descriptor (the lock goes with it); close(2)'s result.
-    int Close();
+    int Close() { return FEntry.Close(); }
     // Removes the file and forgets it; true when it is gone (also when it
     // was never made or is gone already).
     bool Remove();
     // The file was renamed away (or handed on): nothing to remove any more.
-    void Renamed();
+    void Renamed() { FEntry.Forget(); }
 
 private:
-    void Forget();
-    std::string FPath;
-    int FFd = -1;
-    int FSlot = -1;
+    TTempEntry FEntry;
 };
 
 // A new folder of this process (mode 0700) in parent (prefix + tag), locked
@@ -100,13 +119,11 @@ public:
     TTempFolder() = default;
     TTempFolder(const std::string& parent, const std::string& prefix);
     ~TTempFolder();
-    TTempFolder(TTempFolder&& o) noexcept;
+    TTempFolder(TTempFolder&& o) noexcept = default;
     TTempFolder& operator=(TTempFolder&& o) noexcept;
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
 
     // The folder, ending in "/"; empty once removed.
-    const std::string& Path() const { return FPath; }
+    const std::string& Path() const { return FEntry.Path; }
     // Removes the folder with its content (links inside are removed, never
     // followed); true when it is gone.
     bool Remove();
@@ -114,10 +131,7 @@ public:
     bool RemoveIfEmpty();
 
 private:
-    void Forget();
-    std::string FPath;
-    int FFd = -1;
-    int FSlot = -1;
+    TTempEntry FEntry;
 };
 
 // A file given to another program, which may outlive this one: a lock

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace
 
@@ -47,7 +41,7 @@ TEST(SafeFile, TemporaryNamesFitTheFolderNameLimit) {
         EXPECT_LE(fs::path(abandoned.TempPath()).filename().string().size(), size_t(limit));
         EXPECT_EQ(fs::path(abandoned.TempPath()).parent_path(), dir.Path());
         abandoned.Abandon();
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{name + ".ini"}) << length;
+        EXPECT_EQ(FolderEntries(dir.Path().string()), std::vector<std::string>{name + ".ini"}) << length;
         fs::remove(path);
     }
 }
@@ -69,7 +63,7 @@ TEST(SafeFile, ADanglingLinkIsWrittenThrough) {
         EXPECT_TRUE(fs::is_symlink(dir / c.Link)) << c.Link;
         EXPECT_EQ(ReadWholeFile(dir / c.File), std::string("through ") + c.Link);
     }
-    EXPECT_EQ(Entries(dir / "real"), (std::vector<std::string>{"absolute.ini", "settings.ini"}));
+    EXPECT_EQ(FolderEntries(dir / "real"), (std::vector<std::string>{"absolute.ini", "settings.ini"}));
 
     // A link into a folder that does not exist: the write fails, the link stays.
     fs::create_symlink("gone/x.ini", dir / "nowhere.ini");
@@ -100,7 +94,7 @@ TEST(SafeFile, ATargetTheUserMayNotWriteStaysAsItIs) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"locked.ovp"});  // no temporary file
+    EXPECT_EQ(FolderEntries(dir.Path().string()), std::vector<std::string>{"locked.ovp"});  // no temporary file
     // A link to it is refused the same way; a writable file is replaced.
     fs::create_symlink(path, dir / "link.ovp");
     EXPECT_THROW(WriteFileAtomic(dir / "link.ovp", "replaced"), EInOutError);

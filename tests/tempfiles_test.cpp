@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string TagText(const TProcessTag& tag) {
     return std::to_string(tag.Pid) + "-" + std::to_string(tag.Start);
@@ -218,7 +212,7 @@ TEST(TempFiles, AWriteRemovesWhatEndedProgramsLeftInItsFolder) {
     EXPECT_TRUE(parts->Tag == OwnProcessTag());
     writer.Write("x", 1);
     writer.Commit();
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"Other.ini"});
+    EXPECT_EQ(FolderEntries(dir.Path().string()), std::vector<std::string>{"Other.ini"});
 }
 
 // SIGTERM, SIGINT and SIGHUP remove what the program was writing, then end
@@ -237,7 +231,7 @@ TEST(TempFiles, ATerminationSignalRemovesTheProgramsFilesAndEndsItByTheSignal) {
             ::raise(s);
         });
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == s) << s << ": status " << status;
-        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"Sea.ini", "programfiles", "run", "tmp", "windows"}))
+        EXPECT_EQ(FolderEntries(dir.Path().string()), (std::vector<std::string>{"Sea.ini", "programfiles", "run", "tmp", "windows"}))
             << s;
         EXPECT_EQ(ReadWholeFile(dir / "Sea.ini"), "old") << s;
         EXPECT_TRUE(fs::is_empty(GetTempDir())) << s;
@@ -261,5 +255,5 @@ TEST(TempFiles, AnExitRemovesTheProcesssOwnFilesOnly) {
         std::exit(fs::exists(own.Path()) ? 0 : 1);
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{fs::path(parents.Path()).filename().string()});
+    EXPECT_EQ(FolderEntries(dir.Path().string()), std::vector<std::string>{fs::path(parents.Path()).filename().string()});
 }

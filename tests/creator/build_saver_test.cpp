@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 TEST(BuildSaver, MissingFilesGiveWarningsInTheOrderFound) {
     TSaverBuildFixture f;
@@ -183,8 +176,8 @@ TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
             EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << c.Case << ": " << e.what();
         }
         EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver") << c.Case;
-        EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{}) << c.Case;
-        EXPECT_EQ(FilesIn(f.Dir.Path().string()), (std::vector<std::string>{"Sea.scr", "programfiles", "run",
+        EXPECT_EQ(FolderEntries(GetAppTempDir()), std::vector<std::string>{}) << c.Case;
+        EXPECT_EQ(FolderEntries(f.Dir.Path().string()), (std::vector<std::string>{"Sea.scr", "programfiles", "run",
                                                                             "shows", "tmp", "windows"}))
             << c.Case;
         // The warnings of a failed build are not written.
@@ -199,23 +192,19 @@ TEST(BuildSaver, NoRoomForTheTemplatesCopyIsSaidAsSuch) {
     TSaverBuildFixture f;
     WriteWholeFile(f.TemplatePath, std::string(300000, 'p'));
     WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string said;
-    try {
-        BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
-    } catch (const EOrvaneError& e) {
-        said = e.what();
+    {
+        const TFileSizeLimit full(100000);
+        ASSERT_TRUE(full.Set());
+        try {
+            BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
+        } catch (const EOrvaneError& e) {
+            said = e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(said, "Cannot write file \"" + GetAppTempDir() + "OVCreator.tmp\": File too large");
     EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
-    EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(GetAppTempDir()), std::vector<std::string>{});
 }
 
 TEST(BuildSaver, TheProjectGivenIsNotChanged) {

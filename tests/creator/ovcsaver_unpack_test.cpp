@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -238,16 +235,12 @@ TEST(OVCSaverUnpack, AFolderThatCannotTakeTheSlideshowIsSaidWithItsReason) {
         }
     };
 
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const rlimit small{256, saved.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string full = unpack();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &before, nullptr);
+    std::string full;
+    {
+        const TFileSizeLimit limit(256);
+        ASSERT_TRUE(limit.Set());
+        full = unpack();
+    }
     EXPECT_NE(full.find("could not be unpacked"), std::string::npos) << full;
     EXPECT_NE(full.find("\"" + t + "OVC.res\": " + std::strerror(EFBIG)), std::string::npos) << full;
 

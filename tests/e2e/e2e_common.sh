@@ -25,6 +25,19 @@ on_virtual_display() {
         xvfb-run -a -s "-screen 0 ${size}x24 -br -noreset -nolisten tcp" env "$@"
 }
 
+# Starts the studio copied to $WORK/app with the arguments given, with job
+# control (so that it gets SIGINT as a program started from a terminal
+# does); its process in $pid, its main window's id in $wid, focused. The
+# caller's fail ends the run when the window does not appear.
+start_studio() {
+    set -m
+    "$WORK/app/GaldrinStudio" "$@" &
+    pid=$!
+    set +m
+    wid=$(window_named "^Galdrin Studio") || true
+    [ -n "$wid" ] || fail "the studio's window did not appear"
+    xdotool windowfocus --sync "$wid"
+}
 # Waits up to 3 s for the process to end; true when it did.
 ended() {
     for _ in $(seq 30); do

@@ -52,17 +52,6 @@ moving_pixels() {  # WxH+X+Y
     diff_pixels "$WORK/a.png" "$WORK/b.png" "$1"
 }
 
-# The studio started (with job control, so that it gets SIGINT as a
-# program started from a terminal does); its main window's id in $wid.
-start_studio() {
-    set -m
-    "$WORK/app/GaldrinStudio" "$@" &
-    pid=$!
-    set +m
-    wid=$(window_named "^Galdrin Studio") || true
-    [ -n "$wid" ] || fail "the studio's window did not appear"
-    xdotool windowfocus --sync "$wid"
-}
 # Build > "Screensaver (.scr) ..." (the first item of the menu opened by its
 # key); the save dialog's id in $dlg.
 build_screensaver() {

@@ -42,16 +42,6 @@ fail() { echo "FAIL: $* (line ${BASH_LINENO[0]})"; [ -n "$pid" ] && kill -KILL "
 listing() { ls -A "$1" 2>/dev/null | tr '\n' ' '; }
 empty() { [ -z "$(ls -A "$1" 2>/dev/null)" ]; }
 
-# The studio with the project open; its main window's id in $wid.
-start_studio() {
-    set -m
-    "$WORK/app/GaldrinStudio" "$WORK/lake.ovp" &
-    pid=$!
-    set +m
-    wid=$(window_named "^Galdrin Studio") || true
-    [ -n "$wid" ] || fail "the studio's window did not appear"
-    xdotool windowfocus --sync "$wid"
-}
 # Waits until the process has ended and checks that the signal ended it.
 ended_by() {  # pid signal
     ended "$1" || fail "SIG$2 did not end the studio within 3 s"
@@ -87,7 +77,7 @@ start_video_export() {
 }
 
 # 1. SIGTERM during the export.
-start_studio
+start_studio "$WORK/lake.ovp"
 start_video_export
 kill -TERM "$pid"
 ended_by "$pid" TERM
@@ -96,7 +86,7 @@ empty "$OUT" || fail "left in the output folder: $(listing "$OUT")"
 empty "$PRIVATE_TMP" || fail "left in the private temporary folder: $(listing "$PRIVATE_TMP")"
 
 # A studio started and closed afterwards leaves nothing either.
-start_studio
+start_studio "$WORK/lake.ovp"
 open_menu "$wid" GaldrinStudio alt+f || fail "the File menu did not open"
 xdotool key x
 ended "$pid" || fail "File > Exit did not end the studio"
@@ -105,7 +95,7 @@ empty "$OUT" || fail "left in the output folder: $(listing "$OUT")"
 empty "$PRIVATE_TMP" || fail "left in the private temporary folder: $(listing "$PRIVATE_TMP")"
 
 # 2. SIGTERM during the full-screen preview.
-start_studio
+start_studio "$WORK/lake.ovp"
 xdotool key --window "$wid" F4
 for _ in $(seq 50); do
     ls "$PRIVATE_TMP" 2>/dev/null | grep -q '^~OVPreview' && break
@@ -119,14 +109,14 @@ empty "$PRIVATE_TMP" || fail "left in the private temporary folder: $(listing "$
 
 # 3. SIGKILL during the export leaves its file; the next write into the
 # folder removes it.
-start_studio
+start_studio "$WORK/lake.ovp"
 start_video_export
 kill -KILL "$pid"
 ended "$pid" || fail "SIGKILL did not end the studio"
 pid=
 left=$(listing "$OUT")
 [ -n "$left" ] || fail "SIGKILL left nothing to clean up"
-start_studio
+start_studio "$WORK/lake.ovp"
 open_menu "$wid" GaldrinStudio alt+b || fail "the Build menu did not open"
 xdotool key Return
 save=$(window_named "^Save As\$") || true

@@ -20,10 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <atomic>
-#include <csignal>
 #include <cstring>
 #include <chrono>
 #include <future>
@@ -201,16 +198,12 @@ TEST_F(RillSaverWindow, DamagedOrMissingPayloadGivesABlackWindowThatStillCloses)
 TEST_F(RillSaverWindow, ATemporaryFolderThatCannotTakeTheFilesIsSaidWithItsReason) {
     const std::string program = Program(0);
     TMessageRecorder messages;
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const rlimit small{512, saved.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto w = Open("Sea.exe", program);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &before, nullptr);
+    std::unique_ptr<TfmRillSaver> w;
+    {
+        const TFileSizeLimit full(512);
+        ASSERT_TRUE(full.Set());
+        w = Open("Sea.exe", program);
+    }
     QTest::qWait(50);
     EXPECT_FALSE(w->ProjectLoaded());
     ASSERT_EQ(messages.Texts.size(), 1u);

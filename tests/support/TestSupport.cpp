@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -89,6 +91,32 @@ std::string ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long bytes) {
+    rlimit now{};
+    if (getrlimit(RLIMIT_FSIZE, &now) != 0) return;
+    FOldCurrent = now.rlim_cur;
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    now.rlim_cur = bytes;
+    FSet = setrlimit(RLIMIT_FSIZE, &now) == 0;
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    rlimit now{};
+    if (getrlimit(RLIMIT_FSIZE, &now) == 0) {
+        now.rlim_cur = FOldCurrent;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    std::signal(SIGXFSZ, FOldHandler);
 }
 
 std::string SourceDir() {

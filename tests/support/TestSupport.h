@@ -26,6 +26,25 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+// The names in a folder, sorted (none for a missing folder).
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// A file-size limit (ulimit -f) of the test process while the object lives,
+// standing in for a full disk: a write past it fails with EFBIG, "File too
+// large" (SIGXFSZ is ignored meanwhile, as every program's start does).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(unsigned long bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+    bool Set() const { return FSet; }
+
+private:
+    unsigned long FOldCurrent = 0;
+    void (*FOldHandler)(int) = nullptr;
+    bool FSet = false;
+};
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 class TAppMessageListener;
 // Waits up to timeoutMs for a message and takes it: true when it is the
