@@ -15,6 +15,19 @@ make_work() {
     mkdir -p "$WORK/tmp" "$WORK/run"
     chmod 700 "$WORK/tmp" "$WORK/run"
 }
+# The studio's working folder: WORK (make_work) with the samples made by
+# MAKE_SAMPLES in its program-files folder "pf", a copy of the studio in
+# "app" (its folder, recent list and settings are the copy's own) with
+# TEMPLATE beside it as "GDScr.dat" when given, the folders "windows" and
+# "out", and the sample "Sunset Lake" as "lake.ovp".
+make_studio_work() {  # GALDRINSTUDIO MAKE_SAMPLES [TEMPLATE]
+    make_work
+    mkdir -p "$WORK/app" "$WORK/windows" "$WORK/out"
+    "$2" "$WORK/pf/Velmora/Common" >/dev/null
+    cp "$1" "$WORK/app/GaldrinStudio"
+    [ -z "${3:-}" ] || cp "$3" "$WORK/app/GDScr.dat"
+    cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
+}
 # Runs a command on a virtual display of the given size (WxH) with the
 # working folder's temporary and runtime folders, on X11 and with silent
 # sound. Words NAME=value before the command go into its environment.

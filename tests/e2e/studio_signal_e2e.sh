@@ -20,12 +20,7 @@ source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
     need_tools xvfb-run xdotool xprop
     [ $# -eq 3 ] || { echo "usage: $0 GALDRINSTUDIO MAKE_SAMPLES RILLSAVER"; exit 2; }
-    make_work
-    mkdir -p "$WORK/app" "$WORK/windows" "$WORK/out"
-    "$2" "$WORK/pf/Velmora/Common" >/dev/null
-    cp "$1" "$WORK/app/GaldrinStudio"
-    cp "$3" "$WORK/app/GDScr.dat"
-    cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
+    make_studio_work "$1" "$2" "$3"
     # The video dialog's choices as a user left them: 120 seconds,
     # uncompressed, fitted to 320 x 240.
     printf '[AVI]\r\nLength=120\r\nCodec=DIB\r\nSizeIdx=0\r\nFPS=30\r\nAutoView=0\r\n' >"$WORK/app/GDStudio.ini"
