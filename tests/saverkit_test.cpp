@@ -174,6 +174,18 @@ TEST(SaverKit, ATerminationSignalMakesThePipeReadableWithItsNumber) {
         EXPECT_EQ(current.sa_handler, own.sa_handler) << s;
         std::signal(s, SIG_DFL);
     }
+    // A signal the program was started with ignored (nohup) stays ignored.
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        TTerminationPipe pipe;
+        std::raise(SIGHUP);
+        EXPECT_FALSE(WaitReadable(pipe.ReadFd(), 50));
+        struct sigaction current {};
+        sigaction(SIGHUP, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_IGN);
+    }
+    std::signal(SIGHUP, SIG_DFL);
+    for (int s : {SIGTERM, SIGINT}) std::signal(s, SIG_DFL);
 }
 
 namespace {

@@ -30,7 +30,10 @@ TTerminationPipe::TTerminationPipe() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &sa, &FPrevious[i]);
+    // A signal the program was started with ignored (nohup) stays ignored.
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        if (sigaction(kSignals[i], nullptr, &FPrevious[i]) == 0 && FPrevious[i].sa_handler != SIG_IGN)
+            sigaction(kSignals[i], &sa, nullptr);
 }
 
 TTerminationPipe::~TTerminationPipe() {

@@ -3,8 +3,9 @@
 // only writes a byte into a pipe, and the program's event loop watches the
 // read end (platform/gui's TTerminationSignals turns it into a Qt signal),
 // so the window closes the normal way and deletes its temporary files.
-// One pipe at a time per process; while it lives it owns the three signals,
-// and gives them back to what they did before when it goes.
+// One pipe at a time per process; while it lives it owns the three signals
+// (but one the program was started with ignored, as under nohup), and
+// gives them back to what they did before when it goes.
 #pragma once
 
 #include <csignal>
