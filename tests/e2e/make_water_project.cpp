@@ -1,8 +1,9 @@
 // Writes a small project with moving water for the end-to-end tests: a
 // textured 320 x 240 picture whose lower half is one water region, and a
-// looping sound written beside it.
+// looping sound written beside it. A title of TITLE_BYTES bytes, when given,
+// stands for a hostile file's.
 //
-//   make_water_project PROJECT.ovp SOUND.wav
+//   make_water_project PROJECT.ovp SOUND.wav [TITLE_BYTES]
 #include "WaterScene.h"
 #include "WavFile.h"
 #include "uOVProject.h"
@@ -24,8 +25,8 @@ void WriteWav(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s PROJECT.ovp SOUND.wav\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s PROJECT.ovp SOUND.wav [TITLE_BYTES]\n", argv[0]);
         return 2;
     }
     try {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         TProject p;
         FillWaterScene(p, w, h);
         p.Title = "E2E Lake";
+        if (argc == 4) p.Title.resize(std::stoul(argv[3]), 'T');
         p.Description = "Moving water";
         WriteWav(argv[2]);
         p.Sounds[0].SetFileName(argv[2]);
