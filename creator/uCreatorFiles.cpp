@@ -1,24 +1,14 @@
 #include "uCreatorFiles.h"
 
 #include "FileUtil.h"
-#include "TempFiles.h"
 #include "uCommonUtil.h"
 
 #include <exception>
 
 namespace {
 
-std::string Beside(const std::string& creatorDir, const std::string& name) {
+std::string Beside(const std::string& creatorDir, const char* name) {
     return IncludeTrailingPathDelimiter(creatorDir) + name;
-}
-
-// The names of what the creator hands over, without their run's tag.
-const char* const kHandedOver[][2] = {
-    {"~OUI", ".ovc"}, {"OVinstaller", ".txt"}, {"OVCEULA", ".rtf"}, {"OVCReadme", ".rtf"}};
-
-// This run's name of a file it hands over.
-std::string OfThisRun(size_t which) {
-    return TaggedName(kHandedOver[which][0], kHandedOver[which][1], 255, true);
 }
 
 }  // namespace
@@ -57,20 +47,33 @@ std::string InstallerOptionsFileOf(const std::string& projectFile) {
     return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");
 }
 
+namespace {
+
+// The names of what the creator hands over, without their run's tag.
+const char* const kHandedOver[][2] = {
+    {"~OUI", ".ovc"}, {"OVinstaller", ".txt"}, {"OVCEULA", ".rtf"}, {"OVCReadme", ".rtf"}};
+
+// This run's name of a file it hands over.
+std::string OfThisRun(size_t which) {
+    return TaggedName(kHandedOver[which][0], kHandedOver[which][1], 255, true);
+}
+
+}  // namespace
+
 std::string DesignerProjectFile(const std::string& creatorDir) {
-    return Beside(creatorDir, OfThisRun(0));
+    return Beside(creatorDir, OfThisRun(0).c_str());
 }
 
 std::string InstallerScriptFile(const std::string& creatorDir) {
-    return Beside(creatorDir, OfThisRun(1));
+    return Beside(creatorDir, OfThisRun(1).c_str());
 }
 
 std::string InstallerLicenceFile(const std::string& creatorDir) {
-    return Beside(creatorDir, OfThisRun(2));
+    return Beside(creatorDir, OfThisRun(2).c_str());
 }
 
 std::string InstallerReadmeFile(const std::string& creatorDir) {
-    return Beside(creatorDir, OfThisRun(3));
+    return Beside(creatorDir, OfThisRun(3).c_str());
 }
 
 void RemoveHandedOverFiles(const std::string& creatorDir) {

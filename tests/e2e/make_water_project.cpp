@@ -1,13 +1,16 @@
 // Writes a small project with moving water for the end-to-end tests: a
 // textured 320 x 240 picture whose lower half is one water region, and a
-// looping sound written beside it. A title of TITLE_BYTES bytes, when given,
-// stands for a hostile file's.
+// looping sound written beside it.
 //
 //   make_water_project PROJECT.ovp SOUND.wav [TITLE_BYTES]
+//
+// With TITLE_BYTES the title is that many bytes long ("E2E Lake" followed
+// by "x"), for the runs that check how far a caption goes.
 #include "WaterScene.h"
 #include "WavFile.h"
 #include "uOVProject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
         TProject p;
         FillWaterScene(p, w, h);
         p.Title = "E2E Lake";
-        if (argc == 4) p.Title.resize(std::stoul(argv[3]), 'T');
+        if (argc == 4) p.Title.resize(std::max(p.Title.size(), size_t(std::stoul(argv[3]))), 'x');
         p.Description = "Moving water";
         WriteWav(argv[2]);
         p.Sounds[0].SetFileName(argv[2]);
