@@ -1,7 +1,6 @@
 #include "SafeFile.h"
 
 #include "Errors.h"
-#include "TempFiles.h"
 #include "UniqueFd.h"
 
 #include <cerrno>

@@ -1,5 +1,6 @@
 #include "TerminationPipe.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
@@ -12,9 +13,12 @@ int gSignalPipe[2] = {-1, -1};
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int signal) {
+    // The interrupted code may be about to read errno: it stays as it was.
+    const int savedErrno = errno;
     const char byte = char(signal);
     const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
     (void)written;  // a full pipe already holds a pending request
+    errno = savedErrno;
 }
 
 }  // namespace

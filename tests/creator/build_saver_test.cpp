@@ -19,6 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 TEST(BuildSaver, MissingFilesGiveWarningsInTheOrderFound) {
     TSaverBuildFixture f;
@@ -176,8 +183,8 @@ TEST(BuildSaver, AFailedBuildKeepsTheOlderScreensaverAndLeavesNoTemporaryFile) {
             EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << c.Case << ": " << e.what();
         }
         EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver") << c.Case;
-        EXPECT_EQ(FolderEntries(GetAppTempDir()), std::vector<std::string>{}) << c.Case;
-        EXPECT_EQ(FolderEntries(f.Dir.Path().string()), (std::vector<std::string>{"Sea.scr", "programfiles", "run",
+        EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{}) << c.Case;
+        EXPECT_EQ(FilesIn(f.Dir.Path().string()), (std::vector<std::string>{"Sea.scr", "programfiles", "run",
                                                                             "shows", "tmp", "windows"}))
             << c.Case;
         // The warnings of a failed build are not written.
@@ -204,7 +211,7 @@ TEST(BuildSaver, NoRoomForTheTemplatesCopyIsSaidAsSuch) {
     }
     EXPECT_EQ(said, "Cannot write file \"" + GetAppTempDir() + "OVCreator.tmp\": File too large");
     EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
-    EXPECT_EQ(FolderEntries(GetAppTempDir()), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{});
 }
 
 TEST(BuildSaver, TheProjectGivenIsNotChanged) {
