@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "FileUtil.h"
 #include "MessageBoxes.h"
+#include "TempFiles.h"
 #include "uCreatorFiles.h"
 #include "uInstallerScript.h"
 #include "ui_FInstaller.h"
@@ -50,6 +51,9 @@ bool TfmBuildInstaller::WriteInstallerScript(const std::string& setupFile) {
         return false;
     }
 
+    // The compiler shares the holds on what it reads: no creator started
+    // meanwhile removes them while the compiler runs.
+    const TFileHold holds[] = {TFileHold(script), TFileHold(files.LicenseFile), TFileHold(files.ReadmeFile)};
     const TCreatorTool compiler = FindCreatorTool(FCreatorDir, kCompilerKey);
     if (!StartCreatorTool(compiler, {PathToQt(script)}))
         ReportTool(compiler, kCompilerKey, QStringLiteral("installer compiler"),

@@ -8,6 +8,7 @@
 #include "FormReader.h"
 #include "IniText.h"
 #include "MessageBoxes.h"
+#include "TempFiles.h"
 #include "uCreatorFiles.h"
 #include "uCreatorProject.h"
 #include "uCreatorTools.h"
@@ -336,6 +337,9 @@ bool TfmUserInterface::RunDesigner(const std::function<QStringList(const QString
     });
     FDesigner = designer;
     SetDesignerCommandsEnabled(false);
+    // The designer shares the hold on its project: no creator started
+    // meanwhile removes it while the designer runs, also after this one ended.
+    const TFileHold hold(project);
     designer->start();
     return true;
 }

@@ -64,24 +64,40 @@ std::string InstallerOptionsFileOf(const std::string& projectFile) {
     return projectFile.empty() ? TemporaryInstallerOptionsFile() : ChangeFileExt(projectFile, ".ws1");
 }
 
+namespace {
+
+// The names of what the creator hands over, without their run's tag.
+const char* const kHandedOver[][2] = {
+    {"~OUI", ".ovc"}, {"OVinstaller", ".txt"}, {"OVCEULA", ".rtf"}, {"OVCReadme", ".rtf"}};
+
+// This run's name of a file it hands over.
+std::string OfThisRun(size_t which) {
+    return TaggedName(kHandedOver[which][0], kHandedOver[which][1], 255, true);
+}
+
+}  // namespace
+
 std::string DesignerProjectFile(const std::string& creatorDir) {
-    return Beside(creatorDir, "~OUI.ovc");
+    return Beside(creatorDir, OfThisRun(0).c_str());
 }
 
 std::string InstallerScriptFile(const std::string& creatorDir) {
-    return Beside(creatorDir, "OVinstaller.txt");
+    return Beside(creatorDir, OfThisRun(1).c_str());
 }
 
 std::string InstallerLicenceFile(const std::string& creatorDir) {
-    return Beside(creatorDir, "OVCEULA.rtf");
+    return Beside(creatorDir, OfThisRun(2).c_str());
 }
 
 std::string InstallerReadmeFile(const std::string& creatorDir) {
-    return Beside(creatorDir, "OVCReadme.rtf");
+    return Beside(creatorDir, OfThisRun(3).c_str());
 }
 
 void RemoveHandedOverFiles(const std::string& creatorDir) {
-    for (const std::string& file : {DesignerProjectFile(creatorDir), InstallerScriptFile(creatorDir),
-                                    InstallerLicenceFile(creatorDir), InstallerReadmeFile(creatorDir)})
-        DeleteFile(file);
+    const auto handedOver = [](const TTaggedName& name) {
+        for (const auto& [base, extension] : kHandedOver)
+            if (name.Unique.empty() && name.Base == base && name.Extension == extension) return true;
+        return false;
+    };
+    RemoveLeftovers(creatorDir, {handedOver, false});
 }

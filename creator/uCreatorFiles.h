@@ -52,11 +52,16 @@ std::string InstallerOptionsFileOf(const std::string& projectFile);
 // the project given to the window designer ("~OUI.ovc"; removed when the
 // designer is done), and the installer script with the licence and readme
 // it names ("OVinstaller.txt", "OVCEULA.rtf", "OVCReadme.rtf"), which the
-// installer compiler reads after it was started.
+// installer compiler reads after it was started. Each creator run has names
+// of its own, the run's process tag before the extension
+// ("~OUI.~1234-5678.ovc"), and the run holds each file while it starts the
+// program it hands it to (TFileHold), so that the file counts as in use as
+// long as that program runs.
 std::string DesignerProjectFile(const std::string& creatorDir);
 std::string InstallerScriptFile(const std::string& creatorDir);
 std::string InstallerLicenceFile(const std::string& creatorDir);
 std::string InstallerReadmeFile(const std::string& creatorDir);
-// Removes what an earlier run handed over (when the creator starts); raises
-// nothing.
+// Removes what earlier runs handed over, once the run has ended and no
+// program it started still holds the file (when the creator starts);
+// raises nothing.
 void RemoveHandedOverFiles(const std::string& creatorDir);

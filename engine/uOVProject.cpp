@@ -144,7 +144,7 @@ std::string TProject::GetSoundFilePath(const std::string& name) {
 std::string TProject::ScreenSaverTemplatePath() { return ExtractFilePath(ExecutablePath()) + "GDScr.dat"; }
 
 void TProject::BuildScreenSaver(const std::string& target, bool includeSounds, const std::string& templatePath) {
-    const TTempFileGuard temp(CreateUniqueTempFile("OVTEMP", ".OVP"));
+    const TTempFile temp = CreatePrivateTempFile("OVTEMP", ".OVP");
     try {
         SaveToFile(temp.Path());
     } catch (const EInOutError& e) {

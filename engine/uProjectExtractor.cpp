@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 
 namespace {
@@ -265,7 +266,12 @@ TPayloadRecords ReadPayloadRecordsFromMemory(const uint8_t* data, size_t size, s
 }
 
 bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names,
-                         const std::function<bool()>& stop) {
+                         const std::function<bool()>& stop, std::string* problem) {
+    // The first output that could not be made or written, with the
+    // system's reason.
+    const auto note = [problem](const char* what, const std::string& name) {
+        if (problem && problem->empty()) *problem = what + (" \"" + name + "\": ") + std::strerror(errno ? errno : EIO);
+    };
     int64_t offset = 0;
     int32_t count = 0;
     if (!FindPayloadMarker(path, offset, count)) return false;
@@ -303,7 +309,10 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
         }
 
         TUniqueFd out(::open(names[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!out) whole = false;
+        if (!out) {
+            note("Cannot create file", names[i]);
+            whole = false;
+        }
         int64_t left = size;
         while (left > 0) {
             if (stop && stop()) return false;
@@ -321,6 +330,8 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
                     const ssize_t w = ::write(out.Get(), buf.data() + done, size_t(r) - done);
                     if (w < 0 && errno == EINTR) continue;
                     if (w <= 0) {
+                        if (w == 0) errno = ENOSPC;
+                        note("Cannot write file", names[i]);
                         whole = false;
                         out.Close();
                         break;
@@ -329,7 +340,10 @@ bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>
                 }
             }
         }
-        if (out && out.Close() != 0) whole = false;
+        if (out && out.Close() != 0) {
+            note("Cannot write file", names[i]);
+            whole = false;
+        }
     }
     return whole && !cutShort;
 }

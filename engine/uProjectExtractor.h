@@ -77,6 +77,8 @@ TPayloadRecords ReadPayloadRecordsFromMemory(const uint8_t* data, size_t size, s
 // given, is asked before each record and between blocks of a record: when
 // it answers true the copy ends at once (the files written so far stay) and
 // the result is false. Never raises; true when the container was found and
-// every record copied was written whole.
+// every record copied was written whole. problem, when given, receives the
+// first output that could not be made or written, named with the system's
+// reason ("Cannot write file "...": No space left on device").
 bool ExtractPayloadFiles(const std::string& path, const std::vector<std::string>& names,
-                         const std::function<bool()>& stop = {});
+                         const std::function<bool()>& stop = {}, std::string* problem = nullptr);

@@ -98,8 +98,11 @@ void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const 
         !PayloadIsWhole(exePath, kSaverRecordCount))
         throw ENoSlideshow(NoSlideshowMessage(exePath));
     // Each copy ends at once on a request to stop.
+    // The first file the folder could not take (full, read-only), with the
+    // system's reason.
+    std::string problem;
     const auto extract = [&](const std::string& from, const std::vector<std::string>& to) {
-        const bool whole = ExtractPayloadFiles(from, to, stop);
+        const bool whole = ExtractPayloadFiles(from, to, stop, &problem);
         const bool stopped = stop && stop();
         NoteWritten(to, unpacked, stopped);
         if (stopped) throw EUnpackStopped("The unpacking was stopped.");
@@ -110,7 +113,8 @@ void UnpackSaverProject(TOVCProject& project, const std::string& exePath, const 
     for (const char* name : kSaverRecordNames) records.push_back(t + name);
     if (!extract(exePath, records))
         throw EInOutError("The slideshow in \"" + ExtractFileName(exePath) +
-                          "\" could not be unpacked into the temporary folder \"" + t + "\".");
+                          "\" could not be unpacked into the temporary folder \"" + t + "\"." +
+                          (problem.empty() ? std::string() : "\r\n" + problem));
 
     if (!project.LoadFromFile(records[0]))
         throw EOrvaneError("The slideshow in \"" + ExtractFileName(exePath) +

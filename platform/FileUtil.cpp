@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 namespace {
@@ -73,14 +72,6 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
         if (found.empty() && SameTextAscii(n, component)) found = n;
     }
     return found;
-}
-
-std::string RandomSuffix() {
-    std::random_device rd;
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string s;
-    for (int i = 0; i < 12; ++i) s += digits[rd() % 36];
-    return s;
 }
 
 }  // namespace
@@ -247,16 +238,8 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     out.Commit();
 }
 
-std::string CreateUniqueTempFile(const std::string& prefix, const std::string& extension) {
-    const std::string dir = GetTempDir();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = dir + prefix + std::to_string(getpid()) + "-" + RandomSuffix() + extension;
-        TUniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (fd) return path;
-        if (errno != EEXIST) RaiseLastOSError("Cannot create", path);
-    }
-    errno = EEXIST;
-    RaiseLastOSError("Cannot create a temporary file in", dir);
+TTempFile CreatePrivateTempFile(const std::string& prefix, const std::string& extension) {
+    return TTempFile(GetTempDir(), prefix, extension, 0600);
 }
 
 void SetExecutableBit(const std::string& path) {

@@ -5,8 +5,9 @@
 // functions are native "/" paths.
 #pragma once
 
+#include "TempFiles.h"
+
 #include <string>
-#include <utility>
 
 // The part after the last "/" or "\" (the whole name when there is none).
 std::string ExtractFileName(const std::string& name);
@@ -52,24 +53,12 @@ std::string ReadFileHead(const std::string& path, size_t maxBytes);
 // (or made). A file the user may not write is refused (TSafeFileWriter).
 void WriteFileAtomic(const std::string& path, const std::string& bytes);
 
-// Creates a new, empty file in the private temporary folder (GetTempDir)
-// named prefix + a part unique to this call + extension, opened with
-// O_CREAT | O_EXCL | O_NOFOLLOW so an existing file or link is never reused.
-// Returns its path; EInOutError when it cannot.
-std::string CreateUniqueTempFile(const std::string& prefix, const std::string& extension);
-
-// Deletes a temporary file when the operation that made it ends, however.
-class TTempFileGuard {
-public:
-    explicit TTempFileGuard(std::string path) : FPath(std::move(path)) {}
-    ~TTempFileGuard() { DeleteFile(FPath); }
-    TTempFileGuard(const TTempFileGuard&) = delete;
-    TTempFileGuard& operator=(const TTempFileGuard&) = delete;
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
+// A new, empty file of this process in the private temporary folder
+// (GetTempDir): prefix, the process's tag, extension ("~OVPreview.~1234-
+// 5678-3.OVP"), created exclusively and never through a link, mode 0600.
+// Removed when the object goes, and on a termination signal. EInOutError
+// when it cannot be made.
+TTempFile CreatePrivateTempFile(const std::string& prefix, const std::string& extension);
 
 // Adds the execute bits wherever the file has read bits (EInOutError on failure).
 void SetExecutableBit(const std::string& path);

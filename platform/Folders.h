@@ -24,10 +24,17 @@ std::string GetCreatorDir();  // GetProgramFilesDir() + "Velmora/OVCreatorPro/"
 // (no ORVANE_PROGRAM_FILES) that is the program's folder itself.
 std::string GetUserDataDir();
 
-// The private temporary folder: $TMPDIR/orvane-<uid> (else /tmp/orvane-<uid>),
-// created with mode 0700 when missing. Throws EInOutError when it is a link,
-// not a folder, or owned by another user.
+// The private temporary folder: orvane-<uid> in $TMPDIR when it is set,
+// else in $XDG_RUNTIME_DIR, else in /tmp; created with mode 0700 when
+// missing. When that name is refused (a link, not a folder, owned by another
+// user) the process uses a folder of a name no one can guess beside it
+// (orvane-<uid>-XXXXXX, mkdtemp) and says so on standard error; EInOutError
+// when no folder can be had. The first call of a process removes what
+// programs that no longer run left in the folder.
 std::string GetTempDir();
+// Removes what programs that no longer run left in the private temporary
+// folder when it is there (nothing is made); as GetTempDir's first call.
+void RemoveTempLeftovers();
 
 // The user's runtime folder for sockets and lock files: $XDG_RUNTIME_DIR,
 // else the private temporary folder.

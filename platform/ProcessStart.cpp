@@ -1,5 +1,8 @@
 #include "ProcessStart.h"
 
+#include "Folders.h"
+#include "TempFiles.h"
+
 #include <csignal>
 
 void PrepareProcess() {
@@ -7,4 +10,6 @@ void PrepareProcess() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
+    EndOnTerminationSignals();
+    RemoveTempLeftovers();
 }

@@ -4,7 +4,6 @@
 #include "RegularFile.h"
 #include "UniqueFd.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -43,34 +42,12 @@ std::string ResolveTarget(const std::string& path) {
 // Replacing by rename would ignore the target's own mode: a file the user
 // may not write is refused, as writing it in place would be. A file that
 // grants writing to nobody stays read-only even for the superuser, whom the
-// system lets write anything.
-bool MayWrite(const std::string& target, const struct stat& st) {
-    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 && (st.st_mode & 0222) != 0;
+// system lets write anything. 0 when the user may write it, else the
+// system's reason (a read-only file system stays one).
+int WriteRefusal(const std::string& target, const struct stat& st) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return (st.st_mode & 0222) != 0 ? 0 : EACCES;
 }
-
-// The temporary file's name: the target's own, ".~", the process id, a
-// counter and ".tmp" ("Orvane.ini.~1234-1.tmp"). The target's part is cut
-// where the whole would be longer than the folder allows names to be.
-class TTempNames {
-public:
-    explicit TTempNames(const std::string& target) {
-        const size_t slash = target.rfind('/');
-        FFolder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-        FName = target.substr(FFolder.size());
-        const long limit = ::pathconf(FFolder.empty() ? "." : FFolder.c_str(), _PC_NAME_MAX);
-        FLimit = limit > 0 ? size_t(limit) : size_t(NAME_MAX);
-    }
-    std::string Next() {
-        static std::atomic<unsigned> counter{0};
-        const std::string suffix = ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        const size_t room = FLimit > suffix.size() ? FLimit - suffix.size() : 0;
-        return FFolder + FName.substr(0, room) + suffix;
-    }
-
-private:
-    std::string FFolder, FName;
-    size_t FLimit = NAME_MAX;
-};
 
 }  // namespace
 
@@ -90,19 +67,27 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) : FGiven(path) {
             errno = EISDIR;
             RaiseLastOSError("Cannot create file", path);
         }
-        if (!MayWrite(FTarget, st)) {
-            errno = EACCES;
+        if (const int refusal = WriteRefusal(FTarget, st)) {
+            errno = refusal;
             RaiseLastOSError("Cannot write file", path);
         }
         mode = st.st_mode & 07777;
     }
-    TTempNames names(FTarget);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        FTemp = names.Next();
-        FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : mode);
-        if (FFd >= 0 || errno != EEXIST) break;
+    // The temporary name is the target's own, the process's tag and ".tmp"
+    // ("Orvane.ini.~1234-5678-1.tmp"), the target's part cut where the whole
+    // would be longer than the folder allows. What programs that no longer
+    // run left in the folder goes first.
+    const size_t slash = FTarget.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : FTarget.substr(0, slash + 1);
+    RemoveLeftoversOnce(folder, WriterLeftovers());
+    try {
+        FTempFile = TTempFile(folder, FTarget.substr(folder.size()), ".tmp", existed ? 0600 : mode);
+    } catch (const EInOutError& e) {
+        errno = e.ErrorCode();
+        RaiseLastOSError("Cannot create file", path);
     }
-    if (FFd < 0) RaiseLastOSError("Cannot create file", path);
+    FFd = FTempFile.Fd();
+    FTemp = FTempFile.Path();
     if (existed) (void)::fchmod(FFd, mode);
     FBuffer.reserve(kBufferSize);
 }
@@ -110,11 +95,8 @@ TSafeFileWriter::TSafeFileWriter(const std::string& path) : FGiven(path) {
 TSafeFileWriter::~TSafeFileWriter() { Abandon(); }
 
 void TSafeFileWriter::Abandon() {
-    if (FFd >= 0) {
-        ::close(FFd);
-        FFd = -1;
-        ::unlink(FTemp.c_str());
-    }
+    FFd = -1;
+    FTempFile.Remove();
     FBuffer.clear();
 }
 
@@ -190,18 +172,18 @@ void TSafeFileWriter::Commit() {
     }
     Flush();
     if (::fsync(FFd) != 0 && errno != EINVAL && errno != EROFS) RaiseLastOSError("Cannot write file", FGiven);
-    const int fd = FFd;
     FFd = -1;
-    if (::close(fd) != 0) {
+    if (FTempFile.Close() != 0) {
         const int e = errno;
-        ::unlink(FTemp.c_str());
+        FTempFile.Remove();
         errno = e;
         RaiseLastOSError("Cannot write file", FGiven);
     }
     if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
         const int e = errno;
-        ::unlink(FTemp.c_str());
+        FTempFile.Remove();
         errno = e;
         RaiseLastOSError("Cannot create file", FGiven);
     }
+    FTempFile.Renamed();
 }

@@ -1,8 +1,11 @@
 // Writing a file the user may lose: the bytes go to a temporary file beside
 // the target, which replaces the target (rename) only when it is complete.
 // A failed or abandoned write leaves the old file as it was and removes the
-// temporary file.
+// temporary file; so does a termination signal, and a program that finds
+// the temporary file of one that no longer runs removes it (TempFiles.h).
 #pragma once
+
+#include "TempFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +15,11 @@ class TSafeFileWriter {
 public:
     // Creates the temporary file beside path (same folder, so the final
     // rename stays on one file system; its name within the folder's name
-    // limit). A path that is a symbolic link, also one whose file does not
-    // exist yet, is written through: the link stays. Raises EInOutError when
-    // it cannot, and (EACCES) when the target exists and the user may not
-    // write it: a read-only file stays as it is.
+    // limit, carrying the process's tag). A path that is a symbolic link,
+    // also one whose file does not exist yet, is written through: the link
+    // stays. Raises EInOutError when it cannot, and when the target exists
+    // and the user may not write it (EACCES, or EROFS on a read-only file
+    // system): a read-only file stays as it is.
     explicit TSafeFileWriter(const std::string& path);
     // Without Commit: the temporary file is removed, the target untouched.
     ~TSafeFileWriter();
@@ -47,7 +51,8 @@ private:
     std::string FTarget;  // the path renamed to (symbolic links resolved)
     std::string FGiven;   // the path as given, for messages
     std::string FTemp;
-    int FFd = -1;
+    TTempFile FTempFile;
+    int FFd = -1;  // FTempFile's descriptor while it is written
     uint64_t FWritten = 0;
     std::string FBuffer;
 };

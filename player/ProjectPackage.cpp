@@ -91,7 +91,7 @@ void CopyPackageProject(const std::string& packagePath, const std::string& targe
 
     // The project part is staged in the private temporary folder and loaded
     // there: only a project that loads reaches the target.
-    const TTempFileGuard staged(CreateUniqueTempFile("~OVPackage", ".ovp"));
+    const TTempFile staged = CreatePrivateTempFile("~OVPackage", ".ovp");
     {
         TSafeFileWriter out(staged.Path());
         out.Write(rest.data(), rest.size());

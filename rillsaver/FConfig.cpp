@@ -1,5 +1,7 @@
 #include "FConfig.h"
 
+#include "Errors.h"
+
 #include "ui_FConfig.h"
 
 #include "BitmapImage.h"
@@ -100,6 +102,9 @@ void TfmCOnfig::FormShow() {
         std::vector<TPayloadRecordName> names{{"~OVTemp", ".OVP"}};
         if (FPayload.Count() >= 2) names.push_back({"~OVTemp", ".wav"});
         FPayload.Extract(names);
+        // A folder that cannot take the files (full, read-only) is said as
+        // such, with the file and the system's reason, not as a damaged one.
+        if (!FPayload.WriteProblem().empty()) throw EInOutError(FPayload.WriteProblem());
     } catch (const std::exception& e) {
         Fail(QStringLiteral("Unable to extract datafile.\n") + QString::fromLocal8Bit(e.what()));
     }

@@ -4,6 +4,7 @@
 #include "FRillSaver.h"
 
 #include "BitmapImage.h"
+#include "Errors.h"
 #include "EngineStart.h"
 #include "FileUtil.h"
 #include "Folders.h"
@@ -127,21 +128,23 @@ void TfmRillSaver::FormShow() {
         damaged = FPayload.Count() > 0 && !FProjectLoaded;
     }
     if (damaged) {
-        std::fprintf(stderr, "RillSaver: the picture this program carries cannot be read; the file is damaged.\n");
+        // A folder that could not take the files is no damaged program: the
+        // message says which file and why.
+        const std::string text =
+            FUnpackProblem.empty()
+                ? std::string("The picture this program carries cannot be read: the program file is damaged.")
+                : "The picture this program carries could not be unpacked into the temporary folder.\r\n" +
+                      FUnpackProblem;
+        std::fprintf(stderr, "RillSaver: %s\n", text.c_str());
         // The windowed viewer says so; a full-screen saver stays silent.
         if (Windowed && Tag != -1)
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    MessageDlg("The picture this program carries cannot be read: the program file is damaged.",
-                               TDlgKind::Error, QMessageBox::Ok, this);
-                },
+                this, [this, text] { MessageDlg(FromStored(text), TDlgKind::Error, QMessageBox::Ok, this); },
                 Qt::QueuedConnection);
     }
 }
 
 void TfmRillSaver::UnpackPayload() {
-    TempDir = GetTempDir();
     FPayload.Find(FOptions.ProgramFile.empty() ? ExecutablePath() : FOptions.ProgramFile);
     const int32_t n = FPayload.Count();
     if (n <= 0) return;
@@ -149,7 +152,13 @@ void TfmRillSaver::UnpackPayload() {
     // slot order. More records than slots are never used.
     std::vector<TPayloadRecordName> names{{"~OVTemp", ".OVP"}};
     for (int32_t k = 1; k < n && k <= kSoundSlotCount; ++k) names.push_back({"~OVSnd" + std::to_string(k), ".wav"});
-    FPayload.Extract(names);
+    try {
+        TempDir = GetTempDir();
+        FPayload.Extract(names);
+        FUnpackProblem = FPayload.WriteProblem();
+    } catch (const EInOutError& e) {
+        FUnpackProblem = e.what();
+    }
     ProjectTempFile = FPayload.PathOf(0);
 }
 

@@ -95,6 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Unpacks the payload into the private temporary folder; a folder that
+    // cannot be had or written (full, read-only) leaves its reason in
+    // FUnpackProblem.
     void UnpackPayload();
     void PointSlotsAtSounds();
     void SizeWindow();
@@ -109,6 +112,7 @@ private:
     TRandom FRandom;
     TSoundSlots FSlots;
     TPayloadFiles FPayload;
+    std::string FUnpackProblem;
     std::vector<std::string> FSlotFiles;  // unpacked sound of each slot ("" none)
     // What the window shows: the engine's output painted from its own
     // memory (centred, or stretched over the viewer's client area).

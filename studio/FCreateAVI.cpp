@@ -158,6 +158,11 @@ void TfmCreateAVI::FormCloseQuery() {
     if (Building()) FinishBuild(true);
 }
 
+void TfmCreateAVI::CancelForExit() {
+    FClosed = true;
+    FormCloseQuery();
+}
+
 void TfmCreateAVI::FormClose() {
     // The engine first, so that a settings file that cannot be written
     // leaves the studio's engine as it was.

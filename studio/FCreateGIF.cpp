@@ -99,6 +99,11 @@ void TfmCreateGIF::FormCloseQuery() {
     if (Building()) FinishBuild(true, {});
 }
 
+void TfmCreateGIF::CancelForExit() {
+    FClosed = true;
+    FormCloseQuery();
+}
+
 void TfmCreateGIF::FormClose() {
     AnimEngine.SetSpeed(SavedSpeedPercent);
     AnimEngine.SetTimeBased(FSavedTimeBased);

@@ -48,6 +48,10 @@ public:
     int32_t GifHeight() const { return FGifHeight; }
     bool Previewing() const { return FPreview.Running(); }
     bool Building() const { return FBuild.Running(); }
+    // The program is ending (a termination signal): a running build is
+    // cancelled at once, as Cancel does, its file removed; the dialog shows
+    // and writes nothing more.
+    void CancelForExit();
     // The progress window of the running build, or null.
     TfmAVIProgress* ProgressWindow() const { return FProgress.data(); }
 

@@ -171,7 +171,7 @@ void TfmStudio::TBXItem8Click(int tag) {
         SetAutoPreview(autoView);
     };
     try {
-        const TTempFileGuard file(CreateUniqueTempFile("~OVPreview", ".OVP"));
+        const TTempFile file = CreatePrivateTempFile("~OVPreview", ".OVP");
         Project.SaveToFile(file.Path());
         TProject copy;
         if (!copy.LoadFromFile(file.Path())) throw EOrvaneError("Unable to show the preview.\r\n" + copy.LoadError());

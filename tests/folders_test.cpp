@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -44,18 +45,20 @@ TEST(Folders, EnvironmentOverridesAndXdgDefaults) {
     EXPECT_EQ(GetUserDataDir(), "/home/someone/.local/share/");
 }
 
-TEST(Folders, PrivateTempFolderIsMadeAndGuarded) {
-    TTempDir base;
+TEST(Folders, PrivateTempFolderIsMadeInTmpdirElseTheRuntimeFolder) {
+    TTempDir base, runtime;
     TEnvGuard env;
+    const std::string uid = std::to_string(getuid());
+    // An explicit TMPDIR comes first (tests isolate themselves by it).
     env.Set("TMPDIR", base.Path().c_str());
-    env.Set("XDG_RUNTIME_DIR", nullptr);
-    const std::string expected = (base.Path() / ("orvane-" + std::to_string(getuid()))).string() + "/";
+    env.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    const std::string expected = (base.Path() / ("orvane-" + uid)).string() + "/";
     EXPECT_EQ(GetTempDir(), expected);
     struct stat st {};
     ASSERT_EQ(lstat(expected.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(GetRuntimeDir(), expected);  // no runtime folder: the private one
+    EXPECT_EQ(GetRuntimeDir(), runtime.Path().string() + "/");
 
     // Too wide permissions are narrowed.
     chmod(expected.c_str(), 0755);
@@ -63,20 +66,55 @@ TEST(Folders, PrivateTempFolderIsMadeAndGuarded) {
     lstat(expected.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    // A link planted in its place is refused, and so is a plain file.
-    fs::remove(expected.substr(0, expected.size() - 1));
-    fs::create_directory(base.Path() / "elsewhere");
-    fs::create_directory_symlink(base.Path() / "elsewhere", expected.substr(0, expected.size() - 1));
-    EXPECT_THROW(GetTempDir(), EInOutError);
-    fs::remove(expected.substr(0, expected.size() - 1));
-    WriteWholeFile(expected.substr(0, expected.size() - 1), "x");
-    EXPECT_THROW(GetTempDir(), EInOutError);
-    fs::remove(expected.substr(0, expected.size() - 1));
+    // Without TMPDIR: the user's runtime folder.
+    env.Set("TMPDIR", nullptr);
+    EXPECT_EQ(GetTempDir(), (runtime.Path() / ("orvane-" + uid)).string() + "/");
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(GetRuntimeDir(), GetTempDir());  // no runtime folder: the private one
+}
 
-    if (getuid() == 0) {  // only root can hand the folder to someone else
-        fs::create_directory(expected);
-        ASSERT_EQ(chown(expected.c_str(), 65534, 65534), 0);
-        EXPECT_THROW(GetTempDir(), EInOutError);
+// Another user who makes the usual name first (a link, a file, a folder of
+// their own) shuts nobody out: the program takes a private folder of a name
+// no one can guess beside it, and says so.
+TEST(Folders, ATakenPrivateTempFolderNameGivesAFolderNoOneCanGuess) {
+    const struct {
+        const char* Case;
+        std::function<void(const fs::path& usual, const fs::path& base)> Take;
+    } cases[] = {
+        {"a link", [](const fs::path& usual, const fs::path& base) {
+             fs::create_directory(base / "elsewhere");
+             fs::create_directory_symlink(base / "elsewhere", usual);
+         }},
+        {"a file", [](const fs::path& usual, const fs::path&) { WriteWholeFile(usual.string(), "x"); }},
+        {"another user's folder", [](const fs::path& usual, const fs::path&) {
+             fs::create_directory(usual);
+             EXPECT_EQ(chown(usual.c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.Case) == "another user's folder" && getuid() != 0) continue;  // only root hands folders over
+        TTempDir base;
+        TEnvGuard env;
+        env.Set("TMPDIR", base.Path().c_str());
+        const std::string name = "orvane-" + std::to_string(getuid());
+        const fs::path usual = base.Path() / name;
+        c.Take(usual, base.Path());
+        testing::internal::CaptureStderr();
+        const std::string dir = GetTempDir();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GetTempDir(), dir) << c.Case << ": one folder for the process";
+        EXPECT_EQ(fs::path(dir).parent_path().parent_path(), base.Path()) << c.Case;
+        const std::string own = fs::path(dir).parent_path().filename().string();
+        EXPECT_EQ(own.size(), name.size() + 7) << c.Case << ": " << own;
+        EXPECT_EQ(own.rfind(name + "-", 0), 0u) << c.Case << ": " << own;
+        struct stat st {};
+        ASSERT_EQ(lstat(dir.c_str(), &st), 0) << c.Case;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.Case;
+        EXPECT_EQ(st.st_uid, getuid()) << c.Case;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << c.Case;
+        EXPECT_NE(said.find(usual.string()), std::string::npos) << c.Case << ": " << said;
+        EXPECT_NE(said.find(dir.substr(0, dir.size() - 1)), std::string::npos) << c.Case << ": " << said;
+        EXPECT_FALSE(fs::exists(base.Path() / "elsewhere") && !fs::is_empty(base.Path() / "elsewhere")) << c.Case;
     }
 }
 
@@ -147,22 +185,30 @@ TEST(Files, ExistDeleteReadWrite) {
     EXPECT_EQ(ReadWholeFile(f), "through");
 }
 
-TEST(Files, UniqueTempFilesAreNewPrivateFiles) {
+TEST(Files, PrivateTempFilesAreNewFilesOfTheProcess) {
     TTempDir dir(true);
     std::set<std::string> names;
-    for (int i = 0; i < 20; ++i) {
-        const std::string p = CreateUniqueTempFile("ov", ".wav");
-        EXPECT_EQ(ExtractFilePath(p), GetTempDir());
-        EXPECT_EQ(ExtractFileExt(p), ".wav");
-        EXPECT_EQ(ExtractFileName(p).substr(0, 2), "ov");
-        EXPECT_TRUE(FileExists(p));
-        struct stat st {};
-        stat(p.c_str(), &st);
-        EXPECT_EQ(st.st_size, 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        names.insert(p);
+    {
+        std::vector<TTempFile> files;
+        for (int i = 0; i < 20; ++i) {
+            files.push_back(CreatePrivateTempFile("ov", ".wav"));
+            const std::string p = files.back().Path();
+            EXPECT_EQ(ExtractFilePath(p), GetTempDir());
+            const auto parts = ParseTaggedName(ExtractFileName(p));
+            ASSERT_TRUE(parts) << p;
+            EXPECT_EQ(parts->Base, "ov");
+            EXPECT_EQ(parts->Extension, ".wav");
+            EXPECT_TRUE(parts->Tag == OwnProcessTag()) << p;
+            EXPECT_TRUE(FileExists(p));
+            struct stat st {};
+            stat(p.c_str(), &st);
+            EXPECT_EQ(st.st_size, 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            names.insert(p);
+        }
     }
     EXPECT_EQ(names.size(), 20u);
+    for (const std::string& p : names) EXPECT_FALSE(fs::exists(p)) << "gone with its object: " << p;
 }
 
 TEST(Files, ExecutableBitAndNamesBesideTheProgram) {

@@ -7,6 +7,7 @@
 #include "MessageHook.h"
 #include "ReloadMessage.h"
 #include "TestSupport.h"
+#include "UniqueFd.h"
 #include "WavFile.h"
 #include "uConfig.h"
 #include "uFileIO.h"
@@ -16,13 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -426,4 +434,57 @@ TEST(Project, MakeScreensaverUnderAFileSizeLimitNamesItsTarget) {
     EXPECT_NE(said.find("Cannot write file \"" + target + "\": File too large"), std::string::npos) << said;
     EXPECT_EQ(said.find("OVTEMP"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(target));
+}
+
+// A signal while make_screensaver writes removes the screensaver's temporary
+// file and the project's copy, and ends the tool by that signal. The tool is
+// held mid-write: it is stopped the moment its temporary file appears (it
+// then still has a 64 MB template to copy), signalled, and let go on.
+TEST(Project, MakeScreensaverEndedByASignalLeavesNothing) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TTempDir dir(true);
+        TProject p;
+        FillScene(p, 64, 48);
+        p.Sounds = {};
+        p.SaveToFile(dir / "Sea.ovp");
+        {
+            TUniqueFd t(::open((dir / "template").c_str(), O_WRONLY | O_CREAT, 0600));
+            ASSERT_EQ(::ftruncate(t.Get(), 64 << 20), 0);
+        }
+        const TUniqueFd watch(::inotify_init1(IN_CLOEXEC));
+        ASSERT_GE(::inotify_add_watch(watch.Get(), dir.Path().c_str(), IN_CREATE), 0);
+        const std::string tool = MakeScreenSaverTool();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(tool.c_str(), tool.c_str(), (dir / "Sea.ovp").c_str(), (dir / "Sea.scr").c_str(),
+                  (dir / "template").c_str(), nullptr);
+            _exit(127);
+        }
+        const auto writing = [&] {
+            for (const auto& e : fs::directory_iterator(dir.Path()))
+                if (e.path().filename().string().rfind("Sea.scr.~", 0) == 0) return true;
+            return false;
+        };
+        // Each creation in the folder wakes this loop; the first that is the
+        // screensaver's temporary file stops the tool there.
+        pollfd event{watch.Get(), POLLIN, 0};
+        while (!writing() && ::poll(&event, 1, 10000) > 0) {
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t n = ::read(watch.Get(), buffer, sizeof buffer);
+            (void)n;
+        }
+        kill(pid, SIGSTOP);
+        ASSERT_TRUE(writing()) << signal;
+        kill(pid, signal);
+        kill(pid, SIGCONT);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": status " << status;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"Sea.ovp", "programfiles", "run", "template", "tmp", "userdata", "windows"}))
+            << signal;
+        EXPECT_TRUE(fs::is_empty(GetTempDir())) << signal << ": the project's copy is gone";
+    }
 }

@@ -5,6 +5,7 @@
 #include "FileUtil.h"
 #include "SafeFile.h"
 #include "TestSupport.h"
+#include "uProjectExtractor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace
 
@@ -44,7 +41,7 @@ TEST(SafeFile, TemporaryNamesFitTheFolderNameLimit) {
         EXPECT_LE(fs::path(abandoned.TempPath()).filename().string().size(), size_t(limit));
         EXPECT_EQ(fs::path(abandoned.TempPath()).parent_path(), dir.Path());
         abandoned.Abandon();
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{name + ".ini"}) << length;
+        EXPECT_EQ(FolderEntries(dir.Path().string()), std::vector<std::string>{name + ".ini"}) << length;
         fs::remove(path);
     }
 }
@@ -66,7 +63,7 @@ TEST(SafeFile, ADanglingLinkIsWrittenThrough) {
         EXPECT_TRUE(fs::is_symlink(dir / c.Link)) << c.Link;
         EXPECT_EQ(ReadWholeFile(dir / c.File), std::string("through ") + c.Link);
     }
-    EXPECT_EQ(Entries(dir / "real"), (std::vector<std::string>{"absolute.ini", "settings.ini"}));
+    EXPECT_EQ(FolderEntries(dir / "real"), (std::vector<std::string>{"absolute.ini", "settings.ini"}));
 
     // A link into a folder that does not exist: the write fails, the link stays.
     fs::create_symlink("gone/x.ini", dir / "nowhere.ini");
@@ -97,7 +94,7 @@ TEST(SafeFile, ATargetTheUserMayNotWriteStaysAsItIs) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"locked.ovp"});  // no temporary file
+    EXPECT_EQ(FolderEntries(dir.Path().string()), std::vector<std::string>{"locked.ovp"});  // no temporary file
     // A link to it is refused the same way; a writable file is replaced.
     fs::create_symlink(path, dir / "link.ovp");
     EXPECT_THROW(WriteFileAtomic(dir / "link.ovp", "replaced"), EInOutError);
@@ -105,4 +102,37 @@ TEST(SafeFile, ATargetTheUserMayNotWriteStaysAsItIs) {
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     WriteFileAtomic(dir / "link.ovp", "replaced");
     EXPECT_EQ(ReadWholeFile(path), "replaced");
+}
+
+// A read-only file system is said as such, with the file's name, whether
+// the file is replaced, made or built: the system's own reason stays.
+TEST(SafeFile, AReadOnlyFileSystemKeepsItsOwnReason) {
+    TTempDir dir;
+    WriteWholeFile(dir / "ReadOnly.ovp", "project");
+    WriteWholeFile(dir / "Sea.scr", "screensaver");
+    WriteWholeFile(dir / "part.res", "part");
+    const struct {
+        const char* Case;
+        std::string Path;
+        std::function<void()> Write;
+    } cases[] = {
+        {"replaced", dir / "ReadOnly.ovp", [&] { WriteFileAtomic(dir / "ReadOnly.ovp", "new"); }},
+        {"made", dir / "New.ovp", [&] { WriteFileAtomic(dir / "New.ovp", "new"); }},
+        {"built", dir / "Sea.scr", [&] { WritePayloadFiles(dir / "Sea.scr", {dir / "part.res"}); }},
+    };
+    for (const auto& c : cases) {
+        std::string said;
+        if (!RunWithReadOnlyFolder(dir.Path().string(), [&] {
+                try {
+                    c.Write();
+                    return std::string("written");
+                } catch (const EInOutError& e) {
+                    return std::string(e.what());
+                }
+            }, said))
+            GTEST_SKIP() << "no read-only mount can be made here";
+        EXPECT_NE(said.find("\"" + c.Path + "\""), std::string::npos) << c.Case << ": " << said;
+        EXPECT_NE(said.find(std::strerror(EROFS)), std::string::npos) << c.Case << ": " << said;
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "ReadOnly.ovp"), "project");
 }

@@ -100,11 +100,11 @@ TEST(SaverKit, PayloadRecordsGoToUniqueFilesOrToAFolderOfTheProcessAndAllGo) {
 
     std::string folder;
     {
-        TSaverTempFolder own("OVCSaver");
+        TTempFolder own(GetTempDir(), "OVCSaver");
         folder = own.Path();
-        EXPECT_EQ(folder.rfind(GetTempDir() + "OVCSaver-", 0), 0u) << folder;
+        EXPECT_EQ(folder.rfind(GetTempDir() + "OVCSaver.~", 0), 0u) << folder;
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-        TSaverTempFolder other("OVCSaver");
+        TTempFolder other(GetTempDir(), "OVCSaver");
         EXPECT_NE(other.Path(), folder);  // two of the same program never share one
 
         TPayloadFiles payload(own.Path());
@@ -148,22 +148,46 @@ TEST(SaverKit, WorkDefersWhatWouldFreeItUntilTheOutermostWorkEnds) {
     EXPECT_EQ(done.size(), 3u);
 }
 
-TEST(SaverKit, ATerminationSignalMakesThePipeReadable) {
+TEST(SaverKit, ATerminationSignalMakesThePipeReadableWithItsNumber) {
+    // What the process did with the signals before the pipe.
+    static std::atomic<int> before{0};
+    struct sigaction own {};
+    own.sa_handler = [](int s) { before = s; };
+    sigemptyset(&own.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &own, nullptr);
     {
         TTerminationPipe pipe;
         ASSERT_GE(pipe.ReadFd(), 0);
         TTerminationPipe second;  // one pipe has the signals
         EXPECT_EQ(second.ReadFd(), -1);
-        EXPECT_FALSE(pipe.Drain());
-        std::raise(SIGTERM);
-        EXPECT_TRUE(WaitReadable(pipe.ReadFd(), 1000));
-        EXPECT_TRUE(pipe.Drain());
-        EXPECT_FALSE(pipe.Drain());
+        EXPECT_EQ(pipe.Drain(), 0);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+            std::raise(s);
+            EXPECT_TRUE(WaitReadable(pipe.ReadFd(), 1000)) << s;
+            EXPECT_EQ(pipe.Drain(), s);
+            EXPECT_EQ(pipe.Drain(), 0);
+        }
+        EXPECT_EQ(before, 0) << "the pipe had the signals";
     }
-    // Gone: the signals have their usual meaning again.
-    struct sigaction current {};
-    sigaction(SIGTERM, nullptr, &current);
-    EXPECT_EQ(current.sa_handler, SIG_DFL);
+    // Gone: the signals do again what they did before.
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        sigaction(s, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, own.sa_handler) << s;
+        std::signal(s, SIG_DFL);
+    }
+    // A signal the program was started with ignored (nohup) stays ignored.
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        TTerminationPipe pipe;
+        std::raise(SIGHUP);
+        EXPECT_FALSE(WaitReadable(pipe.ReadFd(), 50));
+        struct sigaction current {};
+        sigaction(SIGHUP, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_IGN);
+    }
+    std::signal(SIGHUP, SIG_DFL);
+    for (int s : {SIGTERM, SIGINT}) std::signal(s, SIG_DFL);
 }
 
 // The handler leaves errno as the code it interrupted had it, also when its

@@ -5,6 +5,8 @@
 #include "AudioTestMedia.h"
 #include "Errors.h"
 #include "SimpleSound.h"
+#include "TempFiles.h"
+#include "TerminationPipe.h"
 #include "Tick.h"
 #include "uSoundEffect.h"
 
@@ -259,16 +261,36 @@ TEST(AudioSystem, TheProgramsSystemServesAndASecondOneLeavesItAllToIt) {
 }
 
 // Opening the sound device leaves the program's signals alone: a session
-// ending (SIGTERM) or Ctrl+C (SIGINT) still ends a program that plays sound.
+// ending (SIGTERM) or Ctrl+C (SIGINT) still reaches the program's own
+// handling, whether the handler ends it at once (every program's start) or
+// writes into the termination pipe its event loop reads (the studio, the
+// screensavers).
 TEST(AudioSystem, OpeningTheDeviceKeepsTheProgramsSignals) {
-    for (int s : {SIGTERM, SIGINT}) std::signal(s, SIG_DFL);
+    const auto handlers = [] {
+        std::vector<void (*)(int)> now;
+        for (int s : {SIGTERM, SIGINT}) {
+            struct sigaction current {};
+            sigaction(s, nullptr, &current);
+            now.push_back(current.sa_handler);
+        }
+        return now;
+    };
+    EndOnTerminationSignals();
+    const std::vector<void (*)(int)> atStart = handlers();
+    for (void (*h)(int) : atStart) ASSERT_NE(h, SIG_DFL);
     {
         TAudioDevice device;
         ASSERT_TRUE(device.IsOpen()) << device.Error();
-        for (int s : {SIGTERM, SIGINT}) {
-            struct sigaction now {};
-            sigaction(s, nullptr, &now);
-            EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << s;
-        }
+        EXPECT_EQ(handlers(), atStart);
     }
+    {
+        TTerminationPipe pipe;
+        const std::vector<void (*)(int)> piped = handlers();
+        EXPECT_NE(piped, atStart);
+        TAudioDevice device;
+        ASSERT_TRUE(device.IsOpen()) << device.Error();
+        EXPECT_EQ(handlers(), piped);
+    }
+    EXPECT_EQ(handlers(), atStart) << "the pipe gave the signals back";
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
 }

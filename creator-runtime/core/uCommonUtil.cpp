@@ -3,6 +3,7 @@
 #include "FileUtil.h"
 #include "Folders.h"
 #include "IniFile.h"
+#include "TempFiles.h"
 #include "TextCodec.h"
 #include "uProjectExtractor.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 void RaiseListIndexError(int64_t index) {
@@ -67,10 +69,11 @@ std::string AppTempDirName(const std::string& startedUnder) {
 
 namespace {
 
-// The folder of this process; empty until first asked for. Set and read
-// under the lock, so that threads asking at once get one folder.
+// The folder of this process; none until first asked for. Set and read
+// under the lock, so that threads asking at once get one folder. It is
+// never freed by itself: at the process's end it goes only when empty.
 std::mutex gAppTempMutex;
-std::string gAppTempDir;
+TTempFolder* gAppTempDir = nullptr;
 
 void RemoveAppTempDirAtExit() { RemoveAppTempDir(); }
 
@@ -78,29 +81,31 @@ void RemoveAppTempDirAtExit() { RemoveAppTempDir(); }
 
 std::string GetAppTempDir() {
     std::lock_guard<std::mutex> lock(gAppTempMutex);
-    if (!gAppTempDir.empty() && DirectoryExists(gAppTempDir)) return gAppTempDir;
-    // A folder that went missing is made anew under a new unique name: the
-    // private temporary folder itself may have moved (TMPDIR changed).
-    std::string pattern = GetTempDir() + AppTempDirName(program_invocation_name) + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) RaiseLastOSError("Cannot create the temporary folder", pattern);
+    if (gAppTempDir && DirectoryExists(gAppTempDir->Path())) return gAppTempDir->Path();
+    // A folder that went missing is made anew under a new name: the private
+    // temporary folder itself may have moved (TMPDIR changed).
+    auto folder = std::make_unique<TTempFolder>(GetTempDir(), AppTempDirName(program_invocation_name));
     static const bool registered = std::atexit(RemoveAppTempDirAtExit) == 0;
     (void)registered;
-    gAppTempDir = pattern + "/";
-    return gAppTempDir;
+    delete gAppTempDir;
+    gAppTempDir = folder.release();
+    return gAppTempDir->Path();
 }
 
 void RemoveAppTempDir() {
     std::lock_guard<std::mutex> lock(gAppTempMutex);
-    if (gAppTempDir.empty()) return;
-    if (::rmdir(gAppTempDir.c_str()) == 0 || errno == ENOENT) gAppTempDir.clear();
+    if (gAppTempDir && gAppTempDir->RemoveIfEmpty()) {
+        delete gAppTempDir;
+        gAppTempDir = nullptr;
+    }
 }
 
 void RemoveAppTempDirWithContent() {
     std::lock_guard<std::mutex> lock(gAppTempMutex);
-    if (gAppTempDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(gAppTempDir, ec);
-    if (!ec) gAppTempDir.clear();
+    if (gAppTempDir && gAppTempDir->Remove()) {
+        delete gAppTempDir;
+        gAppTempDir = nullptr;
+    }
 }
 
 TMemIniFile ReadIniSnapshot(const std::string& path) {

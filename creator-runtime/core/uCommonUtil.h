@@ -67,10 +67,12 @@ std::string AppTempDirName(const std::string& startedUnder);
 
 // The running program's own temporary folder, ending in "/": a folder of
 // this process alone inside the private temporary folder (GetTempDir), named
-// after the program (AppTempDirName of the name it was started under) with
-// a unique suffix, mode 0700. The same folder for every call of the process;
-// made again when it went missing. EInOutError when it cannot be made. It
-// is removed at the process's normal end when it is empty then.
+// after the program (AppTempDirName of the name it was started under) and
+// the process's tag ("Sea.~1234-5678-1"), mode 0700. The same folder for
+// every call of the process; made again when it went missing. EInOutError
+// when it cannot be made. It goes with whatever it still holds when the
+// process ends (also on a termination signal), and a later program removes
+// it when this one ended without that (SIGKILL).
 std::string GetAppTempDir();
 // Removes the program's temporary folder when it exists and is empty (files
 // still in it keep it). The next GetAppTempDir makes it again.

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 TPayloadFiles::TPayloadFiles(std::string folder) : FFolder(std::move(folder)) {}
@@ -22,15 +21,20 @@ void TPayloadFiles::Find(const std::string& programFile) {
     FCount = FindPayloadMarker(programFile, offset, count) ? std::max<int32_t>(count, 0) : 0;
 }
 
-std::string TPayloadFiles::NewFile(const TPayloadRecordName& name) const {
-    if (FFolder.empty()) return CreateUniqueTempFile(name.Prefix, name.Extension);
+std::string TPayloadFiles::NewFile(const TPayloadRecordName& name) {
+    if (FFolder.empty()) {
+        FTempFiles.push_back(CreatePrivateTempFile(name.Prefix, name.Extension));
+        return FTempFiles.back().Path();
+    }
     const std::string path = IncludeTrailingPathDelimiter(FFolder) + name.Prefix + name.Extension;
     TUniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) RaiseLastOSError("Cannot create", path);
+    FTempFiles.emplace_back();  // the folder is the temporary one
     return path;
 }
 
 bool TPayloadFiles::Extract(const std::vector<TPayloadRecordName>& names) {
+    FWriteProblem.clear();
     const size_t n = std::min(names.size(), size_t(FCount));
     std::vector<std::string> targets;
     for (size_t i = 0; i < n; ++i) {
@@ -38,38 +42,27 @@ bool TPayloadFiles::Extract(const std::vector<TPayloadRecordName>& names) {
         targets.push_back(FPaths.back());
     }
     if (targets.empty()) return true;
-    return ExtractPayloadFiles(FProgramFile, targets);
+    return ExtractPayloadFiles(FProgramFile, targets, {}, &FWriteProblem);
+}
+
+bool TPayloadFiles::DeleteFileOf(size_t record) {
+    const bool gone = record < FTempFiles.size() && !FTempFiles[record].Path().empty() ? FTempFiles[record].Remove()
+                                                                                         : DeleteFile(FPaths[record]);
+    if (gone) FPaths[record].clear();
+    return gone;
 }
 
 void TPayloadFiles::DeleteRecord(size_t record) {
-    if (record < FPaths.size() && !FPaths[record].empty() && DeleteFile(FPaths[record])) FPaths[record].clear();
+    if (record < FPaths.size() && !FPaths[record].empty()) DeleteFileOf(record);
 }
 
 bool TPayloadFiles::DeleteAll() {
     bool all = true;
-    for (std::string& path : FPaths) {
-        if (path.empty()) continue;
-        if (DeleteFile(path))
-            path.clear();
-        else
-            all = false;
+    for (size_t i = 0; i < FPaths.size(); ++i)
+        if (!FPaths[i].empty() && !DeleteFileOf(i)) all = false;
+    if (all) {
+        FPaths.clear();
+        FTempFiles.clear();
     }
-    if (all) FPaths.clear();
     return all;
-}
-
-TSaverTempFolder::TSaverTempFolder(const std::string& prefix) {
-    std::string pattern = GetTempDir() + prefix + "-" + std::to_string(getpid()) + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) RaiseLastOSError("Cannot create a folder in", GetTempDir());
-    FPath = pattern + "/";
-}
-
-bool TSaverTempFolder::Remove() {
-    if (FPath.empty()) return true;
-    std::error_code ec;
-    // Links inside are removed themselves, never followed.
-    std::filesystem::remove_all(FPath, ec);
-    if (std::filesystem::exists(std::filesystem::symlink_status(FPath, ec))) return false;
-    FPath.clear();
-    return true;
 }

@@ -1,13 +1,15 @@
 // The files a built screensaver carries behind its program, unpacked for the
 // time they are needed. By default each record goes straight into the
 // private temporary folder, to a new file whose name is unique to the
-// process (prefix, a unique part, extension). A program that unpacks many
-// files under their stored names gives a folder of its own instead (see
-// TSaverTempFolder): each record then goes to that folder + prefix +
+// process (prefix, the process's tag, extension: TTempFile). A program that
+// unpacks many files under their stored names gives a folder of its own
+// instead (a TTempFolder): each record then goes to that folder + prefix +
 // extension. Files are always created new, so an existing file or link is
 // never reused; every file made is deleted again by DeleteAll (and by the
-// destructor).
+// destructor), and on a termination signal.
 #pragma once
+
+#include "TempFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +40,10 @@ public:
     // known and are deleted with the rest. True when every record unpacked
     // was copied whole.
     bool Extract(const std::vector<TPayloadRecordName>& names);
+    // Why the last Extract could not write a file (a full or read-only
+    // temporary folder), naming the file and the system's reason; empty
+    // when nothing failed there.
+    const std::string& WriteProblem() const { return FWriteProblem; }
 
     // The unpacked files, record 0 first.
     const std::vector<std::string>& Paths() const { return FPaths; }
@@ -50,30 +56,15 @@ public:
     bool DeleteAll();
 
 private:
-    std::string NewFile(const TPayloadRecordName& name) const;
+    // A new file for a record; in the private temporary folder it is kept
+    // in FTempFiles.
+    std::string NewFile(const TPayloadRecordName& name);
+    bool DeleteFileOf(size_t record);
 
     std::string FFolder;
     std::string FProgramFile;
     int32_t FCount = 0;
     std::vector<std::string> FPaths;
-};
-
-// A folder of this process's own inside the private temporary folder
-// (prefix, a unique part; mode 0700), made by the constructor and removed
-// with everything in it by the destructor. EInOutError when it cannot be
-// made.
-class TSaverTempFolder {
-public:
-    explicit TSaverTempFolder(const std::string& prefix);
-    ~TSaverTempFolder() { Remove(); }
-    TSaverTempFolder(const TSaverTempFolder&) = delete;
-    TSaverTempFolder& operator=(const TSaverTempFolder&) = delete;
-
-    // The folder, ending in "/"; empty once removed.
-    const std::string& Path() const { return FPath; }
-    // Removes the folder and its content; true when it is gone.
-    bool Remove();
-
-private:
-    std::string FPath;
+    std::string FWriteProblem;
+    std::vector<TTempFile> FTempFiles;  // parallel to FPaths where they are temporary files
 };

@@ -2,11 +2,11 @@
 
 #include <QSocketNotifier>
 
-TTerminationSignals::TTerminationSignals(int readFd, std::function<bool()> drain, QObject* parent)
+TTerminationSignals::TTerminationSignals(int readFd, std::function<int()> drain, QObject* parent)
     : QObject(parent), FDrain(std::move(drain)) {
     if (readFd < 0) return;
     FNotifier = new QSocketNotifier(readFd, QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, [this] {
-        if (!FDrain || FDrain()) emit Terminated();
+        if (const int signal = FDrain ? FDrain() : 0) emit Terminated(signal);
     });
 }

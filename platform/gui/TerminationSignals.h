@@ -13,13 +13,14 @@ class TTerminationSignals : public QObject {
     Q_OBJECT
 public:
     // readFd: the descriptor to watch (nothing is watched when it is -1);
-    // drain: empties it, true when a request had arrived.
-    TTerminationSignals(int readFd, std::function<bool()> drain, QObject* parent = nullptr);
+    // drain: empties it, the number of the signal that had come (0: none).
+    TTerminationSignals(int readFd, std::function<int()> drain, QObject* parent = nullptr);
 
 signals:
-    void Terminated();
+    // signal: the signal's number (SIGTERM, SIGINT, SIGHUP).
+    void Terminated(int signal);
 
 private:
     QSocketNotifier* FNotifier = nullptr;
-    std::function<bool()> FDrain;
+    std::function<int()> FDrain;
 };

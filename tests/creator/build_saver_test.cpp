@@ -206,20 +206,16 @@ TEST(BuildSaver, NoRoomForTheTemplatesCopyIsSaidAsSuch) {
     TSaverBuildFixture f;
     WriteWholeFile(f.TemplatePath, std::string(300000, 'p'));
     WriteWholeFile(f.Dir / "Sea.scr", "an older screensaver");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string said;
-    try {
-        BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
-    } catch (const EOrvaneError& e) {
-        said = e.what();
+    {
+        const TFileSizeLimit full(100000);
+        ASSERT_TRUE(full.Set());
+        try {
+            BuildSaverFile({}, f.Dir / "Sea.scr", "", f.Project);
+        } catch (const EOrvaneError& e) {
+            said = e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(said, "Cannot write file \"" + GetAppTempDir() + "OVCreator.tmp\": File too large");
     EXPECT_EQ(ReadWholeFile(f.Dir / "Sea.scr"), "an older screensaver");
     EXPECT_EQ(FilesIn(GetAppTempDir()), std::vector<std::string>{});

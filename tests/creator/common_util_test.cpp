@@ -135,9 +135,9 @@ TEST(CommonUtil, AppTempDirIsPrivateToTheProcessAndStaysTheSame) {
     const std::string dir = GetAppTempDir();
     ASSERT_EQ(dir.back(), '/');
     EXPECT_EQ(dir.rfind(GetTempDir(), 0), 0u) << dir;
-    // Named after the program with a unique suffix: two copies of one
-    // program never share it.
-    EXPECT_EQ(ExtractFileName(dir.substr(0, dir.size() - 1)).rfind("common_util_test-", 0), 0u) << dir;
+    // Named after the program and the process: two copies of one program
+    // never share it.
+    EXPECT_EQ(ExtractFileName(dir.substr(0, dir.size() - 1)).rfind("common_util_test.~", 0), 0u) << dir;
     struct stat st {};
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -12,6 +12,7 @@
 #include "FBuildProgress.h"
 #include "FInstaller.h"
 #include "IcoFile.h"
+#include "TempFiles.h"
 #include "uBuildSaver.h"
 #include "uCreatorFiles.h"
 #include "uRecentFiles.h"
@@ -284,7 +285,7 @@ TEST_F(CreatorBuildPageTest, AReadOnlyInstallBuildsAndHandsOver) {
     });
     Click("BitBtn1");
     ASSERT_TRUE(builder.Shown());
-    const std::string script = CreatorUserDir() + "OVinstaller.txt";
+    const std::string script = CreatorUserDir() + TaggedName("OVinstaller", ".txt", 255, true);  // the creator run's own
     EXPECT_EQ(RecordedArguments(record), std::vector<std::string>{script});
     EXPECT_NE(ReadWholeFile(script).find("Source: \"" + Path("Sea.scr") + "\""), std::string::npos);
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();

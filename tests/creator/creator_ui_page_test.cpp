@@ -2,6 +2,7 @@
 // designed-window files of the "GUI" folder, the small preview's panel, the
 // outside window designer (a stand-in script that records its arguments)
 // for Edit and New, and files the reader rejects.
+#include "TempFiles.h"
 #include "UIPageFixture.h"
 #include "uCreatorFiles.h"
 
@@ -134,7 +135,7 @@ TEST_F(UIPageTest, EditPassesFileProjectAndWindowAndTheFileIsReadAgainWhenTheDes
     const std::vector<std::string> args = DesignerArguments();
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[0], CreatorDir() + "GUI/Shapes.oui");
-    EXPECT_EQ(args[1], CreatorUserDir() + "~OUI.ovc");  // the user's: the creator's folder may be read-only
+    EXPECT_EQ(args[1], CreatorUserDir() + TaggedName("~OUI", ".ovc", 255, true));  // the user's, the creator run's own
     EXPECT_EQ(args[2], "Square");
     TOVCProject handed;
     ASSERT_TRUE(handed.LoadFromFile(args[1]));
@@ -160,7 +161,7 @@ TEST_F(UIPageTest, NewPassesNilAndTheProjectAndKeepsTheShownFile) {
     const std::vector<std::string> args = DesignerArguments();
     ASSERT_EQ(args.size(), 2u);
     EXPECT_EQ(args[0], "nil");
-    EXPECT_EQ(fs::path(args[1]).filename(), "~OUI.ovc");
+    EXPECT_EQ(fs::path(args[1]).filename(), TaggedName("~OUI", ".ovc", 255, true));
     // A second start is refused while the designer runs.
     PClick("BitBtn1");
     PClick("BitBtn2");
@@ -224,8 +225,11 @@ TEST_F(UIPageTest, ClosingTheCreatorWhileTheDesignerRunsLeavesItToFinish) {
     EXPECT_TRUE(ReadWholeFile(CreatorDir() + "GUI/CoolBlue.oui") == ReadWholeFile(saved)) << "the designer saved nothing";
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_TRUE(fs::exists(handed));
+    // The file is this creator run's own: a creator window opened again in
+    // it keeps it; a creator started once this run has ended removes it
+    // (CreatorHandOver).
     Open();
-    EXPECT_FALSE(fs::exists(handed));
+    EXPECT_TRUE(fs::exists(handed));
 }
 
 TEST_F(UIPageTest, AFileTheReaderRejectsShowsItsMessageAndNoWindows) {

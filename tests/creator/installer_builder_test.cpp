@@ -10,6 +10,7 @@
 #include "FileUtil.h"
 #include "RichTextDocument.h"
 #include "TRichTextToolBar.h"
+#include "TempFiles.h"
 #include "TestSupport.h"
 #include "uCommonUtil.h"
 #include "uInstallerScript.h"
@@ -340,13 +341,13 @@ TEST_F(InstallerBuilderTest, BuildStartsTheCompilerWithTheScriptPath) {
     // In the user's folder for the creator: the compiler may still read it
     // after the creator has ended.
     const std::string script = Dialog->ScriptPath();
-    EXPECT_EQ(script, CreatorUserDir() + "OVinstaller.txt");
+    EXPECT_EQ(script, CreatorUserDir() + TaggedName("OVinstaller", ".txt", 255, true));  // the creator run's own
     EXPECT_EQ(RecordedArguments(record), (std::vector<std::string>{"/Q", script}));
     EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
     EXPECT_TRUE(W<QAbstractButton>("Button2")->isEnabled());
 
     // The script is the one the options give, naming the licence written beside it.
-    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", CreatorUserDir() + "OVCEULA.rtf", ""};
+    TInstallerScriptFiles files{"/out/Sea.scr", "/out/Sea.exe", CreatorUserDir() + TaggedName("OVCEULA", ".rtf", 255, true), ""};
     EXPECT_EQ(ReadWholeFile(script), BuildInstallerScript(Dialog->Options(), files));
     TRichDocument licence = ReadRtf(ReadWholeFile(files.LicenseFile));
     EXPECT_EQ(licence.Paragraphs.at(0).Runs.at(0).Text, "Licence");

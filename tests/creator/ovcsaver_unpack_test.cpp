@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -218,6 +219,42 @@ TEST(OVCSaverUnpack, DamagedProjectRecordIsReportedAndCleanedUp) {
     EXPECT_FALSE(unpacked.Written.empty());
     RemoveSaverTempFiles(unpacked);
     EXPECT_FALSE(fs::exists(dir / "T"));
+}
+
+// A temporary folder that cannot take the slideshow (full: here the
+// file-size limit, which fails writes the same way; or read-only) is said
+// with the file and the system's reason.
+TEST(OVCSaverUnpack, AFolderThatCannotTakeTheSlideshowIsSaidWithItsReason) {
+    TTempDir dir;
+    TPayloadMaker maker(dir);
+    TOVCProject built;
+    const std::string program = maker.ProgramWith({"OVImage0.jpg"}, {std::string(4096, 'p')}, built);
+    const std::string t = dir / "T/";
+    fs::create_directories(t);
+    const auto unpack = [&] {
+        TOVCProject project;
+        TSaverUnpack unpacked;
+        try {
+            UnpackSaverProject(project, program, t, unpacked);
+            return std::string("unpacked");
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    };
+
+    std::string full;
+    {
+        const TFileSizeLimit limit(256);
+        ASSERT_TRUE(limit.Set());
+        full = unpack();
+    }
+    EXPECT_NE(full.find("could not be unpacked"), std::string::npos) << full;
+    EXPECT_NE(full.find("\"" + t + "OVC.res\": " + std::strerror(EFBIG)), std::string::npos) << full;
+
+    std::string readOnly;
+    if (!RunWithReadOnlyFolder(t, unpack, readOnly)) GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_NE(readOnly.find("could not be unpacked"), std::string::npos) << readOnly;
+    EXPECT_NE(readOnly.find("\"" + t + "OVC.res\": " + std::strerror(EROFS)), std::string::npos) << readOnly;
 }
 
 // A program file made in a folder of its own and unpacked into its

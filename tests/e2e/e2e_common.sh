@@ -101,6 +101,32 @@ open_menu() {  # window-id class key
     done
     return 1
 }
+# The studio's working folder: WORK (make_work) with the samples made by
+# MAKE_SAMPLES in its program-files folder "pf", a copy of the studio in
+# "app" (its folder, recent list and settings are the copy's own) with
+# TEMPLATE beside it as "GDScr.dat" when given, the folders "windows" and
+# "out", and the sample "Sunset Lake" as "lake.ovp".
+make_studio_work() {  # GALDRINSTUDIO MAKE_SAMPLES [TEMPLATE]
+    make_work
+    mkdir -p "$WORK/app" "$WORK/windows" "$WORK/out"
+    "$2" "$WORK/pf/Velmora/Common" >/dev/null
+    cp "$1" "$WORK/app/GaldrinStudio"
+    [ -z "${3:-}" ] || cp "$3" "$WORK/app/GDScr.dat"
+    cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
+}
+# Starts the studio copied to $WORK/app with the arguments given, with job
+# control (so that it gets SIGINT as a program started from a terminal
+# does); its process in $pid, its main window's id in $wid, focused. The
+# caller's fail ends the run when the window does not appear.
+start_studio() {
+    set -m
+    "$WORK/app/GaldrinStudio" "$@" &
+    pid=$!
+    set +m
+    wid=$(window_named "^Galdrin Studio") || true
+    [ -n "$wid" ] || fail "the studio's window did not appear"
+    xdotool windowfocus --sync "$wid"
+}
 # Waits up to 5 s for a file to exist; true when it does.
 appeared() {
     for _ in $(seq 50); do

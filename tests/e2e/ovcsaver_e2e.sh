@@ -257,10 +257,10 @@ for args in "/S" "/P $root"; do
     "$MANY" $args &
     pid=$!
     for _ in $(seq 250); do
-        ls "$PRIVATE_TMP"/Many-*/p0.jpg >/dev/null 2>&1 && break
+        ls "$PRIVATE_TMP"/Many.~*/p0.jpg >/dev/null 2>&1 && break
         sleep 0.02
     done
-    unpacked=$(ls "$PRIVATE_TMP"/Many-*/ 2>/dev/null | wc -l)
+    unpacked=$(ls "$PRIVATE_TMP"/Many.~*/ 2>/dev/null | wc -l)
     start=$(date +%s%N)
     kill -TERM "$pid"
     ended "$pid" || { kill -KILL "$pid"; fail "\"$args\": the request to end was not acted on while unpacking"; }

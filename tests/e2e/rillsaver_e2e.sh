@@ -10,7 +10,9 @@
 #    termination request, it leaves the temporary folder empty;
 #  - started as "X.scr /S": full screen, a second start ends at once, and a
 #    key press closes it;
-#  - started as "X.scr /P <root window>": the still picture is drawn there.
+#  - started as "X.scr /P <root window>": the still picture is drawn there;
+#  - a viewer whose project has a 16 MB title leaves nothing in the
+#    temporary folder once the session's termination request has come.
 # Exits 77 (skipped) where xvfb-run or the X tools are missing.
 set -euo pipefail
 
@@ -23,6 +25,8 @@ if [ "${1:-}" != "--inside" ]; then
     "$3" "$WORK/lake.ovp" "$WORK/brook.wav"
     "$2" "$WORK/lake.ovp" "$WORK/X.exe" "$1" >/dev/null
     cp "$WORK/X.exe" "$WORK/X.scr"
+    "$3" "$WORK/big.ovp" "$WORK/brook.wav" $((16 * 1024 * 1024))
+    "$2" "$WORK/big.ovp" "$WORK/Big.exe" "$1" >/dev/null
     on_virtual_display 800x600 "$0" --inside "$WORK"
     exit $?
 fi
@@ -98,4 +102,18 @@ after=$(convert "$WORK/after.png" -format "%[fx:mean]" info:)
 echo "preview: mean brightness $before before, $after after"
 awk -v a="$after" 'BEGIN { exit !(a > 0.1) }' || fail "the preview drew nothing"
 temp_is_empty || fail "files left after the preview: $(ls -A "$PRIVATE_TMP")"
+
+# 5. A viewer whose project has a 16 MB title, asked to end once it has
+# unpacked (or once it has ended by itself): nothing stays behind.
+"$WORK/Big.exe" 2>/dev/null &
+pid=$!
+for _ in $(seq 100); do
+    [ -n "$(ls -A "$PRIVATE_TMP" 2>/dev/null)" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -TERM "$pid" 2>/dev/null || true
+ended "$pid" || { kill -KILL "$pid"; fail "the viewer with a 16 MB title did not end on request"; }
+temp_is_empty || fail "files left by the viewer with a 16 MB title: $(ls -A "$PRIVATE_TMP")"
+echo "16 MB title: nothing left"
 echo "PASS"

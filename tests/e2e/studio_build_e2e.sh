@@ -23,12 +23,7 @@ source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
     need_tools xvfb-run xdotool import convert compare
     [ $# -eq 3 ] || { echo "usage: $0 GALDRINSTUDIO MAKE_SAMPLES RILLSAVER"; exit 2; }
-    make_work
-    mkdir -p "$WORK/app" "$WORK/windows" "$WORK/out"
-    "$2" "$WORK/pf/Velmora/Common" >/dev/null
-    cp "$1" "$WORK/app/GaldrinStudio"
-    cp "$3" "$WORK/app/GDScr.dat"
-    cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
+    make_studio_work "$1" "$2" "$3"
     on_virtual_display 1024x768 ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" \
         "$0" --inside "$WORK"
     exit $?
@@ -38,17 +33,6 @@ WORK=$2
 TITLE="Sunset Lake"
 pid=
 
-# The studio started (with job control, so that it gets SIGINT as a
-# program started from a terminal does); its main window's id in $wid.
-start_studio() {
-    set -m
-    "$WORK/app/GaldrinStudio" "$@" &
-    pid=$!
-    set +m
-    wid=$(window_named "^Galdrin Studio") || true
-    [ -n "$wid" ] || fail "the studio's window did not appear"
-    xdotool windowfocus --sync "$wid"
-}
 # Build > "Screensaver (.scr) ..." (the first item of the menu opened by its
 # key); the save dialog's id in $dlg.
 build_screensaver() {

@@ -17,13 +17,7 @@ source "$(dirname "$0")/e2e_common.sh"
 if [ "${1:-}" != "--inside" ]; then
     need_tools xvfb-run xdotool
     [ $# -eq 3 ] || { echo "usage: $0 GALDRINSTUDIO MAKE_SAMPLES MASK_DIFF"; exit 2; }
-    make_work
-    mkdir -p "$WORK/app" "$WORK/windows"
-    "$2" "$WORK/pf/Velmora/Common" >/dev/null
-    # The studio's folder (recent list, presets) is the program's own: a copy
-    # of its own keeps the build folder clean.
-    cp "$1" "$WORK/app/GaldrinStudio"
-    cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
+    make_studio_work "$1" "$2"
     cp "$WORK/lake.ovp" "$WORK/original.ovp"
     on_virtual_display 1280x1024 ORVANE_PROGRAM_FILES="$WORK/pf" ORVANE_WINDOWS_DIR="$WORK/windows" \
         "$0" --inside "$WORK" "$3"

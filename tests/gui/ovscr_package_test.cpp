@@ -44,13 +44,6 @@ std::string MakePackage(const TTempDir& dir, const std::string& fileName, const 
 }
 
 // Files in a folder other than the ones named.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct TInstallFixture : ::testing::Test {
     TInstallFixture() {
         EnsureApplication();

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <optional>
 #include <QSlider>
 #include <QTest>
 
@@ -221,18 +223,53 @@ TEST_F(RillSaverConfig, UnreadablePayloadSaysSoAndEnds) {
     }
 }
 
-TEST_F(RillSaverConfig, TemporaryFolderThatCannotBeUsedStopsTheExtraction) {
+// The usual temporary folder's name taken by someone else (a link): the
+// files go to a private folder beside it, never through the link.
+TEST_F(RillSaverConfig, ATakenTemporaryFolderNameDoesNotStopTheDialog) {
     const std::string program = Program();
-    // The private temporary folder is a link: it is refused.
     const std::string temp = GetTempDir();
     std::filesystem::remove_all(temp);
     std::filesystem::create_directory(Dir / "elsewhere");
     std::filesystem::create_directory_symlink(Dir / "elsewhere", temp.substr(0, temp.size() - 1));
     TMessageRecorder messages;
+    testing::internal::CaptureStderr();
     auto d = Open(program);
     QCoreApplication::processEvents();
-    ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_EQ(messages.Texts[0].rfind("Unable to extract datafile.\n", 0), 0u) << messages.Texts[0];
-    EXPECT_TRUE(d->TerminateRequested);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts[0];
+    EXPECT_FALSE(d->TerminateRequested);
     EXPECT_TRUE(std::filesystem::is_empty(Dir / "elsewhere"));
+}
+
+// A temporary folder that cannot be had at all, or cannot take the files
+// (full: here the file-size limit), stops the extraction with the reason.
+TEST_F(RillSaverConfig, TemporaryFolderThatCannotBeUsedStopsTheExtraction) {
+    const std::string program = Program();
+    const struct {
+        const char* Case;
+        bool Full;
+        const char* Says;
+    } cases[] = {
+        {"no folder can be made", false, "Not a directory"},
+        {"full", true, "File too large"},
+    };
+    for (const auto& c : cases) {
+        const std::string tmpdir = std::getenv("TMPDIR");
+        const std::string notAFolder = Dir / "not a folder";
+        WriteWholeFile(notAFolder, "x");
+        if (!c.Full) setenv("TMPDIR", notAFolder.c_str(), 1);
+        TMessageRecorder messages;
+        std::unique_ptr<TfmCOnfig> d;
+        {
+            std::optional<TFileSizeLimit> full;
+            if (c.Full) full.emplace(256);
+            d = Open(program);
+        }
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.Texts.size(), 1u) << c.Case;
+        EXPECT_EQ(messages.Texts[0].rfind("Unable to extract datafile.\n", 0), 0u) << c.Case << ": " << messages.Texts[0];
+        EXPECT_NE(messages.Texts[0].find(c.Says), std::string::npos) << c.Case << ": " << messages.Texts[0];
+        EXPECT_TRUE(d->TerminateRequested) << c.Case;
+    }
 }

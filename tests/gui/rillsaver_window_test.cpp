@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -208,6 +209,30 @@ TEST_F(RillSaverWindow, DamagedOrMissingPayloadGivesABlackWindowThatStillCloses)
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(TempFolderContent().empty());
     }
+}
+
+// A temporary folder that cannot take the unpacked files (full: here the
+// file-size limit, which fails writes the same way) is said with the file
+// and the system's reason, not as a damaged program.
+TEST_F(RillSaverWindow, ATemporaryFolderThatCannotTakeTheFilesIsSaidWithItsReason) {
+    const std::string program = Program(0);
+    TMessageRecorder messages;
+    std::unique_ptr<TfmRillSaver> w;
+    {
+        const TFileSizeLimit full(512);
+        ASSERT_TRUE(full.Set());
+        w = Open("Sea.exe", program);
+    }
+    QTest::qWait(50);
+    EXPECT_FALSE(w->ProjectLoaded());
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    const std::string& said = messages.Texts[0];
+    EXPECT_NE(said.find("could not be unpacked"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"" + GetTempDir() + "~OVTemp.~"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+    EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+    w->close();
+    EXPECT_TRUE(TempFolderContent().empty());
 }
 
 TEST_F(RillSaverWindow, CloseRules) {

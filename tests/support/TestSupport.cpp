@@ -5,13 +5,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -114,6 +118,32 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long bytes) {
+    rlimit now{};
+    if (getrlimit(RLIMIT_FSIZE, &now) != 0) return;
+    FOldCurrent = now.rlim_cur;
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    now.rlim_cur = bytes;
+    FSet = setrlimit(RLIMIT_FSIZE, &now) == 0;
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    rlimit now{};
+    if (getrlimit(RLIMIT_FSIZE, &now) == 0) {
+        now.rlim_cur = FOldCurrent;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    std::signal(SIGXFSZ, FOldHandler);
+}
+
 std::string SourceDir() {
     const char* s = std::getenv("ORVANE_SOURCE_DIR");
     return s ? s : ".";
@@ -183,6 +213,33 @@ TChildRun RunInChild(const std::function<int()>& work) {
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.PeakMb = use.ru_maxrss / 1024;
     return run;
+}
+
+bool RunWithReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work, std::string& said) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        // A mount namespace of the child's own, in which the folder is bound
+        // read-only over itself.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        const std::string text = work();
+        const bool whole = ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
+        _exit(whole ? 0 : 1);
+    }
+    ::close(fds[1]);
+    said.clear();
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) said.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string AllEffectNumbers() {

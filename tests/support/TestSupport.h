@@ -56,6 +56,25 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+// The names in a folder, sorted (none for a missing folder).
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// A file-size limit (ulimit -f) of the test process while the object lives,
+// standing in for a full disk: a write past it fails with EFBIG, "File too
+// large" (SIGXFSZ is ignored meanwhile, as every program's start does).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(unsigned long bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+    bool Set() const { return FSet; }
+
+private:
+    unsigned long FOldCurrent = 0;
+    void (*FOldHandler)(int) = nullptr;
+    bool FSet = false;
+};
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 class TAppMessageListener;
 // Waits up to timeoutMs for a message and takes it: true when it is the
@@ -80,6 +99,12 @@ struct TChildRun {
     long PeakMb = 0;
 };
 TChildRun RunInChild(const std::function<int()>& work);
+
+// Runs work in a child process that sees folder read-only (a mount
+// namespace of its own, with folder bound read-only over itself); what work
+// returns comes back in said. False where the system allows no such mount
+// (no privileges, no namespaces): the caller skips.
+bool RunWithReadOnlyFolder(const std::string& folder, const std::function<std::string()>& work, std::string& said);
 
 // The numbers of all 169 transition effects as a stored list: "1,2,...,169".
 std::string AllEffectNumbers();
