@@ -12,6 +12,7 @@
 #include "uFileIO.h"
 #include "uProjectExtractor.h"
 
+#include <SDL2/SDL_thread.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -116,6 +117,11 @@ TEST(RegularFile, EveryReaderRefusesAPipeAndAnEndlessDeviceAtOnce) {
             SCOPED_TRACE(std::string(r.name) + " of " + kind);
             bool refused = false;
             const bool ended = EndsWithoutAWriter(k.Dir / "pipe", [&] {
+                // SDL keeps data for each thread it did not make until it is
+                // told the thread is done with it (this one ends after the read).
+                struct TSdlThreadData {
+                    ~TSdlThreadData() { SDL_TLSCleanup(); }
+                } threadData;
                 try {
                     r.read(k.Dir / kind);
                 } catch (const EOrvaneError&) {

@@ -126,8 +126,9 @@ TEST(ProjectPackage, WhatHoldsNoLoadableProjectIsRefused) {
         std::string bytes;    // written unless the file was made above
         bool nameLineReads;   // the name line alone is fine
     };
+    static const char kGarbage[] = "\x13\x37random bytes\xff\x00 of no project";
     const Row rows[] = {
-        {"garbage.ovi", "garbage.ovp\n" + std::string("\x13\x37random bytes\xff\x00 of no project", 32), true},
+        {"garbage.ovi", "garbage.ovp\n" + std::string(kGarbage, sizeof kGarbage - 1), true},
         {"empty.ovi", "empty.ovp\n", true},
         {"cut.ovi", "cut.ovp\n" + project.substr(0, 100), true},
         {"long.ovi", std::string(4097, 'n') + "\n" + project, false},
