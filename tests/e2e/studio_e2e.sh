@@ -20,8 +20,9 @@ if [ "${1:-}" != "--inside" ]; then
     make_work
     mkdir -p "$WORK/app" "$WORK/windows"
     "$2" "$WORK/pf/Velmora/Common" >/dev/null
-    # The studio's folder (recent list, presets) is the program's own: a copy
-    # of its own keeps the build folder clean.
+    # The studio runs from a copy in a folder of its own; what it writes
+    # (the recent list) goes to the user's folder for the studio, below the
+    # working folder's data folder.
     cp "$1" "$WORK/app/GaldrinStudio"
     cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
     cp "$WORK/lake.ovp" "$WORK/original.ovp"
@@ -101,5 +102,5 @@ echo "erased: $result"
 open_menu "$wid" GaldrinStudio alt+f || fail "the File menu did not open"
 xdotool key x
 ended "$pid" || fail "File > Exit did not end the studio"
-grep -q "lake.ovp" "$WORK/app/recent.ini" || fail "the saved project is not in recent.ini"
+grep -q "lake.ovp" "$XDG_DATA_HOME/Velmora/GaldrinStudio/recent.ini" || fail "the saved project is not in the user's recent.ini"
 echo "PASS"
