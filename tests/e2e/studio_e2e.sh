@@ -20,9 +20,8 @@ if [ "${1:-}" != "--inside" ]; then
     make_work
     mkdir -p "$WORK/app" "$WORK/windows"
     "$2" "$WORK/pf/Velmora/Common" >/dev/null
-    # The studio runs from a copy in a folder of its own; what it writes
-    # (the recent list) goes to the user's folder for the studio, below the
-    # working folder's data folder.
+    # The studio's folder (recent list, presets) is the program's own: a copy
+    # of its own keeps the build folder clean.
     cp "$1" "$WORK/app/GaldrinStudio"
     cp "$WORK/pf/Velmora/Common/files/sunsetlake.ovp" "$WORK/lake.ovp"
     cp "$WORK/lake.ovp" "$WORK/original.ovp"

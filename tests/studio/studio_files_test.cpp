@@ -5,12 +5,12 @@
 
 #include "FCreateAVI.h"
 #include "FMain_Panel.h"
-#include "FNewProject.h"
 #include "ReadOnlyFolder.h"
-#include "uLinkLabel.h"
 #include "uWavePresetMenu.h"
 #include "uWaveSettingManager.h"
+#include "FNewProject.h"
 #include "uWelcomePanel.h"
+#include "uLinkLabel.h"
 
 #include <QInputDialog>
 #include <QPushButton>
