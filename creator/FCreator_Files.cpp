@@ -122,13 +122,11 @@ bool TfmOVCreator::ReadProjectFile(const std::string& path, TOVCProject& into) {
     return whole;
 }
 
-// The list read (the user's, else the program folder's default) goes with
-// path first into the user's folder.
+// The list (the user's, which starts as the program folder's default)
+// takes path first in the user's folder.
 void TfmOVCreator::AddToRecentFiles(const std::string& path) {
     try {
-        const std::string from = CreatorFileToRead(FCreatorDir, kRecentFilesIni);
-        ForceCreatorUserDir();
-        ::AddToRecentFiles(from, RecentFilesIniPath(), path);
+        ::AddToRecentFiles(CreatorFile(FCreatorDir, kRecentFilesIni).ToWrite(), path);
     } catch (const std::exception&) {
         // The list of recent files is a convenience: a folder that cannot be
         // written costs only the entry.

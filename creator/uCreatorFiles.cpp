@@ -1,12 +1,9 @@
 #include "uCreatorFiles.h"
 
-#include "Errors.h"
 #include "FileUtil.h"
-#include "Folders.h"
 #include "uCommonUtil.h"
 
 #include <exception>
-#include <filesystem>
 
 namespace {
 
@@ -16,20 +13,16 @@ std::string Beside(const std::string& creatorDir, const char* name) {
 
 }  // namespace
 
-std::string CreatorUserDir() { return GetUserDataDir() + "Velmora/OVCreatorPro/"; }
+std::string CreatorUserDir() { return GetUserCreatorDir(); }
 
-std::string ForceCreatorUserDir() {
-    const std::string dir = CreatorUserDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec && !DirectoryExists(dir))
-        throw EInOutError("Cannot create the folder \"" + dir + "\": " + ec.message());
-    return dir;
+std::string ForceCreatorUserDir() { return ForceDirectories(CreatorUserDir()); }
+
+TUserFile CreatorFile(const std::string& creatorDir, const std::string& name) {
+    return TUserFile(CreatorUserDir(), creatorDir, name);
 }
 
 std::string CreatorFileToRead(const std::string& creatorDir, const std::string& name) {
-    const std::string own = CreatorUserDir() + name;
-    return FileExists(own) ? own : Beside(creatorDir, name.c_str());
+    return CreatorFile(creatorDir, name).ToRead();
 }
 
 std::string RecentFilesIniPath() { return CreatorUserDir() + kRecentFilesIni; }

@@ -8,18 +8,22 @@
 // has no file yet.
 #pragma once
 
+#include "UserFiles.h"
+
 #include <string>
 
 // The user's folder for the creator, where everything the creator writes
-// while it runs goes: GetUserDataDir() + "Velmora/OVCreatorPro/" (for the
-// creator installed into the user's own data folder, its own folder). Ends
-// in "/"; not checked or created.
+// while it runs goes: GetUserCreatorDir(), GetUserDataDir() +
+// "Velmora/OVCreatorPro/" (for the creator installed into the user's own
+// data folder, its own folder). Ends in "/"; not checked or created.
 std::string CreatorUserDir();
 // CreatorUserDir(), created when missing. EInOutError when it cannot be.
 std::string ForceCreatorUserDir();
-// A file the creator reads that the user may have a copy of: the copy in
-// CreatorUserDir() when there is one, else the program folder's, which
+// A file of the creator's that the user may have a copy of: the user's in
+// CreatorUserDir(), where it is written, and the one in creatorDir, which
 // serves as the default.
+TUserFile CreatorFile(const std::string& creatorDir, const std::string& name);
+// CreatorFile(creatorDir, name).ToRead().
 std::string CreatorFileToRead(const std::string& creatorDir, const std::string& name);
 
 // "OVCreator.ini" in CreatorUserDir(): the recent project files. Read from

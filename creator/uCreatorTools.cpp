@@ -20,9 +20,7 @@ constexpr char kSettingsIni[] = "OVCreatorPro.ini";
 std::string CreatorIniPath() { return CreatorUserDir() + kSettingsIni; }
 
 std::string CreatorSettingFile(const std::string& creatorDir, const std::string& section, const std::string& key) {
-    const std::string own = CreatorIniPath();
-    if (FileExists(own) && ReadIniSnapshot(own).ValueExists(section, key)) return own;
-    return IncludeTrailingPathDelimiter(creatorDir) + kSettingsIni;
+    return CreatorFile(creatorDir, kSettingsIni).ForKey(section, key);
 }
 
 QString PathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

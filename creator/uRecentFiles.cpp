@@ -24,8 +24,8 @@ std::vector<std::string> ReadRecentFiles(const std::string& iniPath) {
     return ReadIniSnapshot(iniPath).ReadSection(kSection);
 }
 
-void AddToRecentFiles(const std::string& fromIni, const std::string& toIni, const std::string& path) {
-    TMemIniFile ini = ReadIniSnapshot(fromIni);
+void AddToRecentFiles(const std::string& iniPath, const std::string& path) {
+    TMemIniFile ini = ReadIniSnapshot(iniPath);
     const std::vector<std::string> list = PushRecentFile(ini.ReadSection(kSection), path);
     ini.EraseSection(kSection);
     for (const std::string& entry : list) {
@@ -37,7 +37,7 @@ void AddToRecentFiles(const std::string& fromIni, const std::string& toIni, cons
             // A path the file cannot hold as a key stays out of the list.
         }
     }
-    TMemIniFile out(toIni);
+    TMemIniFile out(iniPath);
     out.SetText(ini.GetText());
     out.UpdateFile();
 }

@@ -15,9 +15,8 @@ std::vector<std::string> PushRecentFile(std::vector<std::string> list, const std
 // missing or cannot be read).
 std::vector<std::string> ReadRecentFiles(const std::string& iniPath);
 
-// Puts path first in the list of the file fromIni and writes that file,
-// its section anew and its other sections as they were, to toIni (the
-// same file, or the user's copy of a default). A path that cannot be an
-// INI key (a line break, "=", a leading ";" or blank) is not listed.
-// EInOutError when toIni cannot be written.
-void AddToRecentFiles(const std::string& fromIni, const std::string& toIni, const std::string& path);
+// Puts path first in the file's list and writes the section anew; the
+// file's other sections stay. A path that cannot be an INI key (a line
+// break, "=", a leading ";" or blank) is not listed. EInOutError when the
+// file cannot be written.
+void AddToRecentFiles(const std::string& iniPath, const std::string& path);

@@ -82,6 +82,10 @@ public:
     static constexpr int kPreviewHeight = 143;
     static constexpr int kRowHeight = 70;
     static constexpr int kSpeedResetPosition = 10;  // 100 %
+    // Where the "Wallpaper" command writes its picture: "OVWallpaper.bmp"
+    // in the user's folder for the player (GetUserPlayerDir), made when
+    // first written.
+    static std::string WallpaperFile();
 
     explicit TfmScrConfig(QWidget* parent = nullptr);
     ~TfmScrConfig() override;

@@ -13,6 +13,7 @@
 #include "uGraphicUtil.h"
 #include "uOVProject.h"
 #include "uResizer.h"
+#include "UserFiles.h"
 #include "ui_FScrConfig.h"
 
 #include <QFile>
@@ -480,8 +481,8 @@ void TfmScrConfig::ToolButton10Click() {
 }
 
 // Wallpaper: the selected picture fitted to the screen, stretched (tag 2)
-// or keeping its shape (tag 1), written as "OVWallpaper.bmp" in the
-// player's folder and made the desktop's wallpaper.
+// or keeping its shape (tag 1), written as "OVWallpaper.bmp" in the user's
+// folder for the player and made the desktop's wallpaper.
 void TfmScrConfig::Center1Click(int tag) {
     AutoPreviewOff();
     const std::string path = SelectedPath();
@@ -491,17 +492,19 @@ void TfmScrConfig::Center1Click(int tag) {
         return;
     }
     const QSize screen = ScreenSize();
-    const std::string file = GetPlayerDir() + "OVWallpaper.bmp";
+    const std::string file = WallpaperFile();
     TWallpaperResult result;
     try {
         ResizeProject(tag == 1, *FProject, screen.width(), screen.height());
-        result = SaveAsWallpaper(FProject->Picture, file);
+        result = SaveAsWallpaper(FProject->Picture, TUserFile(file).ToWrite());
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Unable to set the wallpaper.\r\n") + QString::fromLocal8Bit(e.what()));
         return;
     }
     if (result != TWallpaperResult::Set) TellWallpaperLeftAlone(result, file);
 }
+
+std::string TfmScrConfig::WallpaperFile() { return GetUserPlayerDir() + "OVWallpaper.bmp"; }
 
 // The picture is written but the desktop did not change: said once per
 // window, not at every click.

@@ -89,8 +89,8 @@ void TfmCOnfig::FormShow() {
     Engine = std::make_unique<TAnimEngine>(FOptions.Clock);
 
     // 2. Settings.
-    SettingsFile = RillSaverIniPath(FOptions.StartedAs);
-    const TRillSaverSettings s = ReadRillSaverSettings(TIniFile(SettingsFile));
+    SettingsFile = RillSaverSettingsFile(FOptions.StartedAs);
+    const TRillSaverSettings s = ReadRillSaverSettings(TIniFile(SettingsFile.ToRead()));
     cbStretch->setChecked(s.Stretch);
     cbProportional->setChecked(s.Proportional);
     cbSound->setChecked(s.Sound);
@@ -214,7 +214,7 @@ void TfmCOnfig::MyButton21Click() {
     s.Proportional = cbProportional->isChecked();
     s.Sound = cbSound->isChecked();
     try {
-        TIniFile ini(SettingsFile);
+        TIniFile ini(SettingsFile.ToWrite());
         WriteRillSaverSettings(ini, s);
     } catch (const std::exception& e) {
         // The dialog stays open: nothing was saved as if it had been.

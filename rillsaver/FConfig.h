@@ -9,6 +9,7 @@
 #include "PayloadFiles.h"
 #include "RillSaverOptions.h"
 #include "TBitmap32.h"
+#include "UserFiles.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -70,7 +71,7 @@ public:
     std::unique_ptr<TAnimEngine> Engine;
     std::string SoundTempFile;  // the payload's first sound, unpacked ("" none)
     TBitmap32 PreviewBuffer;
-    std::string SettingsFile;
+    TUserFile SettingsFile{std::string()};  // the settings file, found at show time
 
     // Set when the payload cannot be unpacked or read: the message is shown
     // and Terminate() is emitted once the event loop runs.

@@ -86,8 +86,9 @@ void TfmRillSaver::FormShow() {
         else
             FRandom.SeedFromClock();
         Sounds = std::make_unique<TSoundEffect>(FOptions.OpenSoundDevice);
-        // 3. Settings beside the program.
-        const TRillSaverSettings s = ReadRillSaverSettings(TIniFile(RillSaverIniPath(FOptions.StartedAs)));
+        // 3. Settings: the user's, else those beside the program.
+        const TRillSaverSettings s =
+            ReadRillSaverSettings(TIniFile(RillSaverSettingsFile(FOptions.StartedAs).ToRead()));
         Stretch = s.Stretch;
         Proportional = s.Proportional;
         Sound = s.Sound;

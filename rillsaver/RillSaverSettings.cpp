@@ -1,6 +1,5 @@
 #include "RillSaverSettings.h"
 
-#include "FileUtil.h"
 #include "IniFile.h"
 
 TRillSaverSettings ReadRillSaverSettings(const TIniFile& ini) {
@@ -20,4 +19,4 @@ void WriteRillSaverSettings(TIniFile& ini, const TRillSaverSettings& s) {
     ini.WriteBool(kRillSaverSection, kRillSaverKeys[3], s.Sound);
 }
 
-std::string RillSaverIniPath(const std::string& invokedPath) { return IniNameBesideExecutable(invokedPath); }
+TUserFile RillSaverSettingsFile(const std::string& invokedPath) { return ProgramSettingsFile(invokedPath); }

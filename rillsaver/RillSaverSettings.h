@@ -1,7 +1,11 @@
-// The settings of a built standalone screensaver, kept in the INI file beside
-// the program ("Sea.scr" -> "Sea.ini", section "Config"). The saver window
-// reads them; the configuration dialog reads and writes them.
+// The settings of a built standalone screensaver, kept in an INI file named
+// after the program ("Sea.scr" -> "Sea.ini", section "Config"): the user's
+// copy in the user's folder for the screensaver, the one beside the program
+// as the default. The saver window reads them; the configuration dialog
+// reads and writes them.
 #pragma once
+
+#include "UserFiles.h"
 
 #include <array>
 #include <cstdint>
@@ -28,5 +32,7 @@ TRillSaverSettings ReadRillSaverSettings(const TIniFile& ini);
 // EInOutError when the file cannot be written.
 void WriteRillSaverSettings(TIniFile& ini, const TRillSaverSettings& settings);
 
-// The settings file of the program started under invokedPath (argv[0]).
-std::string RillSaverIniPath(const std::string& invokedPath);
+// The settings file of the program started under invokedPath (argv[0]):
+// ProgramSettingsFile, "/opt/savers/Sea.scr" -> the user's "Sea.ini" in
+// GetUserSaverDir("/opt/savers/"), "/opt/savers/Sea.ini" as the default.
+TUserFile RillSaverSettingsFile(const std::string& invokedPath);

@@ -39,11 +39,11 @@ bool OpenWithDesktop(const std::string& path) {
 
 }  // namespace
 
-TfmCreateAVI::TfmCreateAVI(QWidget* owner, TAnimEngine& engine, std::string configFolder, TTickSource clock)
+TfmCreateAVI::TfmCreateAVI(QWidget* owner, TAnimEngine& engine, TUserFile settingsFile, TTickSource clock)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::TfmCreateAVI>()),
       AnimEngine(engine),
-      FConfigFolder(std::move(configFolder)),
+      FSettingsFile(std::move(settingsFile)),
       FClock(clock ? std::move(clock) : TTickSource(GetTickCount64)),
       FPreview([this] { PreviewStep(); }, TFramePacer(FClock, 33)),
       FBuild([this] { BuildStep(); }, TFramePacer(FClock, 0)),
@@ -98,7 +98,7 @@ void TfmCreateAVI::FormShow() {
     FShown = true;
     FSavedTimeBased = AnimEngine.TimeBased();
     FSavedSpeed = AnimEngine.SpeedPercent();
-    Config = std::make_unique<TGDConfig>(FConfigFolder);
+    Config = std::make_unique<TGDConfig>(FSettingsFile);
     {
         const QSignalBlocker quiet1(ui->Edit1), quiet2(ui->Edit2);
         ui->Edit1->setText(QString::number(Config->GetWidth()));
@@ -434,9 +434,9 @@ void TfmCreateAVI::ShowBuildError(int32_t code) {
     MessageDlg(kBuildFailed.arg(QString::fromStdString(text)), TDlgKind::Error, QMessageBox::Ok, this);
 }
 
-void ShowCreateAVI(QWidget* owner, TAnimEngine& engine, TProject& project, const std::string& configFolder) {
+void ShowCreateAVI(QWidget* owner, TAnimEngine& engine, TProject& project, const TUserFile& settingsFile) {
     engine.Start();
     engine.SetWeather(project.WeatherParam.WeatherType > 0);
-    TfmCreateAVI dialog(owner, engine, configFolder);
+    TfmCreateAVI dialog(owner, engine, settingsFile);
     dialog.exec();
 }

@@ -41,9 +41,9 @@ public:
     using TFileOpener = std::function<bool(const std::string& path)>;
 
     // engine: the studio's engine, bound to the project and started (not
-    // owned). configFolder: the folder of "GDStudio.ini". clock: the
-    // milliseconds the preview is paced by.
-    TfmCreateAVI(QWidget* owner, TAnimEngine& engine, std::string configFolder = TGDConfig::ProgramFolder(),
+    // owned). settingsFile: "GDStudio.ini", the user's and the studio's.
+    // clock: the milliseconds the preview is paced by.
+    TfmCreateAVI(QWidget* owner, TAnimEngine& engine, TUserFile settingsFile = TGDConfig::DefaultFile(),
                  TTickSource clock = GetTickCount64);
     ~TfmCreateAVI() override;
 
@@ -112,7 +112,7 @@ private:
 
     std::unique_ptr<Ui::TfmCreateAVI> ui;
     TAnimEngine& AnimEngine;
-    std::string FConfigFolder;
+    TUserFile FSettingsFile;
     TTickSource FClock;
     std::unique_ptr<TGDConfig> Config;
     std::vector<std::pair<std::string, std::string>> Codecs;  // code, description
@@ -144,4 +144,4 @@ private:
 // overlay, shows the dialog modally and frees it. The engine must be bound
 // to project.
 void ShowCreateAVI(QWidget* owner, TAnimEngine& engine, TProject& project,
-                   const std::string& configFolder = TGDConfig::ProgramFolder());
+                   const TUserFile& settingsFile = TGDConfig::DefaultFile());

@@ -46,8 +46,8 @@ TfmStudio::TfmStudio(std::vector<std::string> args, std::string studioDir, QWidg
     setWindowTitle(QStringLiteral("Galdrin Studio[*]"));
     resize(1024, 720);
     Zoom = 100;
-    WaveSettings = std::make_unique<TWaveSettingManager>(FStudioDir + "WaveSetting.ini");
-    FRecent = std::make_unique<TRecentFiles>(RecentFileName());
+    WaveSettings = std::make_unique<TWaveSettingManager>(StudioFile("WaveSetting.ini"));
+    FRecent = std::make_unique<TRecentFiles>(StudioFile("recent.ini"));
 
     fmWorksheet = new TfmWorksheet(this);
     setCentralWidget(fmWorksheet);
@@ -80,7 +80,9 @@ TfmStudio::~TfmStudio() {
     WaveSettings.reset();
 }
 
-std::string TfmStudio::RecentFileName() const { return FStudioDir + "recent.ini"; }
+TUserFile TfmStudio::StudioFile(const std::string& name) const {
+    return TUserFile(GetUserStudioDir(), FStudioDir, name);
+}
 
 std::string TfmStudio::HelpFileName() const { return FStudioDir + "help/index.html"; }
 

@@ -23,6 +23,7 @@
 // Handle() from files of their own.
 #pragma once
 
+#include "UserFiles.h"
 #include "uAnimEngine.h"
 #include "uOVProject.h"
 
@@ -53,8 +54,10 @@ class TfmStudio : public QMainWindow {
 
 public:
     // args: the command line after the program's name (a ".ovp" path opens
-    // that project). studioDir: the studio's folder, where "recent.ini",
-    // "WaveSetting.ini" and the help live; empty: the running program's.
+    // that project). studioDir: the studio's folder, where "GDScr.dat" and
+    // the help live, and the defaults of the files the studio writes into
+    // the user's folder for the studio ("recent.ini", "WaveSetting.ini",
+    // "GDStudio.ini"); empty: the running program's.
     explicit TfmStudio(std::vector<std::string> args = {}, std::string studioDir = {}, QWidget* parent = nullptr);
     ~TfmStudio() override;
 
@@ -68,7 +71,9 @@ public:
     bool IsModified() const { return Modified; }
     int ZoomPercent() const { return Zoom; }
     const std::string& StudioDir() const { return FStudioDir; }
-    std::string RecentFileName() const;
+    // A file the studio writes while it runs: the user's copy in
+    // GetUserStudioDir(), the one in StudioDir() as the default.
+    TUserFile StudioFile(const std::string& name) const;
     std::string HelpFileName() const;
 
     // Connects a command to its handler. The handler runs guarded (an error

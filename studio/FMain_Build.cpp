@@ -70,7 +70,7 @@ void TfmStudio::BuildScreenSaverAs(const std::string& fileName) {
 void TfmStudio::btnAVIClick() {
     PrepareBuild();
     Engine.SetProject(Project);
-    ShowCreateAVI(this, Engine, Project, FStudioDir);
+    ShowCreateAVI(this, Engine, Project, StudioFile("GDStudio.ini"));
 }
 
 void TfmStudio::CreateAnimatedGIF1Click() {

@@ -2,6 +2,9 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "IniFile.h"
+
+#include <utility>
 
 namespace {
 
@@ -10,17 +13,21 @@ const char* const kFileName = "GDStudio.ini";
 
 }  // namespace
 
-TGDConfig::TGDConfig(const std::string& folder) : FIniFile(IncludeTrailingPathDelimiter(folder) + kFileName) {}
+TGDConfig::TGDConfig(TUserFile file) : FFile(std::move(file)) {}
 
-std::string TGDConfig::ProgramFolder() { return ExtractFilePath(ExecutablePath()); }
+TUserFile TGDConfig::DefaultFile() {
+    return TUserFile(GetUserStudioDir(), ExtractFilePath(ExecutablePath()), kFileName);
+}
 
-int32_t TGDConfig::ReadInteger(const char* key, int32_t def) const { return FIniFile.ReadInteger(kSection, key, def); }
+int32_t TGDConfig::ReadInteger(const char* key, int32_t def) const {
+    return TIniFile(FFile.ToRead()).ReadInteger(kSection, key, def);
+}
 
-bool TGDConfig::ReadBool(const char* key, bool def) const { return FIniFile.ReadBool(kSection, key, def); }
+bool TGDConfig::ReadBool(const char* key, bool def) const { return TIniFile(FFile.ToRead()).ReadBool(kSection, key, def); }
 
 void TGDConfig::WriteString(const char* key, const std::string& value) {
     try {
-        FIniFile.WriteString(kSection, key, value);
+        TIniFile(FFile.ToWrite()).WriteString(kSection, key, value);
     } catch (const EInOutError&) {
         throw EInOutError("Unable to write to " + FileName());
     }
@@ -48,5 +55,5 @@ bool TGDConfig::GetWeather() const { return ReadBool("Weather", true); }
 void TGDConfig::SetWeather(bool value) { WriteBool("Weather", value); }
 int32_t TGDConfig::GetWidth() const { return ReadInteger("Width", 320); }
 void TGDConfig::SetWidth(int32_t value) { WriteInteger("Width", value); }
-std::string TGDConfig::GetCodec() const { return FIniFile.ReadString(kSection, "Codec", "DIB"); }
+std::string TGDConfig::GetCodec() const { return TIniFile(FFile.ToRead()).ReadString(kSection, "Codec", "DIB"); }
 void TGDConfig::SetCodec(const std::string& value) { WriteString("Codec", value); }

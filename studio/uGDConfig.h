@@ -1,21 +1,24 @@
 // The studio's own settings: the video export's choices, kept in section
-// "AVI" of "GDStudio.ini" in the studio's folder. Every read reads the file
-// and every write goes to disk at once; a missing file, key or a value that
-// is no number gives the default.
+// "AVI" of "GDStudio.ini": the user's copy in the user's folder for the
+// studio, the one beside the studio as the default. Every read reads the
+// file and every write goes to disk at once; a missing file, key or a value
+// that is no number gives the default.
 #pragma once
 
-#include "IniFile.h"
+#include "UserFiles.h"
 
 #include <cstdint>
 #include <string>
 
 class TGDConfig {
 public:
-    // The settings file in folder; by default the running program's folder.
-    explicit TGDConfig(const std::string& folder = ProgramFolder());
+    explicit TGDConfig(TUserFile file = DefaultFile());
 
-    static std::string ProgramFolder();
-    const std::string& FileName() const { return FIniFile.FileName(); }
+    // "GDStudio.ini" in GetUserStudioDir(), beside the running program as
+    // the default.
+    static TUserFile DefaultFile();
+    // The file written: the user's copy.
+    const std::string& FileName() const { return FFile.Own(); }
 
     // Writes raise EInOutError "Unable to write to " + the file's path when
     // the file cannot be written.
@@ -47,5 +50,5 @@ private:
     void WriteBool(const char* key, bool value);
     void WriteString(const char* key, const std::string& value);
 
-    TIniFile FIniFile;
+    TUserFile FFile;
 };

@@ -8,10 +8,11 @@
 
 std::vector<std::string> TRecentFiles::Load() const {
     std::vector<std::string> paths;
-    if (!FileExists(FFileName)) return paths;
+    const std::string file = FFile.ToRead();
+    if (!FileExists(file)) return paths;
     std::string text;
     try {
-        text = ReadFileToString(FFileName);
+        text = ReadFileToString(file);
     } catch (const std::exception&) {
         return paths;  // unreadable: as if missing
     }
@@ -28,5 +29,5 @@ void TRecentFiles::Add(const std::string& path) const {
     if (paths.size() > MaxCount) paths.resize(MaxCount);
     std::string text;
     for (const std::string& p : paths) text += p + "\r\n";
-    WriteFileAtomic(FFileName, text);
+    WriteFileAtomic(FFile.ToWrite(), text);
 }

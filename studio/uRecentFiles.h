@@ -1,19 +1,24 @@
-// The studio's recent-projects list, "recent.ini" in the studio's folder.
+// The studio's recent-projects list, "recent.ini": the user's copy in the
+// user's folder for the studio, the one beside the studio as the default.
 // Despite its name a plain text file: one full project path per line, lines
 // ended by CR LF, the most recently used first, at most five, no path twice.
 // Paths compare byte for byte (two names that differ in letter case are two
 // files here). A missing file is an empty list.
 #pragma once
 
+#include "UserFiles.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 class TRecentFiles {
 public:
     static constexpr size_t MaxCount = 5;
 
-    explicit TRecentFiles(std::string fileName) : FFileName(std::move(fileName)) {}
-    const std::string& FileName() const { return FFileName; }
+    explicit TRecentFiles(TUserFile file) : FFile(std::move(file)) {}
+    // The file written: the user's copy.
+    const std::string& FileName() const { return FFile.Own(); }
 
     // The paths in the file, newest first; empty lines are no entries. A
     // file that cannot be read counts as empty.
@@ -25,5 +30,5 @@ public:
     void Add(const std::string& path) const;
 
 private:
-    std::string FFileName;
+    TUserFile FFile;
 };

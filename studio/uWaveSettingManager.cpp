@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileUtil.h"
+#include "IniFile.h"
 #include "IniText.h"
 
 #include <algorithm>
@@ -38,11 +39,13 @@ bool IsTrueText(std::string value) {
 
 }  // namespace
 
-TWaveSettingManager::TWaveSettingManager(std::string iniFileName) : FIni(std::move(iniFileName)) {}
+TWaveSettingManager::TWaveSettingManager(TUserFile file) : FFile(std::move(file)) {}
 
-std::string TWaveSettingManager::DefaultFileName() { return ExtractFilePath(ExecutablePath()) + "WaveSetting.ini"; }
+TUserFile TWaveSettingManager::DefaultFile() {
+    return TUserFile(GetUserStudioDir(), ExtractFilePath(ExecutablePath()), "WaveSetting.ini");
+}
 
-std::vector<std::string> TWaveSettingManager::GetPresetNames() const { return FIni.ReadSections(); }
+std::vector<std::string> TWaveSettingManager::GetPresetNames() const { return TIniFile(FFile.ToRead()).ReadSections(); }
 
 std::optional<std::string> TWaveSettingManager::FindPreset(const std::string& name) const {
     for (const std::string& preset : GetPresetNames())
@@ -53,10 +56,11 @@ std::optional<std::string> TWaveSettingManager::FindPreset(const std::string& na
 void TWaveSettingManager::SavePreset(const std::string& name, const TWaveParam& wave) {
     if (const std::string problem = NameProblem(name); !problem.empty()) throw EOrvaneError(problem);
     try {
+        TIniFile ini(FFile.ToWrite());
         for (const TPresetKey& key : kKeys) {
             const std::string value = key.Kind == TKeyKind::Flag ? (wave.*key.Flag ? "TRUE" : "FALSE")
                                                                  : std::to_string(wave.*key.Number);
-            FIni.WriteString(name, key.Name, value);
+            ini.WriteString(name, key.Name, value);
         }
     } catch (const EOrvaneError& e) {
         throw EOrvaneError("The water setting " + Quoted(name) + " cannot be saved. " + e.what());
@@ -64,11 +68,12 @@ void TWaveSettingManager::SavePreset(const std::string& name, const TWaveParam& 
 }
 
 void TWaveSettingManager::LoadPreset(const std::string& name, TWaveParam& wave) const {
-    if (!FIni.SectionExists(name)) throw EOrvaneError("There is no water setting named " + Quoted(name) + ".");
+    const TIniFile ini(FFile.ToRead());
+    if (!ini.SectionExists(name)) throw EOrvaneError("There is no water setting named " + Quoted(name) + ".");
     // Read into a copy, so that a bad key leaves the region as it was.
     TWaveParam read = wave;
     for (const TPresetKey& key : kKeys) {
-        const std::string value = FIni.ReadString(name, key.Name, "");
+        const std::string value = ini.ReadString(name, key.Name, "");
         if (key.Kind == TKeyKind::Flag) {
             read.*key.Flag = IsTrueText(value) ? 1 : 0;
             continue;
@@ -87,7 +92,7 @@ void TWaveSettingManager::LoadPreset(const std::string& name, TWaveParam& wave) 
 
 void TWaveSettingManager::DeletePreset(const std::string& name) {
     try {
-        FIni.EraseSection(name);
+        TIniFile(FFile.ToWrite()).EraseSection(name);
     } catch (const EOrvaneError& e) {
         throw EOrvaneError("The water setting " + Quoted(name) + " cannot be deleted. " + e.what());
     }

@@ -1,11 +1,13 @@
-// Named water settings ("presets") kept in "WaveSetting.ini" beside the
-// studio: one section per preset, named after it, with nine keys "Param1" to
-// "Param9" for every wave setting of a region but Reflection. The file is
-// read and written key by key at the moment of each call; nothing is cached,
-// so presets written by another studio show at the next GetPresetNames.
+// Named water settings ("presets") kept in "WaveSetting.ini": the user's
+// copy in the user's folder for the studio, the one beside the studio as the
+// default (the presets it came with). One section per preset, named after
+// it, with nine keys "Param1" to "Param9" for every wave setting of a region
+// but Reflection. The file is read and written key by key at the moment of
+// each call; nothing is cached, so presets written by another studio show at
+// the next GetPresetNames.
 #pragma once
 
-#include "IniFile.h"
+#include "UserFiles.h"
 #include "uCommonConst.h"
 
 #include <optional>
@@ -15,11 +17,13 @@
 class TWaveSettingManager {
 public:
     // The file need not exist; the first SavePreset creates it.
-    explicit TWaveSettingManager(std::string iniFileName = DefaultFileName());
+    explicit TWaveSettingManager(TUserFile file = DefaultFile());
 
-    // "WaveSetting.ini" in the folder of the running program.
-    static std::string DefaultFileName();
-    const std::string& FileName() const { return FIni.FileName(); }
+    // "WaveSetting.ini" in GetUserStudioDir(), beside the running program
+    // as the default.
+    static TUserFile DefaultFile();
+    // The file written: the user's copy.
+    const std::string& FileName() const { return FFile.Own(); }
 
     // The preset names in file order.
     std::vector<std::string> GetPresetNames() const;
@@ -50,5 +54,5 @@ public:
     static std::string NameProblem(const std::string& name);
 
 private:
-    TIniFile FIni;
+    TUserFile FFile;
 };

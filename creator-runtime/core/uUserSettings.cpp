@@ -21,16 +21,16 @@ void ReadRange(const TMemIniFile& ini, const char* key, int32_t lo, int32_t hi, 
 
 }  // namespace
 
-std::string UserSettingsFileName(const std::string& invokedPath) { return IniNameBesideExecutable(invokedPath); }
+TUserFile UserSettingsFileOf(const std::string& invokedPath) { return ProgramSettingsFile(invokedPath); }
 
 bool UserSettingsInUse(const std::string& invokedPath, const std::string& firstArgument) {
     return initext::SameText(ExtractFileExt(invokedPath), ".scr") || initext::SameText(firstArgument, "/C");
 }
 
-bool TUserSettingsFile::Exists() const { return FileExists(FFileName); }
+bool TUserSettingsFile::Exists() const { return FileExists(FFile.ToRead()); }
 
 void TUserSettingsFile::Read(TUserSettings& values) const {
-    const TMemIniFile ini = ReadIniSnapshot(FFileName);
+    const TMemIniFile ini = ReadIniSnapshot(FFile.ToRead());
     ReadRange(ini, "ImageSize", 0, 2, values.ImageSize);
     ReadRange(ini, "ImageMode", 0, 3, values.ImageMode);
     ReadRange(ini, "Speed", 0, 20, values.Speed);
@@ -43,7 +43,7 @@ void TUserSettingsFile::Read(TUserSettings& values) const {
 }
 
 void TUserSettingsFile::Write(const TUserSettings& values) const {
-    TMemIniFile ini(FFileName);
+    TMemIniFile ini(FFile.ToWrite());
     ini.WriteInteger(kSetting, "ImageSize", values.ImageSize);
     ini.WriteInteger(kSetting, "ImageMode", values.ImageMode);
     ini.WriteInteger(kSetting, "Speed", values.Speed);
@@ -58,19 +58,19 @@ void TUserSettingsFile::Write(const TUserSettings& values) const {
 
 int32_t TUserSettingsFile::ReadIndex(int32_t pictureCount) const {
     int32_t index = 0;
-    ReadRange(ReadIniSnapshot(FFileName), "Index", 0, pictureCount - 1, index);
+    ReadRange(ReadIniSnapshot(FFile.ToRead()), "Index", 0, pictureCount - 1, index);
     return index;
 }
 
 void TUserSettingsFile::WriteIndex(int32_t index) const {
-    TMemIniFile ini(FFileName);
+    TMemIniFile ini(FFile.ToWrite());
     ini.WriteInteger(kSetting, "Index", index);
     ini.UpdateFile();
 }
 
 std::vector<int32_t> TUserSettingsFile::ReadUnchecked() const {
     std::vector<int32_t> indexes;
-    for (const std::string& key : ReadIniSnapshot(FFileName).ReadSection(kFiles)) {
+    for (const std::string& key : ReadIniSnapshot(FFile.ToRead()).ReadSection(kFiles)) {
         int32_t v = 0;
         // Only the decimal form written here: "3", not "03" or "$3".
         if (TryParseIniInteger(key, v) && v >= 0 && std::to_string(v) == key) indexes.push_back(v);
@@ -79,7 +79,7 @@ std::vector<int32_t> TUserSettingsFile::ReadUnchecked() const {
 }
 
 void TUserSettingsFile::WriteUnchecked(const std::vector<int32_t>& indexes) const {
-    TMemIniFile ini(FFileName);
+    TMemIniFile ini(FFile.ToWrite());
     ini.EraseSection(kFiles);
     for (int32_t i : indexes) ini.WriteString(kFiles, std::to_string(i), "");
     ini.UpdateFile();

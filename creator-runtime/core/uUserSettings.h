@@ -1,8 +1,10 @@
 // The per-user settings file of a built creator screensaver: what its user
 // changed afterwards (display, speed, sound, music, transitions, duration,
 // DirectX, the current picture and the unchecked pictures), in an INI file
-// beside the screensaver. The designed-window host reads and writes it, the
-// slideshow reads it and lays it over the project's settings.
+// named after the screensaver: the user's copy in the user's folder for the
+// screensaver, the one beside the screensaver as the default. The
+// designed-window host reads and writes it, the slideshow reads it and lays
+// it over the project's settings.
 //
 // Section "Setting": ImageSize, ImageMode, Speed, Sound, Music, Transition,
 // Duration, DirectX, DirectXQuality (written in this order), and Index.
@@ -10,14 +12,19 @@
 // project's file list in decimal, with an empty value ("3=").
 #pragma once
 
+#include "UserFiles.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-// The file of a program started under invokedPath (argv[0]): beside it,
-// its file name cut at its last dot (a dot-less name whole) plus ".ini":
-// "My.Beach.scr" -> "My.Beach.ini".
-std::string UserSettingsFileName(const std::string& invokedPath);
+// The file of a program started under invokedPath (argv[0]), named after
+// it: its file name cut at its last dot (a dot-less name whole) plus ".ini"
+// ("My.Beach.scr" -> "My.Beach.ini"), the user's copy in GetUserSaverDir()
+// of the program's folder, the one beside the program as the default
+// (ProgramSettingsFile).
+TUserFile UserSettingsFileOf(const std::string& invokedPath);
 
 // The designed-window host uses the file only for a screensaver: a program
 // whose name ends in ".scr" (any letter case) or whose first argument is
@@ -38,13 +45,16 @@ struct TUserSettings {
     int32_t DirectXQuality = 1;  // 0 highest, 1 normal, 2 low
 };
 
-// Every read reads the file anew and every write changes the file at once
-// (through a temporary file renamed over it); nothing is kept in between.
-// Keys of other programs and sections stay.
+// Every read reads the file anew (the user's copy, else the default) and
+// every write changes the user's copy at once (through a temporary file
+// renamed over it; a first write starts from the default); nothing is kept
+// in between. Keys of other programs and sections stay.
 class TUserSettingsFile {
 public:
-    explicit TUserSettingsFile(std::string fileName) : FFileName(std::move(fileName)) {}
-    const std::string& FileName() const { return FFileName; }
+    explicit TUserSettingsFile(TUserFile file) : FFile(std::move(file)) {}
+    // The file written: the user's copy.
+    const std::string& FileName() const { return FFile.Own(); }
+    // The user's copy or the default exists.
     bool Exists() const;
 
     // Overlays the keys the file holds on values. A key that is missing or
@@ -68,5 +78,5 @@ public:
     void WriteUnchecked(const std::vector<int32_t>& indexes) const;
 
 private:
-    std::string FFileName;
+    TUserFile FFile;
 };

@@ -2,10 +2,12 @@
 
 #include "BitmapImage.h"
 #include "ComponentFromText.h"
+#include "Errors.h"
 #include "FileUtil.h"
 #include "IniText.h"
 #include "OrvaneApplication.h"
 #include "TextCodec.h"
+#include "UserFiles.h"
 #include "uAction.h"
 #include "uCommonConst.h"
 #include "uCommonUtil.h"
@@ -113,19 +115,23 @@ std::string HostFirstArgument() {
 
 bool UserSettingsFileInUse() { return UserSettingsInUse(HostStartedAs(), HostFirstArgument()); }
 
-TUserSettingsFile HostUserSettingsFile() { return TUserSettingsFile(UserSettingsFileName(HostStartedAs())); }
+TUserSettingsFile HostUserSettingsFile() { return TUserSettingsFile(UserSettingsFileOf(HostStartedAs())); }
 
 std::string WallpaperFileName() {
     const std::string startedAs = HostStartedAs();
     std::string folder = DesignedWindowHost().WallpaperFolder;
-    if (!folder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);  // a failure shows when the picture is written
-    } else {
-        folder = ExtractFilePath(startedAs);
-        if (folder.empty()) folder = ExtractFilePath(ExecutablePath());
+    if (folder.empty()) {
+        std::string programFolder = ExtractFilePath(startedAs);
+        if (programFolder.empty()) programFolder = ExtractFilePath(ExecutablePath());
+        folder = GetUserSaverDir(programFolder);
     }
-    return folder + ExtractFileName(startedAs) + ".bmp";
+    const std::string file = folder + ExtractFileName(startedAs) + ".bmp";
+    try {
+        TUserFile(file).ToWrite();  // its folder
+    } catch (const EInOutError&) {
+        // Said when the picture cannot be written there.
+    }
+    return file;
 }
 
 QSize ThumbnailSize(int w, int h) {

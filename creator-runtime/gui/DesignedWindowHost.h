@@ -41,9 +41,10 @@ struct TDesignedWindowHost {
     std::string FirstArgument;
 
     // The folder a picture made the wallpaper is written to, ending in "/"
-    // (made when missing); empty: beside the program. A program that may be
-    // installed where the user cannot write (the creator, whose preview
-    // shows designed windows) names a folder of the user's.
+    // (made when missing); empty: the user's folder for the program
+    // (GetUserSaverDir of the program's folder), as the program may be
+    // installed where the user cannot write. The creator, whose preview
+    // shows designed windows, names its own user's folder.
     std::string WallpaperFolder;
 
     // Action kind 0: hands a web or mail address to the desktop; false when
@@ -66,10 +67,11 @@ std::string HostFirstArgument();
 // The per-user settings file is in use when the program was started under
 // a ".scr" name (any letter case) or with "/C".
 bool UserSettingsFileInUse();
-// The per-user settings file beside the program.
+// The per-user settings file of the program (UserSettingsFileOf).
 TUserSettingsFile HostUserSettingsFile();
-// The program's own name followed by ".bmp", beside the program or in the
-// host's WallpaperFolder: where a picture made the wallpaper is written.
+// The program's own name followed by ".bmp", in the user's folder for the
+// program or in the host's WallpaperFolder (made when missing): where a
+// picture made the wallpaper is written.
 std::string WallpaperFileName();
 
 // Shows the named window modally; see ShowDesignedWindow.

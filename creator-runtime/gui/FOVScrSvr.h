@@ -39,6 +39,7 @@
 #include "SoundSlots.h"
 #include "TBitmap32.h"
 #include "Tick.h"
+#include "UserFiles.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -90,9 +91,9 @@ void RunSlideShow(TOVCProject& project, const TSlideShowOptions& options);
 void RunSlideShowOnFile(const TOVCProject& project, const std::string& fileName);
 void RunSlideShowOnFile(const TOVCProject& project, const std::string& fileName, const TSlideShowOptions& options);
 
-// The per-user settings file of a program: beside the program's file (its
-// long form when it exists), the name cut at its last dot, ".ini".
-std::string SlideShowSettingsFile(const std::string& programPath);
+// The per-user settings file of a program, named after the program's file
+// (its long form when it exists): UserSettingsFileOf.
+TUserFile SlideShowSettingsFile(const std::string& programPath);
 
 // Lays the per-user settings file of the running program (or of
 // programPath) over project: display size, show mode, speed, sound, music,

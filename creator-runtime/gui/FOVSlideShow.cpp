@@ -84,9 +84,9 @@ void RunSlideShowOnFile(const TOVCProject& project, const std::string& fileName,
     Play(one, options, false);
 }
 
-std::string SlideShowSettingsFile(const std::string& programPath) {
+TUserFile SlideShowSettingsFile(const std::string& programPath) {
     const std::string longForm = ExpandLongFileName(programPath);
-    return UserSettingsFileName(longForm.empty() ? programPath : longForm);
+    return UserSettingsFileOf(longForm.empty() ? programPath : longForm);
 }
 
 void ApplyUserSettings(TOVCProject& project) { ApplyUserSettings(project, RunningProgram()); }

@@ -5,7 +5,6 @@
 #include "CloseWatch.h"
 #include "ExitDeadline.h"
 #include "FileUtil.h"
-#include "Folders.h"
 #include "FrameLoop.h"
 #include "MessageBoxes.h"
 #include "MusicPlayer.h"
@@ -14,6 +13,7 @@
 #include "TerminationPipe.h"
 #include "TerminationSignals.h"
 #include "TransitionRun.h"
+#include "UserFiles.h"
 #include "uAnimEngine.h"
 #include "uConfig.h"
 #include "uGraphicUtil.h"
@@ -286,11 +286,16 @@ void TfmScrSvr::LogFrameError(const std::string& message) {
     std::string oneLine = message;
     std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-    WriteLog(GetCommonDir() + "error.txt", FUnit.Stage + " " + FCurrentFile + " " + oneLine, true);
+    WriteLog(ErrorLogFile(), FUnit.Stage + " " + FCurrentFile + " " + oneLine, true);
 }
+
+std::string TfmScrSvr::ErrorLogFile() { return GetUserCommonDir() + "error.txt"; }
+
+std::string TfmScrSvr::AutoWallpaperFile() { return GetUserCommonDir() + "OVWallpaper.bmp"; }
 
 void TfmScrSvr::WriteLog(const std::string& fileName, const std::string& line, bool rewrite) {
     try {
+        TUserFile(fileName).ToWrite();  // its folder
         const bool create = rewrite || !FileExists(fileName);
         std::ofstream out(fileName, create ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app);
         if (!out) return;
@@ -375,7 +380,8 @@ void TfmScrSvr::FormClose() {
     // 1. The picture as fitted becomes the wallpaper (screensaver only).
     if (FMode.Playlist && FConfig && FProject && !FProject->Picture.Empty()) {
         try {
-            if (FConfig->GetAutoWallpaper()) SaveAsWallpaper(FProject->Picture, GetCommonDir() + "OVWallpaper.bmp");
+            if (FConfig->GetAutoWallpaper())
+                SaveAsWallpaper(FProject->Picture, TUserFile(AutoWallpaperFile()).ToWrite());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "wallpaper: %s\n", e.what());
         } catch (...) {

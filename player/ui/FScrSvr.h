@@ -123,6 +123,12 @@ public:
     static constexpr int kHelpLineLength = 45;
     // Frames, and the steps of a transition, start at most every 32 ms.
     static constexpr int kFrameIntervalMs = 32;
+    // What the window writes while it plays, in the user's common folder
+    // (GetUserCommonDir), made when first written: the last error of the
+    // frame loop, one line ("error.txt"), and the picture the screensaver
+    // leaves as the wallpaper ("OVWallpaper.bmp").
+    static std::string ErrorLogFile();
+    static std::string AutoWallpaperFile();
 
     explicit TfmScrSvr(TScrSvrServices services = {}, QWidget* parent = nullptr);
     ~TfmScrSvr() override;

@@ -6,6 +6,7 @@
 #include "ActionAddress.h"
 #include "CreatorGuiTestKit.h"
 #include "DesignedWindowHost.h"
+#include "FileUtil.h"
 #include "FOVConfigWindow.h"
 #include "IniFile.h"
 #include "uCommonUtil.h"
@@ -13,10 +14,12 @@
 #include "uOVForms.h"
 #include "uOVPreview.h"
 #include "uOVThumbnail2.h"
+#include "uUserSettings.h"
 
 #include <QCheckBox>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -122,6 +125,7 @@ struct THostTest : ::testing::Test {
                                 {kOtherForm, Actions({{"lblBack", 6, ""}})},
                                 {kSquareForm, "0"}}));
         StartAs("Sea.scr");
+        std::filesystem::create_directories(ExtractFilePath(Ini()));
         TDesignedWindowHost& host = DesignedWindowHost();
         host.OpenAddress = [this](const QUrl& url) {
             Opened.push_back(url.toString().toStdString());
@@ -178,7 +182,8 @@ struct THostTest : ::testing::Test {
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(18, grid.PictureHeight() + 11));
     }
 
-    std::string Ini() const { return Dir / "Sea.ini"; }
+    // The user's settings file of "Sea.scr" (its folder is made).
+    std::string Ini() const { return UserSettingsFileOf(Dir / "Sea.scr").Own(); }
     std::string IniValue(const char* section, const char* key) const {
         return ReadIniSnapshot(Ini()).ReadString(section, key, "(none)");
     }

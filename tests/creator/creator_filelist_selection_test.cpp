@@ -65,7 +65,7 @@ protected:
         Show("Templates/T.ovt", "gcy", CreatorDir());
         // The recent list as it came with the creator.
         const std::string recent = CreatorDir() + kRecentFilesIni;
-        for (const char* name : {"C", "B", "A"}) AddToRecentFiles(recent, recent, Projects[name]);
+        for (const char* name : {"C", "B", "A"}) AddToRecentFiles(recent, Projects[name]);
     }
 
     // A and B hold the same four pictures; C two others.

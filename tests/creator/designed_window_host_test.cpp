@@ -7,9 +7,11 @@
 
 #include "FSettingWindow.h"
 #include "OrvaneApplication.h"
+#include "ReadOnlyFolder.h"
 #include "TLabel.h"
 #include "TEdit.h"
 #include "TUpDown.h"
+#include "UserFiles.h"
 #include "uCommonUtil.h"
 
 #include <QComboBox>
@@ -229,7 +231,7 @@ TEST_F(THostTest, PreviewSelectedFilePlaysTheCurrentPicture) {
 }
 
 TEST_F(THostTest, SetAsWallpaperAsksAndWritesTheCurrentPicture) {
-    const std::string bmp = Dir / "Sea.scr.bmp";
+    const std::string bmp = GetUserSaverDir(Dir.Path().string()) + "Sea.scr.bmp";
     EXPECT_EQ(WallpaperFileName(), bmp);
     Messages.Answers = {QMessageBox::No};
     Show("Main", [&](TfmOVCOnfigWindow& w) { Click(w, "lblWall"); });
@@ -380,6 +382,51 @@ TEST_F(THostTest, TheSettingsDialogShowsAndKeepsTheUserSettings) {
     EXPECT_FALSE(Project.Setting.Proportional);
     EXPECT_TRUE(Project.Setting.Music);
     EXPECT_TRUE(Project.Setting.DirectX);  // DirectX is the slideshow's own
+}
+
+// Installed where the user cannot write (the screensaver's folder mounted
+// read-only, which stops root too, with settings that came with it): a
+// speed changed in the settings dialog is there when the dialog opens at the
+// next start, with the setting that came with it; the current picture is
+// kept and a picture made the wallpaper is written. All of it goes to the
+// user's folder for the screensaver; the file beside it stays as it came.
+TEST_F(THostTest, AReadOnlyInstallKeepsTheUsersChoices) {
+    const std::string folder = Dir / "savers/";
+    std::filesystem::create_directories(folder);
+    const std::string shipped = "[Setting]\r\nDuration=45\r\n";
+    WriteWholeFile(folder + "Sea.ini", shipped);
+    DesignedWindowHost().StartedAs = folder + "Sea.scr";
+    const TReadOnlyFolder readOnly(folder);
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+
+    int chosen = -1;
+    Messages.Answers = {QMessageBox::Yes};  // the wallpaper
+    Show("Main", [&](TfmOVCOnfigWindow& w) {
+        WhenModal<TfmSettingWindow>([&chosen](TfmSettingWindow* d) {
+            EXPECT_EQ(d->txtDuration->text(), "45");
+            QTest::keyClick(d->tbSpeed, Qt::Key_Right);
+            chosen = d->tbSpeed->value();
+            QTest::mouseClick(d->Button1, Qt::LeftButton);
+        });
+        Click(w, "shpSettings");
+        Click(w, "lblNext");
+        Click(w, "lblWall");
+    });
+    int shown = -1;
+    Show("Main", [&](TfmOVCOnfigWindow& w) {
+        EXPECT_EQ(w.PictureIndex, 1);
+        WhenModal<TfmSettingWindow>([&shown](TfmSettingWindow* d) {
+            shown = d->tbSpeed->value();
+            EXPECT_EQ(d->txtDuration->text(), "45");
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        });
+        Click(w, "shpSettings");
+    });
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(Messages.Texts, std::vector<std::string>{
+                                  "You are about to set selected picture as a wallpaper.\r\nDo you want to proceed?"});
+    EXPECT_TRUE(std::filesystem::exists(GetUserSaverDir(folder) + "Sea.scr.bmp"));
+    EXPECT_EQ(ReadWholeFile(folder + "Sea.ini"), shipped);
 }
 
 TEST_F(THostTest, AUserSpeedOutsideTheTableLeavesTheProjectsSpeed) {

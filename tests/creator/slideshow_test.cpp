@@ -439,7 +439,7 @@ TEST_F(UserSettingsTest, TheCreatorsPreviewsReadNoUserSettings) {
         explicit TStartedAs(std::string& program) { program_invocation_name = program.data(); }
         ~TStartedAs() { program_invocation_name = Saved; }
     } startedAs(creator);
-    const std::string beside = SlideShowSettingsFile(program_invocation_name);
+    const std::string beside = SlideShowSettingsFile(program_invocation_name).Beside();
     WriteWholeFile(beside, "[Setting]\nImageMode=3\nIndex=3\nImageSize=0\n[Tools]\nDesigner=x\n");
     ASSERT_TRUE(std::filesystem::equivalent(beside, Path("OVCreatorPro.ini"))) << beside;
     const TCreatorServices services = DefaultCreatorServices();

@@ -1,13 +1,24 @@
 #include "FileUtil.h"
+#include "Folders.h"
 #include "TestSupport.h"
 #include "uUserSettings.h"
 
 #include <gtest/gtest.h>
 
 TEST(UserSettings, FileNameAndWhenItIsUsed) {
-    EXPECT_EQ(UserSettingsFileName("/opt/shows/My.Beach.scr"), "/opt/shows/My.Beach.ini");
-    EXPECT_EQ(UserSettingsFileName("/opt/shows/Beach Saver.scr"), "/opt/shows/Beach Saver.ini");
-    EXPECT_EQ(UserSettingsFileName("/opt/shows.d/OVCSaver"), "/opt/shows.d/OVCSaver.ini");
+    const std::string user = GetUserDataDir() + "Velmora/Screensavers";
+    const struct {
+        const char* Program;
+        const char* Beside;
+    } names[] = {
+        {"/opt/shows/My.Beach.scr", "/opt/shows/My.Beach.ini"},
+        {"/opt/shows/Beach Saver.scr", "/opt/shows/Beach Saver.ini"},
+        {"/opt/shows.d/OVCSaver", "/opt/shows.d/OVCSaver.ini"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(UserSettingsFileOf(n.Program).Beside(), n.Beside);
+        EXPECT_EQ(UserSettingsFileOf(n.Program).Own(), user + n.Beside);
+    }
     const struct {
         const char* Name;
         const char* Arg;
@@ -21,7 +32,7 @@ TEST(UserSettings, FileNameAndWhenItIsUsed) {
 
 TEST(UserSettings, KeysOverlayTheProjectsValuesAndBadOnesAreIgnored) {
     TTempDir dir;
-    const TUserSettingsFile file(dir / "Sea.ini");
+    const TUserSettingsFile file(TUserFile(dir / "Sea.ini"));
     TUserSettings values;
     values.Speed = 7;
     values.Duration = 45;
@@ -58,7 +69,7 @@ TEST(UserSettings, KeysOverlayTheProjectsValuesAndBadOnesAreIgnored) {
 
 TEST(UserSettings, IndexOutsideThePicturesCountsAsZero) {
     TTempDir dir;
-    const TUserSettingsFile file(dir / "Sea.ini");
+    const TUserSettingsFile file(TUserFile(dir / "Sea.ini"));
     EXPECT_EQ(file.ReadIndex(5), 0);
     for (const auto& [stored, expected] : {std::pair{3, 3}, std::pair{4, 4}, std::pair{5, 0}, std::pair{-1, 0}}) {
         file.WriteIndex(stored);
@@ -71,7 +82,7 @@ TEST(UserSettings, IndexOutsideThePicturesCountsAsZero) {
 TEST(UserSettings, WritesKeysInOrderAndKeepsOtherSections) {
     TTempDir dir;
     WriteWholeFile(dir / "Sea.ini", "[Other]\r\nKeep=yes\r\n[Files]\r\n7=\r\n");
-    const TUserSettingsFile file(dir / "Sea.ini");
+    const TUserSettingsFile file(TUserFile(dir / "Sea.ini"));
     TUserSettings v;
     v.ImageSize = 2;
     v.ImageMode = 3;

@@ -12,8 +12,9 @@
 #    moves, a key closes it, nothing is left in the temporary folder;
 #  - two copies at once keep their own files;
 #  - "Sea.scr /C" shows a window captioned "Sea - Settings" exactly; closing
-#    it writes "Sea.ini", which a later "/S" follows; started as "Sea.exe"
-#    it writes nothing;
+#    it writes the user's "Sea.ini" (in the data folder's
+#    Velmora/Screensavers followed by the screensaver's folder), which a
+#    later "/S" follows; started as "Sea.exe" it writes nothing;
 #  - "/P <window>" draws the preview picture;
 #  - the bare program says it carries no slideshow, and so does one that
 #    names 2,000,000 files for one stored file, writing no file per name;
@@ -42,6 +43,7 @@ TOOL=$3
 CREATOR="$ORVANE_PROGRAM_FILES/Velmora/OVCreatorPro"
 PRIVATE_TMP=$(private_tmp)
 SCR="$WORK/out/Sea.scr"
+SETTINGS="$XDG_DATA_HOME/Velmora/Screensavers$WORK/out/Sea.ini"  # the user's, for "Sea.scr"
 # The first visible window of a process; prints its id.
 window_of_pid() {
     for _ in $(seq 100); do
@@ -135,7 +137,7 @@ ended "$second" || { kill -KILL "$second"; fail "the second copy did not end on 
 temp_is_empty || fail "files left after two copies: $(ls -AR "$PRIVATE_TMP")"
 echo "two copies: own folders, both emptied"
 
-# 4. The settings window: closing it writes Sea.ini beside the screensaver.
+# 4. The settings window: closing it writes the user's Sea.ini.
 "$SCR" /C &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings" | head -n 1) || true
@@ -144,7 +146,8 @@ caption=$(caption_of "$wid")
 [ "$caption" = "Sea - Settings" ] || fail "the settings window is captioned \"$caption\""
 xdotool windowfocus --sync "$wid" key Escape
 ended "$pid" || { kill -KILL "$pid"; fail "the settings window did not close"; }
-[ -f "$WORK/out/Sea.ini" ] || fail "closing the settings window wrote no Sea.ini"
+[ -f "$SETTINGS" ] || fail "closing the settings window wrote no Sea.ini"
+[ ! -e "$WORK/out/Sea.ini" ] || fail "the settings window wrote beside the screensaver"
 temp_is_empty || fail "files left after the settings window: $(ls -AR "$PRIVATE_TMP")"
 echo "settings: Sea.ini written"
 
@@ -159,7 +162,7 @@ temp_is_empty || fail "files left after the request to end: $(ls -AR "$PRIVATE_T
 echo "settings: closed on request, temporary folder emptied"
 
 # A later slideshow follows Sea.ini: only the picture at Index (c.bmp, blue).
-python3 - "$WORK/out/Sea.ini" <<'PY'
+python3 - "$SETTINGS" <<'PY'
 import re, sys
 text = open(sys.argv[1], newline="").read()
 for key, value in (("ImageMode", "3"), ("Index", "2")):
@@ -190,6 +193,7 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sea - Settings\$" 
 xdotool windowfocus --sync "$wid" key Escape
 ended "$pid" || { kill -KILL "$pid"; fail "Sea.exe did not close"; }
 [ "$(ls -A "$WORK/exe")" = "Sea.exe" ] || fail "Sea.exe wrote files: $(ls -A "$WORK/exe")"
+[ ! -e "$XDG_DATA_HOME/Velmora/Screensavers$WORK/exe" ] || fail "Sea.exe wrote the user's files"
 echo "settings: Sea.exe writes nothing"
 
 # 5. The still preview into a window given by its id (the root window).

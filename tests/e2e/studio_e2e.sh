@@ -95,5 +95,5 @@ echo "erased: $result"
 open_menu "$wid" GaldrinStudio alt+f || fail "the File menu did not open"
 xdotool key x
 ended "$pid" || fail "File > Exit did not end the studio"
-grep -q "lake.ovp" "$WORK/app/recent.ini" || fail "the saved project is not in recent.ini"
+grep -q "lake.ovp" "$XDG_DATA_HOME/Velmora/GaldrinStudio/recent.ini" || fail "the saved project is not in the user's recent.ini"
 echo "PASS"

@@ -1,5 +1,6 @@
 // The standalone screensaver's configuration dialog, driven headless: the
-// settings it shows and writes ("X.ini" beside the program), Cancel leaving
+// settings it shows ("X.ini" beside the program, else the user's copy) and
+// writes (the user's copy), Cancel leaving
 // the file untouched, a speed outside the table kept, a file that cannot be
 // written, a payload that cannot be read, the animated preview and its
 // sound.
@@ -7,6 +8,8 @@
 #include "FileUtil.h"
 #include "FrameWidget.h"
 #include "IniFile.h"
+#include "ReadOnlyFolder.h"
+#include "RillSaverSettings.h"
 #include "RillSaverTestKit.h"
 #include "uAnimEngine.h"
 
@@ -21,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace rstest;
 
@@ -42,16 +45,19 @@ protected:
         return MakeProgram(Dir, "X", files);
     }
 
-    std::unique_ptr<TfmCOnfig> Open(const std::string& program) {
+    // The dialog of program started as startedAs (by default "X.scr" beside it).
+    std::unique_ptr<TfmCOnfig> Open(const std::string& program, const std::string& startedAs = {}) {
         TRillSaverOptions o;
-        o.StartedAs = Dir / "X.scr";
+        o.StartedAs = startedAs.empty() ? Dir / "X.scr" : startedAs;
         o.ProgramFile = program;
         auto d = std::make_unique<TfmCOnfig>(o);
         d->show();
         return d;
     }
 
+    // The settings beside the program, and the user's copy the dialog writes.
     std::string Ini() const { return Dir / "X.ini"; }
+    std::string Own() const { return RillSaverSettingsFile(Dir / "X.scr").Own(); }
 
     TTempDir Dir{true};
 };
@@ -80,6 +86,7 @@ TEST_F(RillSaverConfig, ShowsProjectAndDefaultsWithoutSettingsFile) {
     EXPECT_TRUE(TempFolderContent().empty());
     EXPECT_TRUE(d->Project->Loaded);
     EXPECT_FALSE(FileExists(Ini()));  // showing writes nothing
+    EXPECT_FALSE(FileExists(Own()));
 }
 
 TEST_F(RillSaverConfig, OkWritesTheFourKeys) {
@@ -98,14 +105,16 @@ TEST_F(RillSaverConfig, OkWritesTheFourKeys) {
     d->OK->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(ReadWholeFile(Ini()),
+    // The user's copy starts from the one beside the program, which stays.
+    EXPECT_EQ(ReadWholeFile(Own()),
               "; kept\r\n[Config]\r\nSpeed=200\r\nStretch=0\r\nProportional=1\r\nSound=1\r\n");
+    EXPECT_EQ(ReadWholeFile(Ini()), "; kept\r\n[Config]\r\nSpeed=100\r\nStretch=1\r\nProportional=1\r\nSound=0\r\n");
 }
 
 TEST_F(RillSaverConfig, OkOnANewFileWritesTheKeysInOrder) {
     auto d = Open(Program());
     d->OK->click();
-    TIniFile ini(Ini());
+    TIniFile ini(Own());
     EXPECT_EQ(ini.ReadSection("Config"), (std::vector<std::string>{"Speed", "Stretch", "Proportional", "Sound"}));
     EXPECT_EQ(ini.ReadString("Config", "Speed", ""), "100");
     EXPECT_EQ(ini.ReadString("Config", "Stretch", ""), "1");
@@ -124,12 +133,14 @@ TEST_F(RillSaverConfig, CancelLeavesTheFileByteIdentical) {
     d->Button1->click();
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_EQ(ReadWholeFile(Ini()), before);
+    EXPECT_FALSE(FileExists(Own()));
 }
 
 TEST_F(RillSaverConfig, SpeedOutsideTheTableIsKeptUnlessTheTrackBarMoves) {
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "moved" : "untouched");
         WriteWholeFile(Ini(), "[Config]\r\nSpeed=65\r\n");
+        std::filesystem::remove(Own());
         auto d = Open(Program());
         EXPECT_EQ(d->tbSpeed->value(), 0);
         EXPECT_EQ(d->Project->Speed, 100);  // the project's own speed until the track bar moves
@@ -138,12 +149,43 @@ TEST_F(RillSaverConfig, SpeedOutsideTheTableIsKeptUnlessTheTrackBarMoves) {
             d->tbSpeed->setValue(0);
         }
         d->OK->click();
-        EXPECT_EQ(TIniFile(Ini()).ReadInteger("Config", "Speed", 0), touch ? 10 : 65);
+        EXPECT_EQ(TIniFile(Own()).ReadInteger("Config", "Speed", 0), touch ? 10 : 65);
     }
 }
 
+// Installed where the user cannot write (the screensaver's folder mounted
+// read-only, which stops root too, with settings that came with it): a
+// speed chosen with the keys, Stretch unticked and OK are shown again at the
+// next start; the settings that came with it stay as they were, and what the
+// user did not change stays theirs.
+TEST_F(RillSaverConfig, AReadOnlyInstallKeepsTheUsersChoices) {
+    const std::string folder = Dir / "savers/";
+    std::filesystem::create_directories(folder);
+    const std::string shipped = "[Config]\r\nSpeed=100\r\nSound=0\r\n";
+    WriteWholeFile(folder + "Sea.ini", shipped);
+    const std::string program = Program();
+    const TReadOnlyFolder readOnly(folder);
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+
+    TMessageRecorder messages;
+    {
+        auto d = Open(program, folder + "Sea.scr");
+        d->tbSpeed->setFocus();
+        for (int i = 0; i < 5; ++i) QTest::keyClick(d->tbSpeed, Qt::Key_Right);  // 200 %
+        QTest::mouseClick(d->cbStretch, Qt::LeftButton, {}, QPoint(8, d->cbStretch->height() / 2));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+    auto again = Open(program, folder + "Sea.scr");
+    EXPECT_EQ(again->tbSpeed->value(), 15);
+    EXPECT_FALSE(again->cbStretch->isChecked());
+    EXPECT_FALSE(again->cbSound->isChecked());
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+    EXPECT_EQ(ReadWholeFile(folder + "Sea.ini"), shipped);
+}
+
 TEST_F(RillSaverConfig, SettingsThatCannotBeWrittenSaySoAndKeepTheDialogOpen) {
-    ASSERT_EQ(::mkdir(Ini().c_str(), 0700), 0);  // a folder where the file should be
+    ASSERT_TRUE(std::filesystem::create_directories(Own()));  // a folder where the file should be
     TMessageRecorder messages;
     auto d = Open(Program());
     d->OK->click();

@@ -6,13 +6,17 @@
 #include "FNewProject.h"
 #include "FileUtil.h"
 #include "PictureLoader.h"
+#include "ReadOnlyFolder.h"
 #include "ReloadMessage.h"
+#include "UserFiles.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace scrconfigtest;
 
@@ -200,7 +204,7 @@ TEST_F(ScrConfigPlaylistTest, AnEmptyPlaylistMakesTheCommandsDoNothing) {
     EXPECT_TRUE(Window->Rows().empty());
     EXPECT_TRUE(Window->Previews.empty());
     EXPECT_TRUE(Messages->Messages.empty());
-    EXPECT_FALSE(FileExists(GetPlayerDir() + "OVWallpaper.bmp"));
+    EXPECT_FALSE(FileExists(TfmScrConfig::WallpaperFile()));
 }
 
 // On a desktop whose wallpaper cannot be set (the tests run without one),
@@ -208,8 +212,7 @@ TEST_F(ScrConfigPlaylistTest, AnEmptyPlaylistMakesTheCommandsDoNothing) {
 // alone.
 TEST_F(ScrConfigPlaylistTest, WallpaperOnAnUnsupportedDesktopWritesThePictureAndSaysSoOnce) {
     FiveRows();
-    const std::string file = GetPlayerDir() + "OVWallpaper.bmp";
-    std::filesystem::create_directories(GetPlayerDir());
+    const std::string file = TfmScrConfig::WallpaperFile();
     Window->findChild<QAction*>("Stretch1")->trigger();
     ASSERT_TRUE(FileExists(file));
     TBitmap32 written;
@@ -223,6 +226,38 @@ TEST_F(ScrConfigPlaylistTest, WallpaperOnAnUnsupportedDesktopWritesThePictureAnd
                   "was.\r\nYou can choose this picture as the wallpaper in your desktop's own settings.");
     Window->findChild<QAction*>("Center1")->trigger();
     EXPECT_EQ(Messages->Messages.size(), 1u);
+}
+
+// Installed where the user cannot write (the programs' shared folders
+// mounted read-only, which stops root too): "Wallpaper", "Stretch" writes
+// the picture into the user's folder for the player and says where.
+TEST_F(ScrConfigPlaylistTest, AReadOnlyInstallWritesTheWallpaperInTheUsersFolder) {
+    FiveRows();
+    std::filesystem::create_directories(GetPlayerDir());
+    const TReadOnlyFolder readOnly(GetProgramFilesDir() + "Velmora");
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+
+    // The button's menu runs its own loop: "Stretch" is clicked from inside it.
+    auto* button = W<QToolButton>("ToolButton7");
+    QMenu* menu = button->menu();
+    QAction* stretch = Window->findChild<QAction*>("Stretch1");
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        if (!menu->isVisible()) return;
+        pick.stop();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(stretch).center());
+    });
+    pick.start(10);
+    QTimer::singleShot(5000, menu, &QMenu::close);  // never left open
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages->Messages.empty(); }, 2000));
+    const std::string file = GetUserPlayerDir() + "OVWallpaper.bmp";
+    EXPECT_EQ(Messages->LastKind(), TDlgKind::Information);
+    EXPECT_TRUE(Messages->Last().startsWith(QString::fromStdString("The picture was saved as\r\n" + file + "\r\n")))
+        << Messages->Last().toStdString();
+    TBitmap32 written;
+    LoadPictureFile(file, written);
+    EXPECT_EQ(written.Width(), 320);  // fitted to the screen
 }
 
 TEST_F(ScrConfigPlaylistTest, PlaylistFileRoundTrip) {

@@ -121,7 +121,7 @@ TEST_F(FrameTest, TransitionListsAreCleanedAndAnEmptyOneIsEffectOne) {
 
 TEST_F(FrameTest, AFailedFrameWritesOneLineAndTheNextFrameChangesAgain) {
     TfmScrSvr& w = OpenTwoPictures();
-    const std::string log = GetCommonDir() + "error.txt";
+    const std::string log = TfmScrSvr::ErrorLogFile();
     for (int i = 0; i < 5; ++i) {
         Now += 100;
         w.AppIdle();

@@ -279,7 +279,7 @@ TEST_F(InputTest, ClosingDuringATransitionWaitsForTheStepAndFreesNothingUnderIt)
 }
 
 TEST_F(InputTest, TheScreensaverLeavesItsPictureAsTheWallpaperAndPreviewsNever) {
-    const std::string wallpaper = GetCommonDir() + "OVWallpaper.bmp";
+    const std::string wallpaper = TfmScrSvr::AutoWallpaperFile();
     TfmScrSvr& w = OpenSaver(false, [](TConfig& c) {
         c.SetAutoWallpaper(true);
         c.SetStretch(true);
@@ -309,7 +309,7 @@ TEST_F(InputTest, ClosingStillWorksWithoutAProjectOrAWritableWallpaper) {
     Window.reset();
 
     // The wallpaper's place is taken by a folder.
-    std::filesystem::create_directories(GetCommonDir() + "OVWallpaper.bmp");
+    std::filesystem::create_directories(TfmScrSvr::AutoWallpaperFile());
     TfmScrSvr& w2 = OpenSaver(false, [](TConfig& c) { c.SetAutoWallpaper(true); });
     QSignalSpy closed(&w2, &TfmScrSvr::Closed);
     EXPECT_TRUE(w2.close());

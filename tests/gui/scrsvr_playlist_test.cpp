@@ -4,6 +4,8 @@
 #include "scrsvr_fixture.h"
 
 #include "FileUtil.h"
+#include "ReadOnlyFolder.h"
+#include "UserFiles.h"
 
 #include <algorithm>
 
@@ -140,6 +142,34 @@ TEST_F(PlaylistTest, RandomOffPlaysRunForTheWholeRunOrTheFirstExistingFile) {
     EXPECT_EQ(OpenScreenSaver().CurrentFile(), Path("b.ovp"));
 }
 
+// Installed where the user cannot write (the programs' shared folders
+// mounted read-only, which stops root too): why a damaged project left the
+// playlist, and the picture left as the wallpaper on closing, are written to
+// the user's own common folder; nothing is said.
+TEST_F(PlaylistTest, AReadOnlyInstallLogsAndLeavesItsWallpaperInTheUsersFolder) {
+    WriteProject(Path("good.ovp"), 32, 24);
+    WriteDamaged(Path("bad.ovp"));
+    WriteSettings({{Path("good.ovp"), "1"}, {Path("bad.ovp"), "1"}}, [](TConfig& c) {
+        c.SetDuration(2);
+        c.SetTransitionEffect(false);
+        c.SetAutoWallpaper(true);
+    });
+    std::filesystem::create_directories(GetPlayerDir());
+    const TReadOnlyFolder readOnly(GetProgramFilesDir() + "Velmora");
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+
+    TfmScrSvr& w = OpenScreenSaver();
+    Now += 2000;
+    w.AppIdle();  // bad.ovp is tried, dropped and logged
+    EXPECT_EQ(w.CurrentFile(), Path("good.ovp"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ReadWholeFile(GetUserCommonDir() + "error.txt"),
+              "1 " + Path("bad.ovp") + " removed from the playlist: Incorrect Project File!\n");
+    EXPECT_EQ(ReadWholeFile(GetUserCommonDir() + "OVWallpaper.bmp").substr(0, 2), "BM");
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(FileExists(GetCommonDir() + "error.txt"));
+}
+
 TEST_F(PlaylistTest, ADamagedFileLeavesTheSettingsFileAndEntriesAddedMeanwhileStay) {
     WriteProject(Path("good.ovp"), 32, 24);
     WriteDamaged(Path("bad.ovp"));
@@ -164,7 +194,7 @@ TEST_F(PlaylistTest, ADamagedFileLeavesTheSettingsFileAndEntriesAddedMeanwhileSt
     EXPECT_TRUE(FileExists(Path("bad.ovp")));  // the file itself is left alone
     EXPECT_TRUE(Messages.empty());
     // Why it left the playlist is in the error log, in the words of the load.
-    EXPECT_EQ(ReadWholeFile(GetCommonDir() + "error.txt"),
+    EXPECT_EQ(ReadWholeFile(TfmScrSvr::ErrorLogFile()),
               "1 " + Path("bad.ovp") + " removed from the playlist: Incorrect Project File!\n");
 }
 

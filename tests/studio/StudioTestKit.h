@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "uCommonConst.h"
 #include "uOVProject.h"
+#include "UserFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -273,8 +274,10 @@ protected:
         QTest::mouseRelease(ws, button, {}, to);
     }
 
+    // The recent list as the studio reads it: the user's copy, else the one
+    // beside the studio.
     std::string RecentText() const {
-        const std::string path = StudioDir + "recent.ini";
+        const std::string path = TUserFile(GetUserStudioDir(), StudioDir, "recent.ini").ToRead();
         return FileExists(path) ? ReadWholeFile(path) : std::string();
     }
 

@@ -33,7 +33,7 @@ namespace {
     {
         TIniFile(settings + "/GDStudio.ini").WriteString("AVI", "Codec", codec);
         TStudioScene scene(640, 480);
-        TfmCreateAVI dialog(nullptr, scene.Engine, settings);
+        TfmCreateAVI dialog(nullptr, scene.Engine, TUserFile(settings + "/GDStudio.ini"));
         dialog.SetFileOpener([](const std::string&) { return true; });
         dialog.show();
         rlimit rl{};

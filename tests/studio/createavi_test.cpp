@@ -40,7 +40,7 @@ protected:
     // Shows the dialog on a w x h project, settings in the test's folder.
     TfmCreateAVI* Open(int w, int h, int weatherType = 0) {
         Scene = std::make_unique<TStudioScene>(w, h, weatherType);
-        Dlg = std::make_unique<TfmCreateAVI>(nullptr, Scene->Engine, Work.Path().string());
+        Dlg = std::make_unique<TfmCreateAVI>(nullptr, Scene->Engine, TUserFile(Work / "GDStudio.ini"));
         Dlg->SetFileOpener([this](const std::string& path) {
             Opened.push_back(path);
             return ViewerOpens;
@@ -431,7 +431,7 @@ TEST_F(CreateAVI, UnwritableSettingsRestoreTheEngineFirst) {
     const std::string notAFolder = Work / "file";
     WriteWholeFile(notAFolder, "");
     Scene = std::make_unique<TStudioScene>(320, 240);
-    Dlg = std::make_unique<TfmCreateAVI>(nullptr, Scene->Engine, notAFolder);
+    Dlg = std::make_unique<TfmCreateAVI>(nullptr, Scene->Engine, TUserFile(notAFolder + "/GDStudio.ini"));
     bool timeBasedAtMessage = false;
     QString message;
     const TMessageBoxHandler previous =

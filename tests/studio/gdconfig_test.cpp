@@ -10,6 +10,9 @@
 
 namespace {
 
+// The settings file in dir, with no other default.
+TUserFile SettingsIn(const TTempDir& dir) { return TUserFile(dir / "GDStudio.ini"); }
+
 void ExpectDefaults(const TGDConfig& c) {
     EXPECT_TRUE(c.GetAutoView());
     EXPECT_EQ(c.GetFPS(), 30);
@@ -25,22 +28,23 @@ void ExpectDefaults(const TGDConfig& c) {
 
 }  // namespace
 
-TEST(GDConfig, FileInTheProgramsFolderByDefault) {
-    EXPECT_EQ(TGDConfig().FileName(), ExtractFilePath(ExecutablePath()) + "GDStudio.ini");
+TEST(GDConfig, TheUsersFileWithTheProgramsAsDefault) {
+    EXPECT_EQ(TGDConfig().FileName(), GetUserStudioDir() + "GDStudio.ini");
+    EXPECT_EQ(TGDConfig::DefaultFile().Beside(), ExtractFilePath(ExecutablePath()) + "GDStudio.ini");
     TTempDir dir;
-    EXPECT_EQ(TGDConfig(dir.Path().string()).FileName(), dir / "GDStudio.ini");
+    EXPECT_EQ(TGDConfig(SettingsIn(dir)).FileName(), dir / "GDStudio.ini");
 }
 
 TEST(GDConfig, DefaultsWithoutFileOrKeys) {
     TTempDir dir;
-    ExpectDefaults(TGDConfig(dir.Path().string()));
+    ExpectDefaults(TGDConfig(SettingsIn(dir)));
     WriteWholeFile(dir / "GDStudio.ini", "[Other]\r\nFPS=12\r\n[AVI]\r\n");
-    ExpectDefaults(TGDConfig(dir.Path().string()));
+    ExpectDefaults(TGDConfig(SettingsIn(dir)));
 }
 
 TEST(GDConfig, WritesEachKeyAtOnce) {
     TTempDir dir;
-    TGDConfig c(dir.Path().string());
+    TGDConfig c(SettingsIn(dir));
     c.SetAutoView(false);
     c.SetFPS(15);
     c.SetHeight(360);
@@ -53,7 +57,7 @@ TEST(GDConfig, WritesEachKeyAtOnce) {
     c.SetCodec("MJPG");
 
     // A second store over the same file reads what the first wrote.
-    const TGDConfig d(dir.Path().string());
+    const TGDConfig d(SettingsIn(dir));
     EXPECT_FALSE(d.GetAutoView());
     EXPECT_EQ(d.GetFPS(), 15);
     EXPECT_EQ(d.GetHeight(), 360);
@@ -82,7 +86,7 @@ TEST(GDConfig, NumbersInTheIniForms) {
     for (const TCase& tc : cases) {
         SCOPED_TRACE(tc.text);
         WriteWholeFile(dir / "GDStudio.ini", std::string("[AVI]\r\nFPS=") + tc.text + "\r\nWeather=" + tc.text + "\r\n");
-        const TGDConfig c(dir.Path().string());
+        const TGDConfig c(SettingsIn(dir));
         EXPECT_EQ(c.GetFPS(), tc.fps);
         EXPECT_EQ(c.GetWeather(), tc.weather);
     }
@@ -90,7 +94,8 @@ TEST(GDConfig, NumbersInTheIniForms) {
 
 TEST(GDConfig, RefusedWriteSaysWhere) {
     TTempDir dir;
-    TGDConfig c((dir.Path() / "missing").string());
+    WriteWholeFile(dir / "plain", "");  // a file where the settings' folder should be
+    TGDConfig c(TUserFile(dir / "plain/GDStudio.ini"));
     try {
         c.SetCodec("MJPG");
         FAIL() << "the write did not fail";

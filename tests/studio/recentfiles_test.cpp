@@ -28,7 +28,7 @@ TEST(RecentFiles, AddsNewestFirstKeepsFiveAndMovesAListedPathUp) {
     };
     for (const auto& c : cases) {
         TTempDir dir;
-        const TRecentFiles recent(dir / "recent.ini");
+        const TRecentFiles recent(TUserFile(dir / "recent.ini"));
         for (const std::string& path : c.Added) recent.Add(path);
         EXPECT_EQ(ReadWholeFile(dir / "recent.ini"), c.Expected) << c.Added.back();
     }
@@ -36,7 +36,7 @@ TEST(RecentFiles, AddsNewestFirstKeepsFiveAndMovesAListedPathUp) {
 
 TEST(RecentFiles, ReadsWhatIsThere) {
     TTempDir dir;
-    const TRecentFiles recent(dir / "recent.ini");
+    const TRecentFiles recent(TUserFile(dir / "recent.ini"));
     EXPECT_TRUE(recent.Load().empty());  // no file: an empty list
 
     // Lines ended by LF alone, blank lines and a last line without an end.
@@ -48,12 +48,13 @@ TEST(RecentFiles, ReadsWhatIsThere) {
 
 TEST(RecentFiles, AFileThatCannotBeWrittenRaisesAndStays) {
     TTempDir dir;
-    const TRecentFiles missingFolder(dir / "no/such/folder/recent.ini");
-    EXPECT_THROW(missingFolder.Add("/a.ovp"), EOrvaneError);
+    WriteWholeFile(dir / "plain", "");
+    const TRecentFiles fileInTheWay(TUserFile(dir / "plain/recent.ini"));
+    EXPECT_THROW(fileInTheWay.Add("/a.ovp"), EOrvaneError);
 
     // A folder where the file should be: no list, and it stays a folder.
     std::filesystem::create_directory(dir / "recent.ini");
-    const TRecentFiles folderInTheWay(dir / "recent.ini");
+    const TRecentFiles folderInTheWay(TUserFile(dir / "recent.ini"));
     EXPECT_TRUE(folderInTheWay.Load().empty());
     EXPECT_THROW(folderInTheWay.Add("/b.ovp"), EOrvaneError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "recent.ini"));

@@ -3,11 +3,21 @@
 // question every command that replaces a changed project asks first.
 #include "StudioTestKit.h"
 
+#include "FCreateAVI.h"
+#include "FMain_Panel.h"
+#include "ReadOnlyFolder.h"
+#include "uWavePresetMenu.h"
+#include "uWaveSettingManager.h"
 #include "FNewProject.h"
 #include "uWelcomePanel.h"
 #include "LinkLabel.h"
 
+#include <QInputDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <functional>
 
@@ -319,6 +329,81 @@ TEST_F(StudioTest, CloseAndProperties) {
     TProject saved;
     ASSERT_TRUE(saved.LoadFromFile(path));
     EXPECT_EQ(saved.Title, "Evening");
+}
+
+
+// Installed where the user cannot write (the studio's folder mounted
+// read-only, which stops root too, with a preset it came with): a saved
+// project opens again from the recent list, a new water preset is kept and
+// listed after the one that came with the studio, and a video setting
+// changed in the export dialog is there when the dialog opens again. All of
+// it is written to the user's folder for the studio; the studio's folder
+// stays as it came, and nothing is said.
+TEST_F(StudioTest, AReadOnlyInstallKeepsWhatTheUserChanges) {
+    const std::string lake = FilesDir + "lake.ovp";
+    WriteStudioProject(lake);
+    TWaveParam calm{};
+    TWaveSettingManager::SetDefaults(calm);
+    TWaveSettingManager(TUserFile(StudioDir + "WaveSetting.ini")).SavePreset("Calm", calm);
+    const std::string shipped = ReadWholeFile(StudioDir + "WaveSetting.ini");
+    const TReadOnlyFolder readOnly(StudioDir);
+    if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+
+    // Saved, closed, opened again from the welcome panel's recent list.
+    TfmStudio& w = Start({lake});
+    Drag(Qt::LeftButton, {20, 20}, {100, 30});
+    Key(Qt::Key_S);
+    EXPECT_FALSE(w.IsModified());
+    w.Close1->trigger();
+    ASSERT_FALSE(w.ProjectShown());
+    EXPECT_EQ(w.pnlWelcome->RecentLabels[0]->toolTip().toStdString(), lake);
+    QTest::mouseClick(w.pnlWelcome->RecentLabels[0], Qt::LeftButton);
+    ASSERT_TRUE(w.ProjectShown());
+    EXPECT_EQ(w.CurrentProject().FileName, lake);
+
+    // "Preset", "Add", a name typed, OK: listed after the studio's own.
+    TLeftPanel& panel = *w.Panel;
+    panel.ScrollBox->ensureWidgetVisible(panel.btnSet);
+    QTest::mouseClick(panel.btnSet, Qt::LeftButton);
+    QMenu* presets = w.mnuWaveSetting->Menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presets->isVisible(); }, 2000));
+    WhenModal<QInputDialog>([](QInputDialog* box) {
+        QTest::keyClicks(box->findChild<QLineEdit*>(), "Mine");
+        QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QAction* add = presets->findChild<QAction*>("Add");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(presets, Qt::LeftButton, {}, presets->actionGeometry(add).center());
+    QCoreApplication::processEvents();
+    QStringList listed;
+    for (const QAction* item : w.mnuWaveSetting->LoadMenu()->actions()) listed << item->text();
+    EXPECT_EQ(listed, QStringList({"Calm", "Mine"}));
+
+    // The video dialog's size changed by a click and kept on Close.
+    const auto openVideoDialog = [&](const std::function<void(QDialog*)>& use) {
+        WhenModal<TfmCreateAVI>(use);
+        QTest::mouseClick(w.findChild<QToolBar*>("tbMain")->widgetForAction(w.tbBuildVideo), Qt::LeftButton);
+        ProcessPendingEvents();
+    };
+    openVideoDialog([](QDialog* dlg) {
+        QRadioButton* size640 = dlg->findChild<QRadioButton*>("RadioButton2");
+        QTest::mouseClick(size640, Qt::LeftButton, {}, QPoint(8, size640->height() / 2));  // on its mark
+        QTest::mouseClick(dlg->findChild<QPushButton*>("Button2"), Qt::LeftButton);         // Close
+    });
+    bool kept = false;
+    openVideoDialog([&kept](QDialog* dlg) {
+        kept = dlg->findChild<QRadioButton*>("RadioButton2")->isChecked();
+        dlg->reject();
+    });
+    EXPECT_TRUE(kept);
+
+    EXPECT_TRUE(Messages.Messages.empty()) << Messages.Last().toStdString();
+    std::vector<std::string> besideTheStudio;
+    for (const auto& entry : fs::directory_iterator(StudioDir)) besideTheStudio.push_back(entry.path().filename());
+    EXPECT_EQ(besideTheStudio, std::vector<std::string>{"WaveSetting.ini"});
+    EXPECT_EQ(ReadWholeFile(StudioDir + "WaveSetting.ini"), shipped);
+    for (const char* name : {"recent.ini", "WaveSetting.ini", "GDStudio.ini"})
+        EXPECT_TRUE(FileExists(GetUserStudioDir() + name)) << name;
 }
 
 }  // namespace

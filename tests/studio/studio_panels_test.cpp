@@ -271,7 +271,7 @@ TEST_F(StudioPanels, PresetButtonLoadsIntoTheSelectedRegion) {
     calm.Distortion = 20;
     calm.Direction = 0;
     calm.Reflection = 1;
-    TWaveSettingManager(StudioDir + "WaveSetting.ini").SavePreset("Calm", calm);
+    TWaveSettingManager(TUserFile(StudioDir + "WaveSetting.ini")).SavePreset("Calm", calm);
     TfmStudio& w = Open(RangedProject());
     TLeftPanel& p = Panel();
     QTest::mouseClick(p.btnMask[1], Qt::LeftButton);

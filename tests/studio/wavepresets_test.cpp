@@ -90,7 +90,7 @@ protected:
     void SetUp() override {
         EnsureApplication();
         Host = std::make_unique<QWidget>();
-        Settings = std::make_unique<TWaveSettingManager>(FileName);
+        Settings = std::make_unique<TWaveSettingManager>(TUserFile(FileName));
         Menu = std::make_unique<TWavePresetMenu>(*Settings, Host.get());
         Menu->SelectedWave = [this] { return &Region; };
         Menu->OnWaveLoaded = [this](const TWaveParam& w) { Shown.push_back(w); };
